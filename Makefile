@@ -1,0 +1,53 @@
+# Two commands: `make run` and `make test`. Both install what is missing,
+# configure, build and assemble the sample title; see README.md.
+BUILD     ?= build
+JOBS      ?= $(shell nproc)
+CMAKEFLAGS ?=
+ifeq ($(CI),true)
+CMAKEFLAGS += -DVARNELLE_WERROR=ON
+endif
+
+RUN       := $(abspath $(BUILD))/run
+NETRUN    := $(abspath $(BUILD))/run-network
+HOME_DIR  := $(abspath $(BUILD))/home
+
+.PHONY: all deps configure build run run-guide run-network test bench clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKEFLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+# The Windows directory and the program folder of a trial run live in the
+# build tree; the install step writes them once.
+$(RUN)/windows/varnelle.ini:
+	@$(BUILD)/bin/varnelle-setup --windows $(RUN)/windows --program $(RUN)/program \
+	  --home $(HOME_DIR) --cd D
+
+$(NETRUN)/windows/varnelle.ini:
+	@$(BUILD)/bin/varnelle-setup --windows $(NETRUN)/windows --program $(NETRUN)/program \
+	  --home $(HOME_DIR) --network '\\VNSERVER\VARNELLE'
+
+run: build $(RUN)/windows/varnelle.ini
+	VARNELLE_WINDOWS=$(RUN)/windows VARNELLE_PROGRAM=$(RUN)/program $(BUILD)/bin/varnelle $(ARGS)
+
+run-guide: ARGS += --guide
+run-guide: run
+
+run-network: build $(NETRUN)/windows/varnelle.ini
+	VARNELLE_WINDOWS=$(NETRUN)/windows VARNELLE_PROGRAM=$(NETRUN)/program $(BUILD)/bin/varnelle $(ARGS)
+
+test: build
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@for b in $(BUILD)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done; true
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,200 @@
+#include "platform/clock.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <unordered_map>
+
+namespace platform {
+
+namespace {
+
+// Real time: milliseconds since the program's start and precise Qt timers.
+class SystemClock : public Clock
+{
+public:
+    SystemClock() { m_started.start(); }
+
+    uint32_t now() const override { return static_cast<uint32_t>(m_started.elapsed()); }
+
+    int schedule(uint32_t delayMs, std::function<void()> fn) override
+    {
+        const int id = m_nextId++;
+        auto* t = new QTimer;
+        t->setSingleShot(true);
+        t->setTimerType(Qt::PreciseTimer);
+        QObject::connect(t, &QTimer::timeout, [this, id, fn = std::move(fn)]() {
+            auto it = m_timers.find(id);
+            if (it == m_timers.end())
+                return;
+            it->second->deleteLater();
+            m_timers.erase(it);
+            fn();
+        });
+        m_timers.emplace(id, t);
+        t->start(static_cast<int>(delayMs));
+        return id;
+    }
+
+    void cancel(int id) override
+    {
+        auto it = m_timers.find(id);
+        if (it == m_timers.end())
+            return;
+        it->second->stop();
+        it->second->deleteLater();
+        m_timers.erase(it);
+    }
+
+private:
+    QElapsedTimer m_started;
+    int m_nextId = 1;
+    std::unordered_map<int, QTimer*> m_timers;
+};
+
+Clock* g_installed = nullptr;
+
+SystemClock& systemClock()
+{
+    static SystemClock c;
+    return c;
+}
+
+}  // namespace
+
+Clock& clock()
+{
+    return g_installed ? *g_installed : static_cast<Clock&>(systemClock());
+}
+
+void setClock(Clock* c)
+{
+    g_installed = c;
+}
+
+uint32_t GetTickCount()
+{
+    return clock().now();
+}
+
+// --- TestClock -------------------------------------------------------------
+
+TestClock::TestClock(uint32_t start) : m_now64(start), m_now(start) {}
+
+TestClock::~TestClock()
+{
+    if (g_installed == this)
+        g_installed = nullptr;
+}
+
+int TestClock::schedule(uint32_t delayMs, std::function<void()> fn)
+{
+    const int id = m_nextId++;
+    m_queue.emplace(Key{m_now64 + delayMs, id}, std::move(fn));
+    armAuto();
+    return id;
+}
+
+void TestClock::cancel(int id)
+{
+    for (auto it = m_queue.begin(); it != m_queue.end(); ++it) {
+        if (it->first.id == id) {
+            m_queue.erase(it);
+            return;
+        }
+    }
+}
+
+uint32_t TestClock::nextDue() const
+{
+    return static_cast<uint32_t>(m_queue.begin()->first.due);
+}
+
+bool TestClock::fireNext()
+{
+    if (m_queue.empty())
+        return false;
+    auto it = m_queue.begin();
+    m_now64 = std::max(m_now64, it->first.due);
+    m_now = static_cast<uint32_t>(m_now64);
+    auto fn = std::move(it->second);
+    m_queue.erase(it);
+    fn();
+    return true;
+}
+
+void TestClock::advance(uint32_t ms)
+{
+    const uint64_t target = m_now64 + ms;
+    while (!m_queue.empty() && m_queue.begin()->first.due <= target)
+        fireNext();
+    m_now64 = target;
+    m_now = static_cast<uint32_t>(m_now64);
+}
+
+void TestClock::setAutoAdvance(bool on)
+{
+    m_auto = on;
+    armAuto();
+}
+
+void TestClock::armAuto()
+{
+    if (!m_auto || m_autoArmed || m_queue.empty())
+        return;
+    m_autoArmed = true;
+    // A zero-time timer runs once the event loop has handled what was
+    // already posted: time moves only when the program is otherwise idle.
+    QTimer::singleShot(0, this, [this]() {
+        m_autoArmed = false;
+        if (!m_auto)
+            return;
+        fireNext();
+        armAuto();
+    });
+}
+
+// --- Timer -----------------------------------------------------------------
+
+Timer::Timer(QObject* parent, uint32_t interval) : QObject(parent), m_interval(interval) {}
+
+Timer::~Timer()
+{
+    if (m_pending)
+        m_clock->cancel(m_pending);
+}
+
+void Timer::setInterval(uint32_t ms)
+{
+    m_interval = ms;
+    rearm();
+}
+
+void Timer::setEnabled(bool on)
+{
+    m_enabled = on;
+    rearm();
+}
+
+void Timer::rearm()
+{
+    if (m_pending) {
+        m_clock->cancel(m_pending);
+        m_pending = 0;
+    }
+    ++m_generation;
+    if (!m_enabled || m_interval == 0)
+        return;
+    const uint64_t generation = m_generation;
+    m_clock = &clock();
+    m_pending = m_clock->schedule(m_interval, [this, generation]() {
+        m_pending = 0;
+        if (generation != m_generation)
+            return;
+        // Re-arm before the handler runs: the handler may stop the timer.
+        rearm();
+        emit tick();
+    });
+}
+
+}  // namespace platform

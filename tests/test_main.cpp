@@ -1,0 +1,21 @@
+// Entry point of every test executable: a QApplication exists for the whole
+// run, as it does in the program, so that widgets, timers and event loops work.
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    // Death tests fork; the "threadsafe" style re-executes the binary, which
+    // is the only safe way with a Qt application alive.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Tests run without a display and without a sound card unless the
+    // environment asks for them.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("VARNELLE_MEDIA"))
+        qputenv("VARNELLE_MEDIA", "simulated");
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
