@@ -1,7 +1,11 @@
 #include "platform/clock.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTimer>
+
+#include <time.h>
+#include <unistd.h>
 
 #include <unordered_map>
 
@@ -9,13 +13,41 @@ namespace platform {
 
 namespace {
 
+// How long the process has been running when this is called, in ms, from
+// the kernel's record of its start (10 ms resolution); 0 where unknown.
+int64_t msSinceProcessStart()
+{
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = stat.readAll();
+    // The command name in parentheses may hold blanks: count fields after it.
+    const qsizetype close = text.lastIndexOf(')');
+    if (close < 0)
+        return 0;
+    const QList<QByteArray> fields = text.mid(close + 2).split(' ');
+    // Field 22 of the whole line (start time in clock ticks) is the 20th
+    // after the command name.
+    if (fields.size() < 20)
+        return 0;
+    const double startSeconds = fields[19].toDouble() / double(sysconf(_SC_CLK_TCK));
+    timespec up{};
+    clock_gettime(CLOCK_BOOTTIME, &up);
+    const double upSeconds = double(up.tv_sec) + double(up.tv_nsec) / 1e9;
+    const double ms = (upSeconds - startSeconds) * 1000.0;
+    return ms > 0 ? static_cast<int64_t>(ms) : 0;
+}
+
 // Real time: milliseconds since the program's start and precise Qt timers.
 class SystemClock : public Clock
 {
 public:
-    SystemClock() { m_started.start(); }
+    SystemClock() : m_offset(msSinceProcessStart()) { m_started.start(); }
 
-    uint32_t now() const override { return static_cast<uint32_t>(m_started.elapsed()); }
+    uint32_t now() const override
+    {
+        return static_cast<uint32_t>(m_offset + m_started.elapsed());
+    }
 
     int schedule(uint32_t delayMs, std::function<void()> fn) override
     {
@@ -47,6 +79,7 @@ public:
     }
 
 private:
+    int64_t m_offset;
     QElapsedTimer m_started;
     int m_nextId = 1;
     std::unordered_map<int, QTimer*> m_timers;
