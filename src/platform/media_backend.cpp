@@ -1,0 +1,545 @@
+#include "platform/media_backend.h"
+
+#include "platform/clock.h"
+#include "platform/trace.h"
+
+#include <QAudioDevice>
+#include <QAudioOutput>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QMediaDevices>
+#include <QMediaPlayer>
+#include <QPointer>
+#include <QTimer>
+#include <QVideoWidget>
+#include <QtEndian>
+
+#include <algorithm>
+
+namespace platform {
+
+// --- File headers ----------------------------------------------------------
+
+namespace {
+
+uint32_t le32(const char* p)
+{
+    return qFromLittleEndian<quint32>(p);
+}
+
+MediaInfo readWave(const QByteArray& data)
+{
+    MediaInfo info;
+    uint32_t byteRate = 0;
+    int64_t dataSize = -1;
+    qsizetype at = 12;
+    while (at + 8 <= data.size()) {
+        const QByteArray id = data.mid(at, 4);
+        const int64_t size = le32(data.constData() + at + 4);
+        const qsizetype body = at + 8;
+        if (id == "fmt " && size >= 16 && body + 16 <= data.size())
+            byteRate = le32(data.constData() + body + 8);
+        else if (id == "data")
+            // A truncated file plays what it holds.
+            dataSize = std::min<int64_t>(size, data.size() - body);
+        at = body + size + (size & 1);
+    }
+    if (byteRate == 0 || dataSize < 0)
+        return info;
+    info.ok = true;
+    info.durationMs = dataSize * 1000 / byteRate;
+    return info;
+}
+
+MediaInfo readAvi(const QByteArray& data)
+{
+    MediaInfo info;
+    // The main header 'avih' sits inside the first LIST 'hdrl'.
+    const qsizetype avih = data.indexOf("avih");
+    if (avih < 0 || avih + 8 + 40 > data.size())
+        return info;
+    const char* h = data.constData() + avih + 8;
+    const uint32_t usPerFrame = le32(h);
+    const uint32_t frames = le32(h + 16);
+    info.width = static_cast<int>(le32(h + 32));
+    info.height = static_cast<int>(le32(h + 36));
+    // The video stream header gives the exact rate (rate / scale).
+    double rate = 0;
+    for (qsizetype strh = data.indexOf("strh"); strh >= 0 && strh + 8 + 28 <= data.size();
+         strh = data.indexOf("strh", strh + 4)) {
+        const char* s = data.constData() + strh + 8;
+        if (QByteArray(s, 4) != "vids")
+            continue;
+        const uint32_t scale = le32(s + 20);
+        const uint32_t r = le32(s + 24);
+        if (scale > 0 && r > 0)
+            rate = double(r) / double(scale);
+        break;
+    }
+    if (rate <= 0 && usPerFrame > 0)
+        rate = 1e6 / double(usPerFrame);
+    if (rate <= 0 || frames == 0)
+        return info;
+    info.ok = true;
+    info.hasVideo = true;
+    info.frameRate = rate;
+    info.frameCount = frames;
+    info.durationMs = static_cast<int64_t>(double(frames) * 1000.0 / rate + 0.5);
+    return info;
+}
+
+}  // namespace
+
+MediaInfo readMediaInfo(const QString& hostPath)
+{
+    QFile f(hostPath);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    // The headers sit at the front; a wave file's data size is in its header,
+    // so the whole file is needed only to bound a truncated data chunk.
+    const QByteArray head = f.read(64 * 1024);
+    if (head.size() < 12 || !head.startsWith("RIFF"))
+        return {};
+    const QByteArray form = head.mid(8, 4);
+    if (form == "WAVE") {
+        QByteArray all = head;
+        if (!f.atEnd())
+            all += f.readAll();
+        return readWave(all);
+    }
+    if (form == "AVI ")
+        return readAvi(head);
+    return {};
+}
+
+// --- Paths and observers -----------------------------------------------------
+
+namespace {
+
+std::function<QString(const QString&)>& resolver()
+{
+    static std::function<QString(const QString&)> r;
+    return r;
+}
+
+MediaObserver& observer()
+{
+    static MediaObserver o;
+    return o;
+}
+
+// Matches each component without regard to case, as DOS paths were.
+QString resolveCaseInsensitive(const QString& path)
+{
+    QString p = path;
+    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (p.isEmpty() || QFileInfo::exists(p))
+        return p;
+    const bool absolute = p.startsWith(QLatin1Char('/'));
+    const QStringList parts = p.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString at = absolute ? QStringLiteral("/") : QStringLiteral(".");
+    for (const QString& part : parts) {
+        QDir dir(at);
+        const QString direct = dir.filePath(part);
+        if (QFileInfo::exists(direct)) {
+            at = direct;
+            continue;
+        }
+        const QStringList entries =
+            dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        auto it = std::find_if(entries.begin(), entries.end(), [&](const QString& e) {
+            return e.compare(part, Qt::CaseInsensitive) == 0;
+        });
+        if (it == entries.end())
+            return p;
+        at = dir.filePath(*it);
+    }
+    return at;
+}
+
+}  // namespace
+
+QString mediaHostPath(const QString& dosPath)
+{
+    if (resolver())
+        return resolver()(dosPath);
+    return resolveCaseInsensitive(dosPath);
+}
+
+void setMediaPathResolver(std::function<QString(const QString&)> r)
+{
+    resolver() = std::move(r);
+}
+
+void setMediaObserver(MediaObserver o)
+{
+    observer() = std::move(o);
+}
+
+void reportMedia(const QString& event, const QString& hostPath)
+{
+    trace(QStringLiteral("media"), event + QLatin1Char(' ') + hostPath);
+    if (observer())
+        observer()(event, hostPath);
+}
+
+// --- Simulated back-end ----------------------------------------------------
+
+namespace {
+
+class SimulatedPlayer : public MediaPlayer
+{
+public:
+    ~SimulatedPlayer() override { cancelEnd(); }
+
+    bool open(const QString& hostPath) override
+    {
+        close();
+        const MediaInfo info = readMediaInfo(hostPath);
+        if (!info.ok)
+            return false;
+        m_info = info;
+        m_path = hostPath;
+        m_open = true;
+        m_position = 0;
+        reportMedia(QStringLiteral("open"), m_path);
+        return true;
+    }
+
+    void close() override
+    {
+        if (!m_open)
+            return;
+        cancelEnd();
+        const bool was = m_playing;
+        m_playing = false;
+        m_open = false;
+        reportMedia(QStringLiteral("close"), m_path);
+        if (was)
+            emit interrupted();
+    }
+
+    void play(int64_t fromMs, int64_t toMs) override
+    {
+        if (!m_open)
+            return;
+        if (m_playing)
+            m_position = positionMs();
+        cancelEnd();
+        if (fromMs >= 0)
+            m_position = std::min(fromMs, m_info.durationMs);
+        m_end = toMs >= 0 ? std::min(toMs, m_info.durationMs) : m_info.durationMs;
+        m_playing = true;
+        m_startTick = clock().now();
+        m_startPosition = m_position;
+        reportMedia(QStringLiteral("play"), m_path);
+        const int64_t left = std::max<int64_t>(0, m_end - m_position);
+        m_endId = clock().schedule(static_cast<uint32_t>(left), [this]() {
+            m_endId = 0;
+            m_playing = false;
+            m_position = std::max(m_position, m_end);
+            reportMedia(QStringLiteral("end"), m_path);
+            emit finished();
+        });
+    }
+
+    void pause() override
+    {
+        if (!m_playing)
+            return;
+        m_position = positionMs();
+        cancelEnd();
+        m_playing = false;
+        reportMedia(QStringLiteral("pause"), m_path);
+        emit interrupted();
+    }
+
+    void stop() override
+    {
+        const bool was = m_playing;
+        cancelEnd();
+        m_playing = false;
+        m_position = 0;
+        if (was) {
+            reportMedia(QStringLiteral("stop"), m_path);
+            emit interrupted();
+        }
+    }
+
+    void seek(int64_t ms) override
+    {
+        if (m_playing)
+            pause();
+        m_position = std::clamp<int64_t>(ms, 0, m_info.durationMs);
+    }
+
+    bool isOpen() const override { return m_open; }
+    bool isPlaying() const override { return m_playing; }
+
+    int64_t positionMs() const override
+    {
+        if (!m_playing)
+            return m_position;
+        const int64_t ran = static_cast<uint32_t>(clock().now() - m_startTick);
+        return std::min(m_startPosition + ran, m_end);
+    }
+
+    void setVideoOutput(QWidget*) override {}
+
+private:
+    void cancelEnd()
+    {
+        if (m_endId) {
+            clock().cancel(m_endId);
+            m_endId = 0;
+        }
+    }
+
+    bool m_open = false;
+    bool m_playing = false;
+    int64_t m_position = 0;
+    int64_t m_startPosition = 0;
+    int64_t m_end = 0;
+    uint32_t m_startTick = 0;
+    int m_endId = 0;
+};
+
+// --- The desktop's media stack ---------------------------------------------
+
+class QtPlayer : public MediaPlayer
+{
+public:
+    QtPlayer()
+    {
+        // An audio-only file without an audio output fails to play.
+        m_player.setAudioOutput(&m_audio);
+        connect(&m_player, &QMediaPlayer::mediaStatusChanged, this,
+                [this](QMediaPlayer::MediaStatus s) {
+                    if (s == QMediaPlayer::EndOfMedia && m_playing)
+                        reachEnd();
+                });
+        connect(&m_player, &QMediaPlayer::positionChanged, this, [this](qint64 pos) {
+            if (m_playing && m_to >= 0 && pos >= m_to) {
+                // Never pause inside a position or frame handler: defer it.
+                QTimer::singleShot(0, this, [this]() {
+                    if (m_playing && m_player.position() >= m_to) {
+                        m_player.pause();
+                        reachEnd();
+                    }
+                });
+            }
+        });
+        connect(&m_player, &QMediaPlayer::seekableChanged, this, [this](bool seekable) {
+            if (seekable && m_pendingSeek >= 0) {
+                const int64_t at = m_pendingSeek;
+                m_pendingSeek = -1;
+                m_player.setPosition(at);
+            }
+        });
+    }
+
+    ~QtPlayer() override { delete m_video; }
+
+    bool open(const QString& hostPath) override
+    {
+        close();
+        if (!QFileInfo::exists(hostPath))
+            return false;
+        m_player.setSource(QUrl::fromLocalFile(QFileInfo(hostPath).absoluteFilePath()));
+        QEventLoop loop;
+        QTimer timeout;
+        timeout.setSingleShot(true);
+        connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+        auto ready = [this]() {
+            const auto s = m_player.mediaStatus();
+            return s == QMediaPlayer::LoadedMedia || s == QMediaPlayer::InvalidMedia ||
+                   s == QMediaPlayer::NoMedia || m_player.error() != QMediaPlayer::NoError;
+        };
+        const auto c = connect(&m_player, &QMediaPlayer::mediaStatusChanged, &loop,
+                               [&]() { if (ready()) loop.quit(); });
+        const auto e = connect(&m_player, &QMediaPlayer::errorOccurred, &loop, &QEventLoop::quit);
+        if (!ready()) {
+            timeout.start(10000);
+            loop.exec();
+        }
+        disconnect(c);
+        disconnect(e);
+        if (m_player.mediaStatus() != QMediaPlayer::LoadedMedia) {
+            m_player.setSource(QUrl());
+            return false;
+        }
+        m_info = readMediaInfo(hostPath);
+        if (!m_info.ok) {
+            m_info.ok = true;
+            m_info.durationMs = m_player.duration();
+            m_info.hasVideo = m_player.hasVideo();
+        }
+        m_path = hostPath;
+        m_open = true;
+        reportMedia(QStringLiteral("open"), m_path);
+        return true;
+    }
+
+    void close() override
+    {
+        if (!m_open)
+            return;
+        const bool was = m_playing;
+        m_playing = false;
+        m_player.stop();
+        m_player.setSource(QUrl());
+        m_open = false;
+        if (m_video)
+            m_video->hide();
+        reportMedia(QStringLiteral("close"), m_path);
+        if (was)
+            emit interrupted();
+    }
+
+    void play(int64_t fromMs, int64_t toMs) override
+    {
+        if (!m_open)
+            return;
+        m_to = toMs;
+        if (fromMs >= 0)
+            moveTo(fromMs);
+        if (m_video && m_display) {
+            m_video->setGeometry(m_display->rect());
+            m_video->show();
+            m_video->raise();
+        }
+        m_playing = true;
+        reportMedia(QStringLiteral("play"), m_path);
+        m_player.play();
+    }
+
+    void pause() override
+    {
+        if (!m_playing)
+            return;
+        m_playing = false;
+        m_player.pause();
+        reportMedia(QStringLiteral("pause"), m_path);
+        emit interrupted();
+    }
+
+    void stop() override
+    {
+        const bool was = m_playing;
+        m_playing = false;
+        m_player.stop();
+        if (was) {
+            reportMedia(QStringLiteral("stop"), m_path);
+            emit interrupted();
+        }
+    }
+
+    void seek(int64_t ms) override
+    {
+        if (m_playing)
+            pause();
+        moveTo(ms);
+    }
+
+    bool isOpen() const override { return m_open; }
+    bool isPlaying() const override { return m_playing; }
+    int64_t positionMs() const override { return m_player.position(); }
+
+    void setVideoOutput(QWidget* display) override
+    {
+        if (display == m_display)
+            return;
+        delete m_video;
+        m_video = nullptr;
+        m_display = display;
+        if (!display) {
+            m_player.setVideoOutput(nullptr);
+            return;
+        }
+        m_video = new QVideoWidget(display);
+        m_video->setAspectRatioMode(Qt::IgnoreAspectRatio);
+        m_video->setGeometry(display->rect());
+        m_video->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_player.setVideoOutput(m_video);
+        if (m_playing)
+            m_video->show();
+    }
+
+private:
+    // A position set before the media is seekable is ignored: keep it until
+    // the player can seek.
+    void moveTo(int64_t ms)
+    {
+        if (m_player.isSeekable())
+            m_player.setPosition(ms);
+        else
+            m_pendingSeek = ms;
+    }
+
+    void reachEnd()
+    {
+        m_playing = false;
+        reportMedia(QStringLiteral("end"), m_path);
+        emit finished();
+    }
+
+    QMediaPlayer m_player;
+    QAudioOutput m_audio;
+    QPointer<QWidget> m_display;
+    QPointer<QVideoWidget> m_video;
+    bool m_open = false;
+    bool m_playing = false;
+    int64_t m_to = -1;
+    int64_t m_pendingSeek = -1;
+};
+
+class QtMediaBackend : public MediaBackend
+{
+public:
+    std::unique_ptr<MediaPlayer> createPlayer() override { return std::make_unique<QtPlayer>(); }
+    int audioOutputCount() override
+    {
+        return static_cast<int>(QMediaDevices::audioOutputs().size());
+    }
+    QString name() const override { return QStringLiteral("qt"); }
+};
+
+MediaBackend* g_backend = nullptr;
+
+}  // namespace
+
+std::unique_ptr<MediaPlayer> SimulatedMediaBackend::createPlayer()
+{
+    return std::make_unique<SimulatedPlayer>();
+}
+
+void waitForMediaEnd(MediaPlayer* player)
+{
+    if (!player || !player->isPlaying())
+        return;
+    QEventLoop loop;
+    QObject::connect(player, &MediaPlayer::finished, &loop, &QEventLoop::quit);
+    QObject::connect(player, &MediaPlayer::interrupted, &loop, &QEventLoop::quit);
+    QObject::connect(player, &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+MediaBackend& mediaBackend()
+{
+    if (g_backend)
+        return *g_backend;
+    static SimulatedMediaBackend simulated;
+    static QtMediaBackend desktop;
+    if (qEnvironmentVariable("VARNELLE_MEDIA") == QLatin1String("simulated"))
+        return simulated;
+    return desktop;
+}
+
+void setMediaBackend(MediaBackend* backend)
+{
+    g_backend = backend;
+}
+
+}  // namespace platform
