@@ -3,7 +3,6 @@
 #include "platform/mci_devices.h"
 
 #include <QMetaObject>
-
 #include <algorithm>
 
 namespace platform {
@@ -197,4 +196,4 @@ int64_t MciControl::Length() const
     return d ? d->fromMs(d->player->info().durationMs) : 0;
 }
 
-}  // namespace platform
+} // namespace platform

@@ -6,7 +6,6 @@
 
 #include <QPointer>
 #include <QWidget>
-
 #include <cstdint>
 
 namespace platform {
@@ -19,7 +18,7 @@ constexpr int kSuccessful = 1;
 constexpr int kSuperseded = 2;
 constexpr int kAborted = 4;
 constexpr int kFailure = 8;
-}  // namespace mci_notify
+} // namespace mci_notify
 
 class MciControl : public QWidget
 {
@@ -94,4 +93,4 @@ private:
     bool m_playNotifyPending = false;
 };
 
-}  // namespace platform
+} // namespace platform

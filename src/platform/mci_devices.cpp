@@ -1,7 +1,6 @@
 #include "platform/mci_devices.h"
 
 #include <QFileInfo>
-
 #include <cmath>
 #include <map>
 
@@ -20,7 +19,7 @@ QString key(const QString& name)
     return name.toLower();
 }
 
-}  // namespace
+} // namespace
 
 int64_t MciDevice::toMs(int64_t units) const
 {
@@ -70,7 +69,8 @@ long MciDevices::open(const QString& element, const QString& type, const QString
         return mci::kInvalidFile;
     if (t == QLatin1String("waveaudio") && dev->player->info().hasVideo)
         return mci::kInvalidFile;
-    dev->timeFormat = t == QLatin1String("avivideo") ? mci::kFormatFrames : mci::kFormatMilliseconds;
+    dev->timeFormat =
+        t == QLatin1String("avivideo") ? mci::kFormatFrames : mci::kFormatMilliseconds;
     MciDevice* raw = dev.get();
     devices().emplace(key(name), std::move(dev));
     if (opened)
@@ -111,4 +111,4 @@ std::vector<QString> MciDevices::names()
     return out;
 }
 
-}  // namespace platform
+} // namespace platform

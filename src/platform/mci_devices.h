@@ -6,7 +6,6 @@
 #include "platform/media_backend.h"
 
 #include <QString>
-
 #include <memory>
 #include <vector>
 
@@ -35,12 +34,12 @@ constexpr long kBadInteger = 312;
 
 constexpr int kFormatMilliseconds = 0;
 constexpr int kFormatFrames = 3;
-}  // namespace mci
+} // namespace mci
 
 struct MciDevice
 {
     QString name;
-    QString type;  // "waveaudio" or "avivideo"
+    QString type; // "waveaudio" or "avivideo"
     QString element;
     std::unique_ptr<MediaPlayer> player;
     int timeFormat = mci::kFormatMilliseconds;
@@ -65,4 +64,4 @@ public:
     static std::vector<QString> names();
 };
 
-}  // namespace platform
+} // namespace platform

@@ -15,7 +15,6 @@
 #include <QTimer>
 #include <QVideoWidget>
 #include <QtEndian>
-
 #include <algorithm>
 
 namespace platform {
@@ -90,7 +89,7 @@ MediaInfo readAvi(const QByteArray& data)
     return info;
 }
 
-}  // namespace
+} // namespace
 
 MediaInfo readMediaInfo(const QString& hostPath)
 {
@@ -159,7 +158,7 @@ QString resolveCaseInsensitive(const QString& path)
     return at;
 }
 
-}  // namespace
+} // namespace
 
 QString mediaHostPath(const QString& dosPath)
 {
@@ -357,8 +356,10 @@ public:
             return s == QMediaPlayer::LoadedMedia || s == QMediaPlayer::InvalidMedia ||
                    s == QMediaPlayer::NoMedia || m_player.error() != QMediaPlayer::NoError;
         };
-        const auto c = connect(&m_player, &QMediaPlayer::mediaStatusChanged, &loop,
-                               [&]() { if (ready()) loop.quit(); });
+        const auto c = connect(&m_player, &QMediaPlayer::mediaStatusChanged, &loop, [&]() {
+            if (ready())
+                loop.quit();
+        });
         const auto e = connect(&m_player, &QMediaPlayer::errorOccurred, &loop, &QEventLoop::quit);
         if (!ready()) {
             timeout.start(10000);
@@ -508,7 +509,7 @@ public:
 
 MediaBackend* g_backend = nullptr;
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<MediaPlayer> SimulatedMediaBackend::createPlayer()
 {
@@ -542,4 +543,4 @@ void setMediaBackend(MediaBackend* backend)
     g_backend = backend;
 }
 
-}  // namespace platform
+} // namespace platform

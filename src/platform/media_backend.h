@@ -5,7 +5,6 @@
 
 #include <QObject>
 #include <QString>
-
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -113,4 +112,4 @@ using MediaObserver = std::function<void(const QString& event, const QString& ho
 void setMediaObserver(MediaObserver observer);
 void reportMedia(const QString& event, const QString& hostPath);
 
-}  // namespace platform
+} // namespace platform

@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRandomGenerator>
-
 #include <algorithm>
 #include <numeric>
 #include <vector>
@@ -79,7 +78,7 @@ int runCommand(std::unique_ptr<MediaPlayer>& player, const QString& file, int co
     }
 }
 
-}  // namespace
+} // namespace
 
 // --- SoundControl ------------------------------------------------------------
 
@@ -261,10 +260,10 @@ void ImageEffectControl::paintEvent(QPaintEvent*)
         p.drawPixmap(0, 0, m_previous);
     QRegion reveal;
     switch (m_running) {
-    case 1:  // wipe from the left
+    case 1: // wipe from the left
         reveal = QRect(0, 0, int(w * t), h);
         break;
-    case 3: {  // dissolve in square blocks, in a fixed scattered order
+    case 3: { // dissolve in square blocks, in a fixed scattered order
         const int block = 12;
         const int cols = (w + block - 1) / block, rows = (h + block - 1) / block;
         std::vector<int> order(static_cast<size_t>(cols * rows));
@@ -276,28 +275,28 @@ void ImageEffectControl::paintEvent(QPaintEvent*)
             reveal += QRect(order[i] % cols * block, order[i] / cols * block, block, block);
         break;
     }
-    case 5: {  // iris opening from the centre
+    case 5: { // iris opening from the centre
         const int rw = int(w * t), rh = int(h * t);
         reveal = QRect((w - rw) / 2, (h - rh) / 2, rw, rh);
         break;
     }
-    case 22: {  // horizontal blinds
+    case 22: { // horizontal blinds
         const int bands = 8;
         const int bandH = (h + bands - 1) / bands;
         for (int b = 0; b < bands; ++b)
             reveal += QRect(0, b * bandH, w, int(bandH * t));
         break;
     }
-    case 23: {  // split from the middle outwards
+    case 23: { // split from the middle outwards
         const int rw = int(w * t);
         reveal = QRect((w - rw) / 2, 0, rw, h);
         break;
     }
-    case 24:  // fade
+    case 24: // fade
         p.setOpacity(t);
         p.drawPixmap(0, 0, m_picture);
         return;
-    default:  // wipe from the top
+    default: // wipe from the top
         reveal = QRect(0, 0, w, int(h * t));
         break;
     }
@@ -305,4 +304,4 @@ void ImageEffectControl::paintEvent(QPaintEvent*)
     p.drawPixmap(0, 0, m_picture);
 }
 
-}  // namespace platform
+} // namespace platform

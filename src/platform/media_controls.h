@@ -8,7 +8,6 @@
 
 #include <QPixmap>
 #include <QWidget>
-
 #include <memory>
 
 namespace platform {
@@ -21,7 +20,7 @@ constexpr int kPause = 6;
 constexpr int kPlay = 8;
 constexpr int kResume = 10;
 constexpr int kStop = 11;
-}  // namespace media_command
+} // namespace media_command
 
 // A wave player without a face. With AutoPlay on, giving it a file name
 // closes what it had, opens the file and plays it; with NotifyEnd on, it
@@ -145,4 +144,4 @@ private:
     int m_timerId = 0;
 };
 
-}  // namespace platform
+} // namespace platform

@@ -13,14 +13,12 @@ const std::array<PALETTEENTRY, 256>& systemPalette()
 {
     static const std::array<PALETTEENTRY, 256> palette = []() {
         std::array<PALETTEENTRY, 256> p{};
-        const uint8_t low[10][3] = {{0, 0, 0},       {128, 0, 0},   {0, 128, 0},
-                                    {128, 128, 0},   {0, 0, 128},   {128, 0, 128},
-                                    {0, 128, 128},   {192, 192, 192}, {192, 220, 192},
-                                    {166, 202, 240}};
-        const uint8_t high[10][3] = {{255, 251, 240}, {160, 160, 164}, {128, 128, 128},
-                                     {255, 0, 0},     {0, 255, 0},     {255, 255, 0},
-                                     {0, 0, 255},     {255, 0, 255},   {0, 255, 255},
-                                     {255, 255, 255}};
+        const uint8_t low[10][3] = {{0, 0, 0},       {128, 0, 0},    {0, 128, 0},   {128, 128, 0},
+                                    {0, 0, 128},     {128, 0, 128},  {0, 128, 128}, {192, 192, 192},
+                                    {192, 220, 192}, {166, 202, 240}};
+        const uint8_t high[10][3] = {
+            {255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},   {0, 255, 0},
+            {255, 255, 0},   {0, 0, 255},     {255, 0, 255},   {0, 255, 255}, {255, 255, 255}};
         for (int i = 0; i < 10; ++i) {
             p[i] = {low[i][0], low[i][1], low[i][2], 0};
             p[246 + i] = {high[i][0], high[i][1], high[i][2], 0};
@@ -52,7 +50,7 @@ PaletteTable& table()
     return t;
 }
 
-}  // namespace
+} // namespace
 
 unsigned GetSystemPaletteEntries(const QWidget* window, unsigned start, unsigned count,
                                  PALETTEENTRY* entries)
@@ -67,8 +65,8 @@ unsigned GetSystemPaletteEntries(const QWidget* window, unsigned start, unsigned
 
 int16_t CreatePalette(const LOGPALETTE& palette)
 {
-    if (palette.palVersion != 0x300 || palette.palNumEntries == 0 ||
-        palette.palNumEntries > 256 || palette.palPalEntry.size() < palette.palNumEntries)
+    if (palette.palVersion != 0x300 || palette.palNumEntries == 0 || palette.palNumEntries > 256 ||
+        palette.palPalEntry.size() < palette.palNumEntries)
         return 0;
     PaletteTable& t = table();
     // Handles stay positive 16-bit values, as GDI's did, and are not reused
@@ -79,9 +77,9 @@ int16_t CreatePalette(const LOGPALETTE& palette)
             t.next = 0x0A2E;
         const auto h = static_cast<int16_t>(t.next);
         if (!t.live.count(h)) {
-            t.live.emplace(h, std::vector<PALETTEENTRY>(palette.palPalEntry.begin(),
-                                                        palette.palPalEntry.begin() +
-                                                            palette.palNumEntries));
+            t.live.emplace(
+                h, std::vector<PALETTEENTRY>(palette.palPalEntry.begin(),
+                                             palette.palPalEntry.begin() + palette.palNumEntries));
             ++t.created;
             return h;
         }
@@ -110,4 +108,4 @@ int PalettesCreated()
     return table().created;
 }
 
-}  // namespace platform
+} // namespace platform

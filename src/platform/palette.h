@@ -46,4 +46,4 @@ std::vector<PALETTEENTRY> PaletteEntries(int16_t handle);
 // How many palettes have been created since the program started.
 int PalettesCreated();
 
-}  // namespace platform
+} // namespace platform

@@ -3,7 +3,6 @@
 #include "platform/mci_devices.h"
 #include "platform/palette.h"
 
-
 #include <memory>
 
 namespace platform {
@@ -37,7 +36,7 @@ void stopSystemSound()
     }
 }
 
-}  // namespace
+} // namespace
 
 bool sndPlaySound(const QString& path, unsigned flags)
 {
@@ -267,8 +266,9 @@ long doStatus(MciDevice& d, const QStringList& w, QString* ret)
     QString out;
     const MediaPlayer& p = *d.player;
     if (what == QLatin1String("mode"))
-        out = p.isPlaying() ? QStringLiteral("playing")
-                            : (p.positionMs() > 0 ? QStringLiteral("paused") : QStringLiteral("stopped"));
+        out = p.isPlaying()
+                  ? QStringLiteral("playing")
+                  : (p.positionMs() > 0 ? QStringLiteral("paused") : QStringLiteral("stopped"));
     else if (what == QLatin1String("length"))
         out = QString::number(d.fromMs(p.info().durationMs));
     else if (what == QLatin1String("position"))
@@ -308,7 +308,7 @@ long doSetVideo(MciDevice& d, const QStringList& w)
     return mci::kOk;
 }
 
-}  // namespace
+} // namespace
 
 long mciSendString(const QString& command, QString* ret)
 {
@@ -373,26 +373,46 @@ long mciSendString(const QString& command, QString* ret)
 QString mciGetErrorString(long error)
 {
     switch (error) {
-    case mci::kOk: return QStringLiteral("The specified command was carried out.");
-    case mci::kInvalidDeviceName: return QStringLiteral("The specified device is not open or is not recognized by MCI.");
-    case mci::kUnrecognizedKeyword: return QStringLiteral("The driver cannot recognize the specified command parameter.");
-    case mci::kUnrecognizedCommand: return QStringLiteral("The driver cannot recognize the specified command.");
-    case mci::kDeviceOpen: return QStringLiteral("The device name is already being used as an alias by this application.");
-    case mci::kCannotLoadDriver: return QStringLiteral("The specified device cannot be loaded.");
-    case mci::kMissingCommandString: return QStringLiteral("No command was specified.");
-    case mci::kMissingParameter: return QStringLiteral("The specified command requires a parameter.");
-    case mci::kUnsupportedFunction: return QStringLiteral("The device cannot carry out the specified command.");
-    case mci::kFileNotFound: return QStringLiteral("Cannot find the specified file.");
-    case mci::kOutOfRange: return QStringLiteral("The specified parameter is out of range.");
-    case mci::kDuplicateAlias: return QStringLiteral("The specified alias is already being used.");
-    case mci::kBadTimeFormat: return QStringLiteral("The specified time format is invalid.");
-    case mci::kNoClosingQuote: return QStringLiteral("A closing double-quotation mark is missing.");
-    case mci::kInvalidFile: return QStringLiteral("The specified file cannot be played on the specified device.");
-    case mci::kExtensionNotFound: return QStringLiteral("Cannot determine the device type from the file name extension.");
-    case mci::kMissingDeviceName: return QStringLiteral("No device name was given.");
-    case mci::kBadInteger: return QStringLiteral("An integer was expected.");
-    default: return QStringLiteral("Unknown MCI error.");
+    case mci::kOk:
+        return QStringLiteral("The specified command was carried out.");
+    case mci::kInvalidDeviceName:
+        return QStringLiteral("The specified device is not open or is not recognized by MCI.");
+    case mci::kUnrecognizedKeyword:
+        return QStringLiteral("The driver cannot recognize the specified command parameter.");
+    case mci::kUnrecognizedCommand:
+        return QStringLiteral("The driver cannot recognize the specified command.");
+    case mci::kDeviceOpen:
+        return QStringLiteral(
+            "The device name is already being used as an alias by this application.");
+    case mci::kCannotLoadDriver:
+        return QStringLiteral("The specified device cannot be loaded.");
+    case mci::kMissingCommandString:
+        return QStringLiteral("No command was specified.");
+    case mci::kMissingParameter:
+        return QStringLiteral("The specified command requires a parameter.");
+    case mci::kUnsupportedFunction:
+        return QStringLiteral("The device cannot carry out the specified command.");
+    case mci::kFileNotFound:
+        return QStringLiteral("Cannot find the specified file.");
+    case mci::kOutOfRange:
+        return QStringLiteral("The specified parameter is out of range.");
+    case mci::kDuplicateAlias:
+        return QStringLiteral("The specified alias is already being used.");
+    case mci::kBadTimeFormat:
+        return QStringLiteral("The specified time format is invalid.");
+    case mci::kNoClosingQuote:
+        return QStringLiteral("A closing double-quotation mark is missing.");
+    case mci::kInvalidFile:
+        return QStringLiteral("The specified file cannot be played on the specified device.");
+    case mci::kExtensionNotFound:
+        return QStringLiteral("Cannot determine the device type from the file name extension.");
+    case mci::kMissingDeviceName:
+        return QStringLiteral("No device name was given.");
+    case mci::kBadInteger:
+        return QStringLiteral("An integer was expected.");
+    default:
+        return QStringLiteral("Unknown MCI error.");
     }
 }
 
-}  // namespace platform
+} // namespace platform

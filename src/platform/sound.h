@@ -33,4 +33,4 @@ long mciSendString(const QString& command, QString* ret = nullptr);
 // The text of an MCI error code.
 QString mciGetErrorString(long error);
 
-}  // namespace platform
+} // namespace platform

@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QString>
 #include <QtEndian>
-
 #include <cstdint>
 
 namespace testmedia {
@@ -45,10 +44,10 @@ inline bool writeWave(const QString& path, int ms)
     put32(b, 36 + dataSize);
     b += "WAVEfmt ";
     put32(b, 16);
-    put16(b, 1);         // PCM
-    put16(b, 1);         // mono
+    put16(b, 1); // PCM
+    put16(b, 1); // mono
     put32(b, rate);
-    put32(b, rate * 2);  // bytes per second
+    put32(b, rate * 2); // bytes per second
     put16(b, 2);
     put16(b, 16);
     b += "data";
@@ -76,8 +75,8 @@ inline bool writeAvi(const QString& path, uint32_t frames, uint32_t fps, int w =
     put32(strh, 0);
     put32(strh, 0);
     put32(strh, 0);
-    put32(strh, 1);    // scale
-    put32(strh, fps);  // rate
+    put32(strh, 1);   // scale
+    put32(strh, fps); // rate
     put32(strh, 0);
     put32(strh, frames);
     for (int i = 0; i < 5; ++i)
@@ -103,4 +102,4 @@ inline bool writeAvi(const QString& path, uint32_t frames, uint32_t fps, int w =
     return writeFile(path, b);
 }
 
-}  // namespace testmedia
+} // namespace testmedia

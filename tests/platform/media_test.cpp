@@ -11,7 +11,6 @@
 #include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -61,7 +60,7 @@ struct MediaFixture : ::testing::Test
     int count(const QString& e) const { return int(std::count(events.begin(), events.end(), e)); }
 };
 
-}  // namespace
+} // namespace
 
 // --- file headers ---------------------------------------------------------------
 
@@ -99,7 +98,7 @@ TEST_F(MediaFixture, TruncatedWavePlaysWhatItHolds)
 TEST_F(MediaFixture, AsyncSoundEndsAfterItsDuration)
 {
     EXPECT_TRUE(sndPlaySound(path("one.wav"), SND_ASYNC | SND_NODEFAULT));
-    EXPECT_EQ(clock.now(), 5000u);  // returned at once
+    EXPECT_EQ(clock.now(), 5000u); // returned at once
     runUntil(5999);
     EXPECT_EQ(count(QStringLiteral("end one.wav")), 0);
     runUntil(6000);
@@ -148,8 +147,12 @@ TEST_F(MediaFixture, ButtonSoundCommandSequence)
     clock.setAutoAdvance(true);
     const QString wav = path("short.wav");
     EXPECT_EQ(mciSendString(QStringLiteral("close btnsound")), 263);
-    EXPECT_EQ(mciSendString(QStringLiteral("open ") + wav + QStringLiteral(" type waveaudio alias btnsound ")), 0);
-    EXPECT_EQ(mciSendString(QStringLiteral("open ") + wav + QStringLiteral(" type waveaudio alias BTNSOUND")), 289);
+    EXPECT_EQ(mciSendString(QStringLiteral("open ") + wav +
+                            QStringLiteral(" type waveaudio alias btnsound ")),
+              0);
+    EXPECT_EQ(mciSendString(QStringLiteral("open ") + wav +
+                            QStringLiteral(" type waveaudio alias BTNSOUND")),
+              289);
     EXPECT_EQ(mciSendString(QStringLiteral("play btnsound wait ")), 0);
     EXPECT_EQ(clock.now(), 5300u);
     EXPECT_EQ(count(QStringLiteral("end short.wav")), 1);
@@ -194,21 +197,27 @@ TEST_F(MediaFixture, VideoDeviceByElementNameWithPaletteAndFrames)
     const int16_t h = CreatePalette(lp);
     ASSERT_GT(h, 0);
 
-    EXPECT_EQ(mciSendString(QStringLiteral("setvideo ") + avi + QStringLiteral(" palette handle to  ") + QString::number(h)), 0);
+    EXPECT_EQ(mciSendString(QStringLiteral("setvideo ") + avi +
+                            QStringLiteral(" palette handle to  ") + QString::number(h)),
+              0);
     EXPECT_EQ(MciDevices::find(avi)->palette, h);
-    EXPECT_EQ(mciSendString(QStringLiteral("setvideo ") + avi + QStringLiteral(" palette handle to 31999")), 282);
-    EXPECT_EQ(mciSendString(QStringLiteral("setvideo ") + avi + QStringLiteral(" palette handle")), 259);
+    EXPECT_EQ(mciSendString(QStringLiteral("setvideo ") + avi +
+                            QStringLiteral(" palette handle to 31999")),
+              282);
+    EXPECT_EQ(mciSendString(QStringLiteral("setvideo ") + avi + QStringLiteral(" palette handle")),
+              259);
     EXPECT_EQ(mciSendString(QStringLiteral("realize ") + avi), 0);
 
     QString ret;
     EXPECT_EQ(mciSendString(QStringLiteral("status ") + avi + QStringLiteral(" length"), &ret), 0);
-    EXPECT_EQ(ret, QStringLiteral("50"));  // frames, the video's own unit
+    EXPECT_EQ(ret, QStringLiteral("50")); // frames, the video's own unit
     EXPECT_EQ(mciSendString(QStringLiteral("play ") + avi + QStringLiteral(" from 10 to 20")), 0);
     runUntil(5000 + 999);
     EXPECT_EQ(count(QStringLiteral("end clip.avi")), 0);
     runUntil(6000);
     EXPECT_EQ(count(QStringLiteral("end clip.avi")), 1);
-    EXPECT_EQ(mciSendString(QStringLiteral("status ") + avi + QStringLiteral(" position"), &ret), 0);
+    EXPECT_EQ(mciSendString(QStringLiteral("status ") + avi + QStringLiteral(" position"), &ret),
+              0);
     EXPECT_EQ(ret, QStringLiteral("20"));
     EXPECT_EQ(mciSendString(QStringLiteral("play ") + avi + QStringLiteral(" from 60")), 282);
     EXPECT_EQ(mciSendString(QStringLiteral("set ") + avi + QStringLiteral(" time format ms")), 0);
@@ -219,7 +228,8 @@ TEST_F(MediaFixture, VideoDeviceByElementNameWithPaletteAndFrames)
 
 TEST_F(MediaFixture, WaveDeviceRefusesVideoCommands)
 {
-    ASSERT_EQ(mciSendString(QStringLiteral("open ") + path("one.wav") + QStringLiteral(" alias w")), 0);
+    ASSERT_EQ(mciSendString(QStringLiteral("open ") + path("one.wav") + QStringLiteral(" alias w")),
+              0);
     EXPECT_EQ(mciSendString(QStringLiteral("realize w")), 274);
     EXPECT_EQ(mciSendString(QStringLiteral("setvideo w palette handle to 1")), 274);
     EXPECT_EQ(mciSendString(QStringLiteral("set w time format frames")), 293);
@@ -234,7 +244,7 @@ TEST(Palette, SystemEntriesAndHandles)
     EXPECT_EQ(GetSystemPaletteEntries(&window, 10, 236, e), 236u);
     EXPECT_EQ(GetSystemPaletteEntries(&window, 250, 20, e), 6u);
     EXPECT_EQ(GetSystemPaletteEntries(nullptr, 10, 236, e), 0u);
-    EXPECT_EQ(e[5].peRed, 255);  // entry 255 is white
+    EXPECT_EQ(e[5].peRed, 255); // entry 255 is white
 
     LOGPALETTE lp;
     lp.palNumEntries = 3;
@@ -255,7 +265,7 @@ TEST(Palette, SystemEntriesAndHandles)
     bad.palVersion = 0x200;
     EXPECT_EQ(CreatePalette(bad), 0);
     bad = lp;
-    bad.palNumEntries = 4;  // claims more than it holds
+    bad.palNumEntries = 4; // claims more than it holds
     EXPECT_EQ(CreatePalette(bad), 0);
     bad.palNumEntries = 0;
     EXPECT_EQ(CreatePalette(bad), 0);
@@ -290,14 +300,14 @@ TEST_F(MediaFixture, SoundControlCommandsWithoutAutoPlay)
     SoundControl snd;
     QSignalSpy done(&snd, &SoundControl::Done);
     snd.setFileName(path("one.wav"));
-    EXPECT_FALSE(snd.IsOpen());  // only a name so far
+    EXPECT_FALSE(snd.IsOpen()); // only a name so far
     snd.setCommand(media_command::kPlay);
     EXPECT_GT(snd.Error(), 0);
     snd.setCommand(media_command::kOpen);
     EXPECT_EQ(snd.Error(), 0);
     snd.setCommand(media_command::kPlay);
     runUntil(6000);
-    EXPECT_EQ(done.count(), 0);  // NotifyEnd is off
+    EXPECT_EQ(done.count(), 0); // NotifyEnd is off
     // Played to its end, it plays again from the start.
     snd.setCommand(media_command::kPlay);
     EXPECT_TRUE(snd.IsPlaying());
@@ -349,12 +359,13 @@ int pixelsOf(const QImage& img, QColor c)
         for (int x = 0; x < img.width(); ++x) {
             const QColor p = img.pixelColor(x, y);
             n += std::abs(p.red() - c.red()) + std::abs(p.green() - c.green()) +
-                     std::abs(p.blue() - c.blue()) < 6;
+                     std::abs(p.blue() - c.blue()) <
+                 6;
         }
     return n;
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(MediaFixture, EveryEffectShowsBothPicturesHalfway)
 {
@@ -414,7 +425,7 @@ TEST_F(MediaFixture, PictureDuringAnEffectEndsItFirstWithTheEffectSetForIt)
     img.setEffect(1);
     img.setPicture(solid(Qt::red));
     img.setEffect(3);
-    img.setPicture(solid(Qt::blue));  // the wipe ends here, the dissolve starts
+    img.setPicture(solid(Qt::blue)); // the wipe ends here, the dissolve starts
     ASSERT_EQ(effectAtDone.size(), 1u);
     EXPECT_TRUE(img.EffectRunning());
     runUntil(clock.now() + ImageEffectControl::kEffectMs + 10);
@@ -525,7 +536,7 @@ TEST_F(MediaFixture, MciControlFramesSeekBackAndWaitingPlay)
     mm.setNotify(true);
     mm.setFrom(30);
     mm.setTo(40);
-    mm.setCommand(QStringLiteral("play"));  // waits: returns at the end
+    mm.setCommand(QStringLiteral("play")); // waits: returns at the end
     EXPECT_EQ(clock.now(), 6000u);
     EXPECT_EQ(mm.Position(), 40);
     QCoreApplication::processEvents();
