@@ -1,0 +1,182 @@
+#include "app/common.h"
+
+#include "app/sounds.h"
+#include "controls/frm_gr_msg_box.h"
+#include "fixtures/program_env.h"
+#include "platform/dos.h"
+
+#include <QTest>
+#include <QTimer>
+
+using namespace app;
+
+namespace {
+struct CommonTest : ProgramTest
+{
+};
+
+class Named : public platform::Form
+{
+public:
+    explicit Named(const QString& name, QStringList* log, bool exitInUnload = false)
+        : Form(name), m_log(log), m_exit(exitInUnload)
+    {
+    }
+
+protected:
+    void Form_Unload(int&) override
+    {
+        *m_log << Name();
+        if (m_exit)
+            ExitProgram();
+    }
+
+private:
+    QStringList* m_log;
+    bool m_exit;
+};
+}  // namespace
+
+TEST_F(CommonTest, SettingsReadAndWriteVarnelleIni)
+{
+    EXPECT_EQ(WindowsDirectory(), QStringLiteral("C:\\WINDOWS\\"));
+    // Missing file: one space for every key.
+    EXPECT_EQ(ReadSetting("USERS", "Network"), QStringLiteral(" "));
+    ASSERT_TRUE(WriteSetting("JOE", "Tips", "1"));
+    EXPECT_TRUE(QFileInfo::exists(windows + "/varnelle.INI") || QFileInfo::exists(windows + "/varnelle.ini"));
+    EXPECT_EQ(ReadSetting("joe", "TIPS"), QStringLiteral("1"));
+    EXPECT_EQ(ReadSetting("JOE", "Sound"), QStringLiteral(" "));
+    ASSERT_TRUE(WriteSetting("JOE", "Search", ""));
+    EXPECT_EQ(ReadSetting("JOE", "Search"), QString());
+}
+
+TEST_F(CommonTest, ReadSettingFindsTheFileWhateverItsCase)
+{
+    writeFile(windows + "/VARNELLE.INI", "[PATH]\nPath=D:\\\n");
+    EXPECT_EQ(ReadSetting("PATH", "Path"), QStringLiteral("D:\\"));
+    // Writes go to the same file, not to a second one of other case.
+    ASSERT_TRUE(WriteSetting("ADMIN", "Tips", "0"));
+    EXPECT_EQ(QDir(windows).entryList({"*.ini", "*.INI"}, QDir::Files).size(), 1);
+}
+
+TEST_F(CommonTest, RemoveCharacter)
+{
+    const struct
+    {
+        const char *text, *ch, *expected;
+    } cases[] = {
+        {"a;b;;c", ";", "abc"},
+        {"  ab  c ", " ", "abc"},
+        {"  no match  ", ";", "no match"},
+        {" a ; b ", ";", "ab"},
+        {"aXbxc", "x", "aXbc"},  // the search is exact
+        {"", ";", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RemoveCharacter(c.text, c.ch), QString::fromLatin1(c.expected)) << c.text;
+}
+
+TEST_F(CommonTest, UniqueDirectoryKeepsTheNameLength)
+{
+    const QString base = "C:\\VARNELLE\\ABCDEFGH";
+    QString free = "C:\\VARNELLE\\FREE";
+    EXPECT_EQ(UniqueDirectory(free), QStringLiteral("C:\\VARNELLE\\FREE"));
+    EXPECT_FALSE(platform::dos::directoryExists(free));  // nothing is created
+
+    ASSERT_TRUE(platform::dos::MkDir(base));
+    QString dir = base;
+    EXPECT_EQ(UniqueDirectory(dir), QStringLiteral("C:\\VARNELLE\\ABCDEFG1"));
+    EXPECT_EQ(dir, QStringLiteral("C:\\VARNELLE\\ABCDEFG1"));
+    for (int i = 1; i <= 9; ++i)
+        ASSERT_TRUE(platform::dos::MkDir("C:\\VARNELLE\\ABCDEFG" + QString::number(i)));
+    dir = base;
+    EXPECT_EQ(UniqueDirectory(dir), QStringLiteral("C:\\VARNELLE\\ABCDEF10"));
+    for (int i = 10; i <= 99; ++i)
+        ASSERT_TRUE(platform::dos::MkDir("C:\\VARNELLE\\ABCDEF" + QString::number(i)));
+    dir = base;
+    EXPECT_EQ(UniqueDirectory(dir), QStringLiteral("C:\\VARNELLE\\ABCDE100"));
+}
+
+TEST_F(CommonTest, HighAndLowWords)
+{
+    EXPECT_EQ(LowWord(0x00030002), 2);
+    EXPECT_EQ(HighWord(0x00030002), 3);
+    EXPECT_EQ(LowWord(32767), 32767);
+    // Words above 32767 give their two's-complement value.
+    EXPECT_EQ(LowWord(0x0000FFFF), -1);
+    EXPECT_EQ(HighWord(int32_t(0x80000000u)), -32768);
+    EXPECT_EQ(PointerToString("abc"), QStringLiteral("abc"));
+    EXPECT_EQ(PointerToString(nullptr), QString());
+}
+
+TEST_F(CommonTest, CentreWindowUsesTheOuterSizeInTwips)
+{
+    auto* f = new Named("frmX", nullptr);
+    f->Move(0, 0, 6705, 4185);
+    CentreWindow(*f);
+    EXPECT_EQ(f->Left(), (platform::ScreenWidth() - 6705) / 2);
+    EXPECT_EQ(f->Top(), (platform::ScreenHeight() - 4185) / 2);
+    delete f;
+}
+
+TEST_F(CommonTest, ExitProgramUnloadsListedWindowsLastLoadedFirst)
+{
+    QStringList log;
+    for (const char* name : {"frmSplash", "frmPresentation", "frmQuickStart", "frmMain", "frmGrMsgBox", "frmTip"})
+        platform::Forms::Load(*new Named(name, &log, QString::fromLatin1(name) == u"frmMain"));
+    EXPECT_THROW(ExitProgram(), ProgramEnded);
+    // frmMain's unload handler enters ExitProgram again: the inner walk
+    // finishes the rest, and no window is unloaded twice.
+    EXPECT_EQ(log, (QStringList{"frmTip", "frmGrMsgBox", "frmMain", "frmQuickStart", "frmSplash"}));
+    // Left: the window that is not in the list, and frmMain, whose unload
+    // was in progress when the program ended.
+    ASSERT_EQ(platform::Forms::loaded().size(), 2u);
+    EXPECT_EQ(platform::Forms::loaded()[0]->Name(), QStringLiteral("frmPresentation"));
+    EXPECT_TRUE(platform::Forms::loaded()[1]->IsUnloading());
+    for (platform::Form* f : platform::Forms::loaded())
+        delete f;
+}
+
+TEST_F(CommonTest, ExitProgramDropsTheNetworkConnection)
+{
+    writePlatformFile("[shares]\n\\\\S\\V=" + folder("srv").toUtf8() + "\n");
+    ASSERT_EQ(platform::WNetAddConnection("\\\\S\\V", "", "F:"), platform::WN_SUCCESS);
+    bNetwork = true;
+    strHomePath = "F:";
+    EXPECT_THROW(ExitProgram(), ProgramEnded);
+    EXPECT_EQ(platform::GetDriveType(5), platform::DRIVE_NONE);
+}
+
+TEST_F(CommonTest, AskMessageUsesTheGraphicalBox)
+{
+    QTimer::singleShot(0, [] {
+        auto* box = platform::Forms::ifLoaded<frmGrMsgBox>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_EQ(box->lblPrompt->Caption(), QStringLiteral("Leave now?"));
+        EXPECT_EQ(box->Caption(), QStringLiteral("Varnelle"));
+        QTest::mouseClick(box->picButton[1], Qt::LeftButton);
+    });
+    EXPECT_EQ(AskMessage("Leave now?", 4 + 32, "Varnelle"), 7);
+    // The box stays loaded, hidden, for the next use.
+    ASSERT_NE(platform::Forms::ifLoaded<frmGrMsgBox>(), nullptr);
+    EXPECT_FALSE(platform::Forms::ifLoaded<frmGrMsgBox>()->isVisible());
+}
+
+TEST_F(CommonTest, BackgroundSoundFollowsTheSwitches)
+{
+    strHomePath = "D:";
+    PlayBackgroundSound("D:\\audio\\short.wav");
+    EXPECT_FALSE(bSoundLooping);  // sounds off
+    bPlaySounds = true;
+    bNetwork = true;
+    PlayBackgroundSound("D:\\audio\\short.wav");
+    EXPECT_FALSE(bSoundLooping);  // never from the network
+    bNetwork = false;
+    PlayBackgroundSound("D:\\audio\\short.wav");
+    EXPECT_TRUE(bSoundLooping);
+    StopBackgroundSound();
+    EXPECT_FALSE(bSoundLooping);
+    // The simulated back-end reports one wave device.
+    EXPECT_TRUE(HasWaveDevice());
+}

@@ -1,0 +1,114 @@
+#include "controls/frm_gr_msg_box.h"
+
+#include "app/common.h"
+#include "fixtures/program_env.h"
+
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+struct MsgBoxTest : ProgramTest
+{
+    frmGrMsgBox& box() { return platform::Forms::get<frmGrMsgBox>(); }
+    // Shows the box modally and answers it with a key or a click.
+    int answer(int style, std::function<void(frmGrMsgBox&)> act)
+    {
+        QTimer::singleShot(0, [this, act] { act(box()); });
+        return app::AskMessage("Question?", style, "Varnelle");
+    }
+};
+
+}  // namespace
+
+TEST_F(MsgBoxTest, StylesChooseButtonsDefaultAndCodes)
+{
+    const struct
+    {
+        int style;
+        int buttons;
+        const char* tags;  // tags of the visible buttons
+        int defaultButton;
+        int enter, escape;  // 0: the key does nothing
+    } cases[] = {
+        {292, 2, "67", 1, 7, 7},  // Yes/No, No default; the icon changes nothing
+        {68, 2, "67", 0, 6, 7},
+        {0, 1, "1", 0, 1, 0},
+        {64, 1, "1", 0, 1, 0},
+        {1 + 256, 2, "12", 1, 2, 2},
+        {1, 2, "12", 0, 1, 2},
+        {2, 1, "1", 0, 1, 0},  // three-button sets show one OK
+        {3, 1, "1", 0, 1, 0},
+        {5, 1, "1", 0, 1, 0},
+        {0 + 256, 1, "1", 0, 1, 0},  // second default without a second button
+        {4 + 512, 2, "67", 0, 6, 7},  // third-button default is not the second
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        box().setMsgStyle(QString::number(c.style));
+        EXPECT_EQ(box().buttonCount(), c.buttons);
+        EXPECT_EQ(box().defaultButton(), c.defaultButton);
+        QString tags;
+        for (int i = 0; i < c.buttons; ++i)
+            tags += box().picButton[size_t(i)]->Tag;
+        EXPECT_EQ(tags, QString::fromLatin1(c.tags));
+        EXPECT_EQ(box().picButton[1]->isVisibleTo(&box()), c.buttons == 2);
+
+        EXPECT_EQ(answer(c.style, [](frmGrMsgBox& b) { QTest::keyClick(&b, Qt::Key_Return); }), c.enter);
+        if (c.escape) {
+            EXPECT_EQ(answer(c.style, [](frmGrMsgBox& b) { QTest::keyClick(&b, Qt::Key_Escape); }), c.escape);
+        } else {
+            // Escape leaves the box open; a click then closes it, and the
+            // earlier code stays until then.
+            box().BtnReturn = 99;
+            EXPECT_EQ(answer(c.style,
+                             [](frmGrMsgBox& b) {
+                                 QTest::keyClick(&b, Qt::Key_Escape);
+                                 EXPECT_TRUE(b.isVisible());
+                                 EXPECT_EQ(b.BtnReturn, 99);
+                                 QTest::mouseClick(b.picButton[0], Qt::LeftButton);
+                             }),
+                      1);
+        }
+    }
+}
+
+TEST_F(MsgBoxTest, ButtonsAreCentredOnTheOuterWidth)
+{
+    frmGrMsgBox& b = box();
+    EXPECT_EQ(b.ScaleWidth(), 6510);
+    b.setMsgStyle("4");
+    const double left0 = b.picButton[0]->Left(), left1 = b.picButton[1]->Left();
+    EXPECT_EQ(left1 - (left0 + 1395), 2370);
+    const double total = 1395 * 2 + 2370;
+    EXPECT_EQ(left0, std::nearbyint((b.Width() - total) / 2));
+    b.setMsgStyle("0");
+    EXPECT_EQ(b.picButton[0]->Left(), std::nearbyint((b.Width() - 1395) / 2.0));
+    EXPECT_EQ(b.picButton[0]->Top(), 2040);
+}
+
+TEST_F(MsgBoxTest, LongPromptsGrowAndStayCentredAboveTheButtons)
+{
+    frmGrMsgBox& b = box();
+    b.setMsgText("Short.");
+    const double oneLine = b.lblPrompt->Height();
+    EXPECT_EQ(b.lblPrompt->Top(), (2040 - oneLine - 350) / 2);
+    b.setMsgText(QString("A long prompt that wraps onto several lines of the box. ").repeated(4));
+    const double tall = b.lblPrompt->Height();
+    EXPECT_GT(tall, 2 * oneLine);
+    EXPECT_EQ(b.lblPrompt->Top(), (2040 - tall - 350) / 2);
+    EXPECT_LT(b.lblPrompt->Top(), (2040 - oneLine - 350) / 2);
+}
+
+TEST_F(MsgBoxTest, PressedFacesFollowTheMouse)
+{
+    frmGrMsgBox& b = box();
+    b.setMsgStyle("4");
+    const auto same = [](const QPixmap& a, const QPixmap& c) { return a.toImage() == c.toImage(); };
+    QTest::mousePress(b.picButton[1], Qt::LeftButton);
+    EXPECT_TRUE(same(b.picButton[1]->Picture(), b.imgBtn[7]));
+    // Releasing outside the button restores the face without a click.
+    QTest::mouseRelease(b.picButton[1], Qt::LeftButton, {}, QPoint(-5, -5));
+    EXPECT_TRUE(same(b.picButton[1]->Picture(), b.imgBtn[6]));
+    EXPECT_FALSE(same(b.imgBtn[6], b.imgBtn[7]));
+}

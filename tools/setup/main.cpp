@@ -1,0 +1,129 @@
+// The install step: writes varnelle.ini and the drive table (platform.ini)
+// into a Windows directory, as an installer did, for a title's home
+// directory reached as a CD drive or through a network share.
+#include "platform/dos.h"
+#include "platform/profile.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+int fail(const QString& message)
+{
+    std::fprintf(stderr, "varnelle-setup: %s\n", qPrintable(message));
+    return 1;
+}
+
+bool writeText(const QString& path, const QString& text)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.write(text.toUtf8());
+    return f.commit();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("varnelle-setup"));
+    QCommandLineParser cli;
+    cli.setApplicationDescription(QStringLiteral(
+        "Writes the first settings file (varnelle.ini) and the drive table (platform.ini)\n"
+        "for a Varnelle title's home directory, as an installer would."));
+    cli.addHelpOption();
+    const QCommandLineOption windowsOpt(QStringLiteral("windows"),
+                                        QStringLiteral("Windows directory (default: $VARNELLE_WINDOWS or ~/.config/varnelle)."),
+                                        QStringLiteral("dir"));
+    const QCommandLineOption programOpt(QStringLiteral("program"),
+                                        QStringLiteral("The program's own folder for user data (default: $VARNELLE_PROGRAM or ~/.local/share/varnelle)."),
+                                        QStringLiteral("dir"));
+    const QCommandLineOption homeOpt(QStringLiteral("home"), QStringLiteral("The title's home directory (required)."),
+                                     QStringLiteral("dir"));
+    const QCommandLineOption cdOpt(QStringLiteral("cd"), QStringLiteral("Run from a CD: the drive letter it appears as (default D)."),
+                                   QStringLiteral("letter"));
+    const QCommandLineOption netOpt(QStringLiteral("network"),
+                                    QStringLiteral("Run from a network share of this name, e.g. \\\\VNSERVER\\VARNELLE."),
+                                    QStringLiteral("share"));
+    const QCommandLineOption connectedOpt(QStringLiteral("connected"),
+                                          QStringLiteral("With --network: the share is already connected to this drive letter."),
+                                          QStringLiteral("letter"));
+    const QCommandLineOption multiOpt(QStringLiteral("multiuser"), QStringLiteral("Several named users sign in."));
+    const QCommandLineOption forceOpt(QStringLiteral("force"), QStringLiteral("Replace an existing varnelle.ini."));
+    cli.addOptions({windowsOpt, programOpt, homeOpt, cdOpt, netOpt, connectedOpt, multiOpt, forceOpt});
+    cli.process(app);
+
+    if (!cli.isSet(homeOpt))
+        return fail(QStringLiteral("--home is required (the title's home directory)"));
+    const QString home = QDir::cleanPath(QDir(cli.value(homeOpt)).absolutePath());
+    if (!QFileInfo(home).isDir())
+        return fail(QStringLiteral("no such folder: ") + home);
+    if (cli.isSet(cdOpt) && cli.isSet(netOpt))
+        return fail(QStringLiteral("choose --cd or --network, not both"));
+    if (cli.isSet(windowsOpt))
+        qputenv("VARNELLE_WINDOWS", QDir(cli.value(windowsOpt)).absolutePath().toUtf8());
+    if (cli.isSet(programOpt))
+        qputenv("VARNELLE_PROGRAM", QDir(cli.value(programOpt)).absolutePath().toUtf8());
+    const QString windows = platform::windowsHostDir();
+    const QString program = platform::programHostDir();
+    if (!QDir().mkpath(windows) || !QDir().mkpath(program))
+        return fail(QStringLiteral("cannot create ") + windows + QStringLiteral(" or ") + program);
+    const QString ini = windows + QStringLiteral("/varnelle.ini");
+    if (QFileInfo::exists(ini) && !cli.isSet(forceOpt))
+        return fail(ini + QStringLiteral(" exists already (use --force to replace it)"));
+
+    const bool network = cli.isSet(netOpt);
+    QString drives = QStringLiteral("; Drive table of Varnelle: DOS drives and shares on this machine.\n[drives]\n");
+    QString path;
+    QString shares, connections;
+    // A floppy drive for users who keep their figures on a disk of their own.
+    const QString floppy = program + QStringLiteral("/floppy");
+    QDir().mkpath(floppy);
+    drives += QStringLiteral("A=removable,") + floppy + u'\n';
+    if (network) {
+        const QString share = cli.value(netOpt);
+        if (!share.startsWith(QLatin1String("\\\\")) || share.count(u'\\') != 3)
+            return fail(QStringLiteral("a share is named \\\\SERVER\\NAME"));
+        path = share;
+        shares = QStringLiteral("[shares]\n") + share + u'=' + home + u'\n';
+        if (cli.isSet(connectedOpt)) {
+            const QString letter = cli.value(connectedOpt).left(1).toUpper();
+            if (letter.isEmpty() || !letter[0].isLetter())
+                return fail(QStringLiteral("--connected takes a drive letter"));
+            connections = QStringLiteral("[connections]\n") + letter + u'=' + share + u'\n';
+        }
+    } else {
+        const QString letter = (cli.isSet(cdOpt) ? cli.value(cdOpt) : QStringLiteral("D")).left(1).toUpper();
+        if (letter.isEmpty() || !letter[0].isLetter() || letter == u"A" || letter == u"C")
+            return fail(QStringLiteral("--cd takes a drive letter other than A and C"));
+        drives += letter + QStringLiteral("=cdrom,") + home + u'\n';
+        path = letter + u':';
+    }
+    if (!writeText(windows + QStringLiteral("/platform.ini"), drives + shares + connections))
+        return fail(QStringLiteral("cannot write the drive table in ") + windows);
+
+    QFile::remove(ini);
+    const auto put = [&](const char* s, const char* k, const QString& v) {
+        return platform::WritePrivateProfileString(QString::fromLatin1(s), QString::fromLatin1(k), v,
+                                                   QStringLiteral("varnelle.ini")) != 0;
+    };
+    const bool ok = put("USERS", "Network", network ? QStringLiteral("1") : QStringLiteral("0")) &&
+                    put("USERS", "MultiUser", cli.isSet(multiOpt) ? QStringLiteral("1") : QStringLiteral("0")) &&
+                    put("USERS", "Names", QString()) && put("PATH", "Path", path) &&
+                    put("ADMIN", "Storyboard", QStringLiteral("m0_sb000")) && put("ADMIN", "Tips", QStringLiteral("1"));
+    if (!ok)
+        return fail(QStringLiteral("cannot write ") + ini);
+    QTextStream(stdout) << "Wrote " << ini << " and " << windows << "/platform.ini\n"
+                        << "Start the program with VARNELLE_WINDOWS=" << windows << " VARNELLE_PROGRAM=" << program
+                        << " varnelle\n";
+    return 0;
+}
