@@ -1,5 +1,7 @@
 #include "platform/media_backend.h"
 
+#include "platform/dos.h"
+
 #include "platform/clock.h"
 #include "platform/trace.h"
 
@@ -164,6 +166,10 @@ QString mediaHostPath(const QString& dosPath)
 {
     if (resolver())
         return resolver()(dosPath);
+    // DOS paths (a drive or a share) go through the drive table; anything
+    // else is a host path, matched without regard to case all the same.
+    if ((dosPath.size() >= 2 && dosPath[1] == QLatin1Char(':')) || dosPath.startsWith(QLatin1String("\\\\")))
+        return dos::hostPath(dosPath);
     return resolveCaseInsensitive(dosPath);
 }
 

@@ -4,6 +4,8 @@
 #include "controls/frm_gr_msg_box.h"
 #include "fixtures/program_env.h"
 #include "platform/dos.h"
+#include "platform/clock.h"
+#include "platform/media_backend.h"
 
 #include <QTest>
 #include <QTimer>
@@ -179,4 +181,58 @@ TEST_F(CommonTest, BackgroundSoundFollowsTheSwitches)
     EXPECT_FALSE(bSoundLooping);
     // The simulated back-end reports one wave device.
     EXPECT_TRUE(HasWaveDevice());
+}
+
+namespace {
+// A 16-bit mono PCM wave of the given length.
+QByteArray wave(int ms)
+{
+    const quint32 rate = 8000, bytes = rate * 2 * quint32(ms) / 1000;
+    QByteArray w;
+    const auto u32 = [&](quint32 v) { w.append(reinterpret_cast<const char*>(&v), 4); };
+    const auto u16 = [&](quint16 v) { w.append(reinterpret_cast<const char*>(&v), 2); };
+    w += "RIFF";
+    u32(36 + bytes);
+    w += "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    w += "data";
+    u32(bytes);
+    w.append(QByteArray(int(bytes), '\0'));
+    return w;
+}
+}  // namespace
+
+TEST_F(CommonTest, ButtonSoundPlaysToItsEndAndClosesItsDevice)
+{
+    const QString cd = folder("cd");
+    writePlatformFile("[drives]\nD=cdrom," + cd.toUtf8() + "\n");
+    strHomePath = "D:";
+    platform::TestClock clock(0);
+    clock.setAutoAdvance(true);
+    platform::setClock(&clock);
+    QStringList media;
+    platform::setMediaObserver([&](const QString& event, const QString&) { media << event; });
+
+    PlayButtonSound();  // no file: the open fails and nothing plays
+    EXPECT_FALSE(media.contains("play"));
+
+    writeFile(cd + "/Audio/Button.WAV", wave(120));
+    media.clear();
+    PlayButtonSound();
+    // "wait": the call returns only when the click has ended.
+    EXPECT_EQ(clock.now(), 120u);
+    EXPECT_EQ(media, (QStringList{"open", "play", "end", "close"}));
+    // No device stays open: a second click opens a new one.
+    media.clear();
+    PlayButtonSound();
+    EXPECT_EQ(media, (QStringList{"open", "play", "end", "close"}));
+
+    platform::setMediaObserver(nullptr);
+    platform::setClock(nullptr);
 }
