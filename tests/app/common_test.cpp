@@ -1,10 +1,9 @@
 #include "app/common.h"
-
 #include "app/sounds.h"
 #include "controls/frm_gr_msg_box.h"
 #include "fixtures/program_env.h"
-#include "platform/dos.h"
 #include "platform/clock.h"
+#include "platform/dos.h"
 #include "platform/media_backend.h"
 
 #include <QTest>
@@ -37,7 +36,7 @@ private:
     QStringList* m_log;
     bool m_exit;
 };
-}  // namespace
+} // namespace
 
 TEST_F(CommonTest, SettingsReadAndWriteVarnelleIni)
 {
@@ -45,7 +44,8 @@ TEST_F(CommonTest, SettingsReadAndWriteVarnelleIni)
     // Missing file: one space for every key.
     EXPECT_EQ(ReadSetting("USERS", "Network"), QStringLiteral(" "));
     ASSERT_TRUE(WriteSetting("JOE", "Tips", "1"));
-    EXPECT_TRUE(QFileInfo::exists(windows + "/varnelle.INI") || QFileInfo::exists(windows + "/varnelle.ini"));
+    EXPECT_TRUE(QFileInfo::exists(windows + "/varnelle.INI") ||
+                QFileInfo::exists(windows + "/varnelle.ini"));
     EXPECT_EQ(ReadSetting("joe", "TIPS"), QStringLiteral("1"));
     EXPECT_EQ(ReadSetting("JOE", "Sound"), QStringLiteral(" "));
     ASSERT_TRUE(WriteSetting("JOE", "Search", ""));
@@ -67,11 +67,8 @@ TEST_F(CommonTest, RemoveCharacter)
     {
         const char *text, *ch, *expected;
     } cases[] = {
-        {"a;b;;c", ";", "abc"},
-        {"  ab  c ", " ", "abc"},
-        {"  no match  ", ";", "no match"},
-        {" a ; b ", ";", "ab"},
-        {"aXbxc", "x", "aXbc"},  // the search is exact
+        {"a;b;;c", ";", "abc"}, {"  ab  c ", " ", "abc"}, {"  no match  ", ";", "no match"},
+        {" a ; b ", ";", "ab"}, {"aXbxc", "x", "aXbc"}, // the search is exact
         {"", ";", ""},
     };
     for (const auto& c : cases)
@@ -83,7 +80,7 @@ TEST_F(CommonTest, UniqueDirectoryKeepsTheNameLength)
     const QString base = "C:\\VARNELLE\\ABCDEFGH";
     QString free = "C:\\VARNELLE\\FREE";
     EXPECT_EQ(UniqueDirectory(free), QStringLiteral("C:\\VARNELLE\\FREE"));
-    EXPECT_FALSE(platform::dos::directoryExists(free));  // nothing is created
+    EXPECT_FALSE(platform::dos::directoryExists(free)); // nothing is created
 
     ASSERT_TRUE(platform::dos::MkDir(base));
     QString dir = base;
@@ -124,7 +121,8 @@ TEST_F(CommonTest, CentreWindowUsesTheOuterSizeInTwips)
 TEST_F(CommonTest, ExitProgramUnloadsListedWindowsLastLoadedFirst)
 {
     QStringList log;
-    for (const char* name : {"frmSplash", "frmPresentation", "frmQuickStart", "frmMain", "frmGrMsgBox", "frmTip"})
+    for (const char* name :
+         {"frmSplash", "frmPresentation", "frmQuickStart", "frmMain", "frmGrMsgBox", "frmTip"})
         platform::Forms::Load(*new Named(name, &log, QString::fromLatin1(name) == u"frmMain"));
     EXPECT_THROW(ExitProgram(), ProgramEnded);
     // frmMain's unload handler enters ExitProgram again: the inner walk
@@ -169,11 +167,11 @@ TEST_F(CommonTest, BackgroundSoundFollowsTheSwitches)
 {
     strHomePath = "D:";
     PlayBackgroundSound("D:\\audio\\short.wav");
-    EXPECT_FALSE(bSoundLooping);  // sounds off
+    EXPECT_FALSE(bSoundLooping); // sounds off
     bPlaySounds = true;
     bNetwork = true;
     PlayBackgroundSound("D:\\audio\\short.wav");
-    EXPECT_FALSE(bSoundLooping);  // never from the network
+    EXPECT_FALSE(bSoundLooping); // never from the network
     bNetwork = false;
     PlayBackgroundSound("D:\\audio\\short.wav");
     EXPECT_TRUE(bSoundLooping);
@@ -206,7 +204,7 @@ QByteArray wave(int ms)
     w.append(QByteArray(int(bytes), '\0'));
     return w;
 }
-}  // namespace
+} // namespace
 
 TEST_F(CommonTest, ButtonSoundPlaysToItsEndAndClosesItsDevice)
 {
@@ -219,7 +217,7 @@ TEST_F(CommonTest, ButtonSoundPlaysToItsEndAndClosesItsDevice)
     QStringList media;
     platform::setMediaObserver([&](const QString& event, const QString&) { media << event; });
 
-    PlayButtonSound();  // no file: the open fails and nothing plays
+    PlayButtonSound(); // no file: the open fails and nothing plays
     EXPECT_FALSE(media.contains("play"));
 
     writeFile(cd + "/Audio/Button.WAV", wave(120));

@@ -1,9 +1,7 @@
 #include "platform/display.h"
-
 #include "platform/forms.h"
 
 #include <QWidget>
-
 #include <gtest/gtest.h>
 
 using namespace platform;
