@@ -194,6 +194,21 @@ void Workbook::loadFormula(int sheet, int row, int column, const QString& formul
     attach(sheet, row, column, c);
 }
 
+void Workbook::loadValue(int sheet, int row, int column, const Value& value)
+{
+    Sheet* s = findSheet(sheet);
+    if (!s || !validAddress(row, column))
+        return;
+    Cell& c = s->cellForEdit(row, column);
+    if (c.hasFormula()) {
+        c.formula.clear();
+        c.expr.reset();
+        m_graph.remove(DependencyGraph::key(sheet, row, column));
+    }
+    c.value = value;
+    s->dropIfBlank(row, column);
+}
+
 bool Workbook::setEntry(int sheet, int row, int column, const QString& text, QString* error)
 {
     if (text.startsWith(QLatin1Char('=')) && text.size() > 1)

@@ -55,6 +55,8 @@ public:
     // A formula as a file stores it: source text and last value, without
     // recalculating; a text that does not parse is kept and shows #NAME?.
     void loadFormula(int sheet, int row, int column, const QString& formula, const Value& last);
+    // A constant as a file stores it, without recalculating.
+    void loadValue(int sheet, int row, int column, const Value& value);
     // Takes text the way a typed entry is taken: "=" starts a formula,
     // numbers (with "$", thousands commas, "%"), TRUE/FALSE, else text. An
     // empty text clears the value.
