@@ -1,0 +1,192 @@
+#include "platform/profile.h"
+
+#include "platform/dos.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringList>
+
+#include <optional>
+
+namespace platform {
+
+namespace {
+
+QString resolve(const QString& file)
+{
+    QString dosPath = file;
+    if (!dosPath.contains(u'\\') && !dosPath.contains(u'/') && !dosPath.contains(u':'))
+        dosPath = GetWindowsDirectory() + u'\\' + dosPath;
+    return dos::hostPath(dosPath);
+}
+
+// A profile file as lines, with the positions of its sections and keys.
+struct ProfileText
+{
+    QStringList lines;
+    QString eol = QStringLiteral("\n");
+    bool finalEol = true;
+
+    static std::optional<ProfileText> read(const QString& hostPath)
+    {
+        QFile f(hostPath);
+        if (!f.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        ProfileText p;
+        // Profile files are single-byte text; Latin-1 keeps every byte.
+        const QString text = QString::fromLatin1(f.readAll());
+        if (text.contains(QLatin1String("\r\n")))
+            p.eol = QStringLiteral("\r\n");
+        p.lines = text.split(u'\n');
+        for (QString& l : p.lines)
+            if (l.endsWith(u'\r'))
+                l.chop(1);
+        p.finalEol = text.isEmpty() || text.endsWith(u'\n');
+        if (p.finalEol && !p.lines.isEmpty())
+            p.lines.removeLast();
+        return p;
+    }
+
+    static std::optional<QString> sectionName(const QString& line)
+    {
+        const QString t = line.trimmed();
+        if (!t.startsWith(u'['))
+            return std::nullopt;
+        const qsizetype close = t.indexOf(u']');
+        if (close < 0)
+            return std::nullopt;
+        return t.mid(1, close - 1).trimmed();
+    }
+
+    // Index of the section's header line, or -1.
+    int findSection(const QString& section) const
+    {
+        for (int i = 0; i < lines.size(); ++i) {
+            const auto name = sectionName(lines[i]);
+            if (name && name->compare(section.trimmed(), Qt::CaseInsensitive) == 0)
+                return i;
+        }
+        return -1;
+    }
+
+    // One past the section's last line.
+    int sectionEnd(int header) const
+    {
+        int i = header + 1;
+        while (i < lines.size() && !sectionName(lines[i]))
+            ++i;
+        return i;
+    }
+
+    static bool keyOf(const QString& line, QString& key, QString& value)
+    {
+        const QString t = line.trimmed();
+        if (t.isEmpty() || t.startsWith(u';'))
+            return false;
+        const qsizetype eq = line.indexOf(u'=');
+        if (eq < 0)
+            return false;
+        key = line.left(eq).trimmed();
+        value = line.mid(eq + 1).trimmed();
+        return true;
+    }
+
+    int findKey(int header, const QString& key) const
+    {
+        const int end = sectionEnd(header);
+        for (int i = header + 1; i < end; ++i) {
+            QString k, v;
+            if (keyOf(lines[i], k, v) && k.compare(key.trimmed(), Qt::CaseInsensitive) == 0)
+                return i;
+        }
+        return -1;
+    }
+
+    QByteArray bytes() const
+    {
+        QString text = lines.join(eol);
+        if (finalEol && !lines.isEmpty())
+            text += eol;
+        return text.toLatin1();
+    }
+};
+
+QString unquote(const QString& v)
+{
+    if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
+        return v.mid(1, v.size() - 2);
+    return v;
+}
+
+}  // namespace
+
+QString GetWindowsDirectory()
+{
+    return QStringLiteral("C:\\WINDOWS");
+}
+
+int GetPrivateProfileString(const QString& section, const QString& key, const QString& def,
+                            QString& returned, int size, const QString& file)
+{
+    QString value = def;
+    if (const auto p = ProfileText::read(resolve(file))) {
+        const int header = p->findSection(section);
+        if (header >= 0) {
+            const int line = p->findKey(header, key);
+            if (line >= 0) {
+                QString k, v;
+                ProfileText::keyOf(p->lines[line], k, v);
+                value = unquote(v);
+            }
+        }
+    }
+    const int room = size > 0 ? size - 1 : 0;
+    returned = value.left(room);
+    return int(returned.size());
+}
+
+int WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
+                              const QString& file)
+{
+    const QString host = resolve(file);
+    if (host.isEmpty())
+        return 0;
+    ProfileText p;
+    if (QFile::exists(host)) {
+        auto existing = ProfileText::read(host);
+        if (!existing)
+            return 0;
+        p = *existing;
+    }
+    int header = p.findSection(section);
+    if (header < 0) {
+        if (!p.lines.isEmpty() && !p.lines.back().trimmed().isEmpty())
+            p.lines.append(QString());
+        p.lines.append(u'[' + section + u']');
+        p.lines.append(key + u'=' + value);
+    } else {
+        const int line = p.findKey(header, key);
+        if (line >= 0) {
+            const QString& old = p.lines[line];
+            const QString oldKey = old.left(old.indexOf(u'=')).trimmed();
+            p.lines[line] = oldKey + u'=' + value;
+        } else {
+            // After the section's last non-blank line, so that a blank line
+            // separating it from the next section stays where it is.
+            int at = p.sectionEnd(header);
+            while (at > header + 1 && p.lines[at - 1].trimmed().isEmpty())
+                --at;
+            p.lines.insert(at, key + u'=' + value);
+        }
+    }
+    p.finalEol = true;
+    QSaveFile out(host);
+    if (!out.open(QIODevice::WriteOnly))
+        return 0;
+    const QByteArray data = p.bytes();
+    if (out.write(data) != data.size())
+        return 0;
+    return out.commit() ? 1 : 0;
+}
+
+}  // namespace platform
