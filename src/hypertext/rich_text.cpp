@@ -218,7 +218,9 @@ private:
             return;
         }
         const TagRule* rule = findTag(tagName);
-        if (!rule)
+        // A tag that is not allowed is reported once, where it opens; its
+        // closing tag is passed over.
+        if (!rule && !closing)
             issue(line, QStringLiteral("<%1> is not allowed in topic text").arg(tagName));
 
         struct Attr
@@ -280,10 +282,12 @@ private:
             attrs.push_back(std::move(a));
         }
 
+        if (closing && !rule)
+            return;
         if (closing) {
             if (!attrs.empty())
                 issue(line, QStringLiteral("closing tag </%1> has attributes").arg(tagName));
-            if (rule && rule->isVoid) {
+            if (rule->isVoid) {
                 issue(line, QStringLiteral("<%1> has no closing tag").arg(tagName));
                 return;
             }
@@ -302,7 +306,7 @@ private:
             } else {
                 m_open.pop_back();
             }
-            if (rule && rule->isBlock)
+            if (rule->isBlock)
                 breakLine();
             return;
         }

@@ -78,7 +78,9 @@ void TopicDocument::draw(QPainter* painter, const QRectF& clip) const
     if (m_blank)
         return;
     QAbstractTextDocumentLayout::PaintContext ctx;
-    ctx.clip = clip;
+    // Lines that only touch the clip's edges are left out altogether (not
+    // just clipped), so that a page break never draws a line twice.
+    ctx.clip = clip.height() > 1 ? clip.adjusted(0, 0.5, 0, -0.5) : clip;
     ctx.palette.setColor(QPalette::Text, QColor(0, 0, 0));
     painter->save();
     painter->setClipRect(clip, Qt::IntersectClip);

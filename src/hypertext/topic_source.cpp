@@ -33,7 +33,7 @@ public:
     {
         int lineNo = 0;
         qsizetype start = 0;
-        while (start <= m_text.size()) {
+        while (start < m_text.size()) {
             qsizetype end = m_text.indexOf(u'\n', start);
             if (end < 0)
                 end = m_text.size();
@@ -178,6 +178,12 @@ private:
         m_region = Region::None;
         if (!m_hasTitle)
             error(m_topic.line, QStringLiteral("topic %1 has no @title").arg(m_topic.data.context));
+        // Blank lines at the end of a region belong to the layout of the
+        // source, not to the text.
+        while (!m_heading.isEmpty() && m_heading.back().isSpace())
+            m_heading.chop(1);
+        while (!m_body.isEmpty() && m_body.back().isSpace())
+            m_body.chop(1);
         m_topic.data.heading = m_heading;
         m_topic.data.body = m_body;
         m_topic.heading = parseRichText(m_heading, m_headingLine);
