@@ -492,7 +492,7 @@ void HypertextControl::setTopicNumber(int32_t number)
     if (!m_title || number <= 0)
         return;
     if (auto t = m_title->topic(number))
-        show(*t);
+        display(*t);
 }
 
 bool HypertextControl::jumpToContext(const QString& context)
@@ -500,7 +500,7 @@ bool HypertextControl::jumpToContext(const QString& context)
     if (!m_title)
         return false;
     auto t = m_title->topic(context.trimmed());
-    return t && show(*t);
+    return t && display(*t);
 }
 
 bool HypertextControl::jumpToAddress(int32_t address, int32_t)
@@ -508,10 +508,10 @@ bool HypertextControl::jumpToAddress(int32_t address, int32_t)
     if (!m_title || address <= 0 || (address & ((1 << kAddressShift) - 1)) != 0)
         return false;
     auto t = m_title->topic(address >> kAddressShift);
-    return t && show(*t);
+    return t && display(*t);
 }
 
-bool HypertextControl::show(const hypertext::Topic& topic)
+bool HypertextControl::display(const hypertext::Topic& topic)
 {
     if (m_popup)
         m_popup->close();

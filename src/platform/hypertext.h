@@ -226,7 +226,7 @@ protected:
 
 private:
     friend class HypertextRegion;
-    bool show(const hypertext::Topic& topic);
+    bool display(const hypertext::Topic& topic);
     void clearTopic();
     void layoutRegions();
     void raiseHotspot(const QString& hotspot);
