@@ -6,7 +6,6 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -140,7 +139,7 @@ BENCHMARK(BM_SearchAllCommon)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchAnyRare)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SearchAllRare)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -8,8 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QString text =
-        QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     const hypertext::TopicSource src = hypertext::parseTopicSource(QStringLiteral("f.txt"), text);
     std::size_t issues = 0;
     for (const auto& t : src.topics) {

@@ -39,4 +39,4 @@ QString ftsExpression(const QString& text, bool allWords)
     return quoted.join(allWords ? QStringLiteral(" AND ") : QStringLiteral(" OR "));
 }
 
-}  // namespace hypertext
+} // namespace hypertext

@@ -18,4 +18,4 @@ QStringList queryWords(const QString& text);
 // AND when allWords, else by OR. Empty when the text has no words.
 QString ftsExpression(const QString& text, bool allWords);
 
-}  // namespace hypertext
+} // namespace hypertext

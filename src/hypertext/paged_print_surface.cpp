@@ -47,4 +47,4 @@ void PagedPrintSurface::drawFooter(const QString& text, const QPoint& topLeft)
     drawLine(text, topLeft, 7);
 }
 
-}  // namespace hypertext
+} // namespace hypertext

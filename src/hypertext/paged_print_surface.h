@@ -30,4 +30,4 @@ private:
     int m_pages = 1;
 };
 
-}  // namespace hypertext
+} // namespace hypertext

@@ -25,4 +25,4 @@ public:
     virtual void drawFooter(const QString& text, const QPoint& topLeft) = 0;
 };
 
-}  // namespace hypertext
+} // namespace hypertext

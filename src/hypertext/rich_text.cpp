@@ -1,6 +1,5 @@
 #include "hypertext/rich_text.h"
 
-
 #include <array>
 #include <optional>
 
@@ -12,8 +11,8 @@ struct TagRule
     const char* name;
     bool isVoid;
     bool isBlock;
-    std::array<const char*, 4> attributes;  // allowed; nullptr ends the list
-    const char* required;                   // attribute that must be present
+    std::array<const char*, 4> attributes; // allowed; nullptr ends the list
+    const char* required;                  // attribute that must be present
 };
 
 constexpr TagRule kTags[] = {
@@ -169,9 +168,9 @@ private:
 
     static std::optional<QString> decodeEntity(const QString& name)
     {
-        static const std::pair<const char*, char16_t> named[] = {
-            {"amp", u'&'}, {"lt", u'<'}, {"gt", u'>'}, {"quot", u'"'}, {"apos", u'\''},
-            {"nbsp", 0xa0}};
+        static const std::pair<const char*, char16_t> named[] = {{"amp", u'&'},   {"lt", u'<'},
+                                                                 {"gt", u'>'},    {"quot", u'"'},
+                                                                 {"apos", u'\''}, {"nbsp", 0xa0}};
         for (const auto& [n, c] : named)
             if (name == QLatin1String(n))
                 return QString(QChar(c));
@@ -207,7 +206,7 @@ private:
     void tag()
     {
         const int line = m_line;
-        advance();  // '<'
+        advance(); // '<'
         const bool closing = m_pos < m_s.size() && m_s[m_pos] == u'/';
         if (closing)
             advance();
@@ -315,8 +314,7 @@ private:
 
         for (std::size_t i = 0; i < attrs.size(); ++i) {
             if (!allowsAttribute(*rule, attrs[i].name))
-                issue(line,
-                      QStringLiteral("<%1> has no attribute %2").arg(tagName, attrs[i].name));
+                issue(line, QStringLiteral("<%1> has no attribute %2").arg(tagName, attrs[i].name));
             for (std::size_t j = 0; j < i; ++j)
                 if (attrs[j].name == attrs[i].name)
                     issue(line, QStringLiteral("attribute %1 given twice").arg(attrs[i].name));
@@ -370,11 +368,11 @@ private:
     RichText m_out;
 };
 
-}  // namespace
+} // namespace
 
 RichText parseRichText(QStringView html, int firstLine)
 {
     return Parser(html, firstLine).run();
 }
 
-}  // namespace hypertext
+} // namespace hypertext

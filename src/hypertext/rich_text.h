@@ -5,7 +5,6 @@
 
 #include <QString>
 #include <QStringView>
-
 #include <vector>
 
 namespace hypertext {
@@ -44,4 +43,4 @@ struct RichText
 // comments; entities &amp; &lt; &gt; &quot; &apos; &nbsp; and numeric ones.
 RichText parseRichText(QStringView html, int firstLine = 1);
 
-}  // namespace hypertext
+} // namespace hypertext

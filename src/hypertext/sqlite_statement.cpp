@@ -85,4 +85,4 @@ QByteArray SqliteStatement::blob(int column) const
     return QByteArray(p, sqlite3_column_bytes(m_stmt, column));
 }
 
-}  // namespace hypertext
+} // namespace hypertext

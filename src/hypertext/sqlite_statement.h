@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <cstdint>
 
 struct sqlite3;
@@ -45,4 +44,4 @@ private:
     bool m_failed = false;
 };
 
-}  // namespace hypertext
+} // namespace hypertext

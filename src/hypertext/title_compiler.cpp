@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-
 #include <map>
 
 namespace hypertext {
@@ -47,7 +46,7 @@ QString findWithoutCase(const QString& dir, const QString& relative)
     return current;
 }
 
-}  // namespace
+} // namespace
 
 void TitleCompiler::error(const QString& file, int line, const QString& message)
 {
@@ -70,12 +69,10 @@ void TitleCompiler::addSourceFile(const QString& path)
     addSource(path, text, QFileInfo(path).absolutePath());
 }
 
-void TitleCompiler::addSource(const QString& fileName, const QString& text,
-                              const QString& baseDir)
+void TitleCompiler::addSource(const QString& fileName, const QString& text, const QString& baseDir)
 {
     TopicSource parsed = parseTopicSource(fileName, text);
-    m_diagnostics.insert(m_diagnostics.end(), parsed.diagnostics.begin(),
-                         parsed.diagnostics.end());
+    m_diagnostics.insert(m_diagnostics.end(), parsed.diagnostics.begin(), parsed.diagnostics.end());
     m_sources.push_back({baseDir, std::move(parsed.topics)});
 }
 
@@ -103,10 +100,11 @@ bool TitleCompiler::compile(const QString& outputPath)
             }
             last = t.data.number;
             if (auto it = numbers.find(t.data.number); it != numbers.end())
-                error(t.file, t.line, QStringLiteral("topic number %1 is already used at %2:%3")
-                                          .arg(t.data.number)
-                                          .arg(it->second.file)
-                                          .arg(it->second.line));
+                error(t.file, t.line,
+                      QStringLiteral("topic number %1 is already used at %2:%3")
+                          .arg(t.data.number)
+                          .arg(it->second.file)
+                          .arg(it->second.line));
             else
                 numbers[t.data.number] = {t.file, t.line};
             const QString key = t.data.context.toCaseFolded();
@@ -141,8 +139,8 @@ bool TitleCompiler::compile(const QString& outputPath)
                               QStringLiteral("picture %1 is not a readable image").arg(img.source));
                         continue;
                     }
-                    auto [it, fresh] = pictures.try_emplace(
-                        img.source, data, Place{t.file, img.line});
+                    auto [it, fresh] =
+                        pictures.try_emplace(img.source, data, Place{t.file, img.line});
                     if (!fresh && it->second.first != data)
                         error(t.file, img.line,
                               QStringLiteral("picture name %1 stands for another file at %2:%3")
@@ -198,4 +196,4 @@ bool TitleCompiler::compile(const QString& outputPath)
     return true;
 }
 
-}  // namespace hypertext
+} // namespace hypertext

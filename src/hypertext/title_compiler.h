@@ -6,7 +6,6 @@
 #include "hypertext/topic_source.h"
 
 #include <QString>
-
 #include <vector>
 
 namespace hypertext {
@@ -52,4 +51,4 @@ private:
     std::vector<Diagnostic> m_diagnostics;
 };
 
-}  // namespace hypertext
+} // namespace hypertext

@@ -6,7 +6,6 @@
 
 #include <QFileInfo>
 #include <QUrl>
-
 #include <sqlite3.h>
 
 namespace hypertext {
@@ -31,8 +30,8 @@ std::unique_ptr<TitleFile> TitleFile::open(const QString& path, QString* error)
     t->m_path = path;
     // immutable=1: no locks and no journal look-ups, which read-only media
     // and network shares need.
-    const QByteArray uri = QUrl::fromLocalFile(fi.absoluteFilePath()).toEncoded() +
-                           "?mode=ro&immutable=1";
+    const QByteArray uri =
+        QUrl::fromLocalFile(fi.absoluteFilePath()).toEncoded() + "?mode=ro&immutable=1";
     if (sqlite3_open_v2(uri.constData(), &t->m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
                         nullptr) != SQLITE_OK)
         return fail(QStringLiteral("%1: cannot open").arg(path));
@@ -96,8 +95,7 @@ std::optional<Topic> TitleFile::topic(const QString& context) const
 {
     const QString key = context.toCaseFolded();
     return readTopic(
-        "SELECT number, context, title, heading, body FROM topics WHERE context_key = ?", &key,
-        0);
+        "SELECT number, context, title, heading, body FROM topics WHERE context_key = ?", &key, 0);
 }
 
 int32_t TitleFile::numberOf(const QString& context) const
@@ -141,4 +139,4 @@ std::vector<SearchHit> TitleFile::search(const QString& query, bool allWords, in
     return out;
 }
 
-}  // namespace hypertext
+} // namespace hypertext

@@ -6,7 +6,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -21,8 +20,8 @@ struct Topic
     int32_t number = 0;
     QString context;
     QString title;
-    QString heading;  // rich text
-    QString body;     // rich text
+    QString heading; // rich text
+    QString body;    // rich text
 };
 
 struct TopicEntry
@@ -65,8 +64,7 @@ public:
 
     // Topics holding any (or all) of the query's words, best first (ties in
     // topic number order), at most limit of them.
-    std::vector<SearchHit> search(const QString& query, bool allWords,
-                                  int limit = 32767) const;
+    std::vector<SearchHit> search(const QString& query, bool allWords, int limit = 32767) const;
 
 private:
     TitleFile() = default;
@@ -77,4 +75,4 @@ private:
     QString m_name;
 };
 
-}  // namespace hypertext
+} // namespace hypertext

@@ -26,4 +26,4 @@ CREATE VIRTUAL TABLE topic_text USING fts5(title, body, content='',
   tokenize='unicode61 remove_diacritics 2');
 )SQL";
 
-}  // namespace hypertext::schema
+} // namespace hypertext::schema

@@ -5,7 +5,6 @@
 #include "hypertext/title_schema.h"
 
 #include <QFile>
-
 #include <sqlite3.h>
 
 namespace hypertext {
@@ -46,7 +45,7 @@ bool run(sqlite3* db, const char* sql, QString* error)
     return false;
 }
 
-}  // namespace
+} // namespace
 
 bool TitleWriter::write(const QString& path, QString* error) const
 {
@@ -142,4 +141,4 @@ bool TitleWriter::write(const QString& path, QString* error) const
     return true;
 }
 
-}  // namespace hypertext
+} // namespace hypertext

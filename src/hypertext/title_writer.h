@@ -5,7 +5,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <cstdint>
 #include <map>
 
@@ -13,11 +12,11 @@ namespace hypertext {
 
 struct TopicData
 {
-    int32_t number = 0;  // > 0
-    QString context;     // unique without regard to case
+    int32_t number = 0; // > 0
+    QString context;    // unique without regard to case
     QString title;
-    QString heading;  // rich text of the non-scrolling region (may be empty)
-    QString body;     // rich text of the scrolling region
+    QString heading; // rich text of the non-scrolling region (may be empty)
+    QString body;    // rich text of the scrolling region
 };
 
 class TitleWriter
@@ -38,8 +37,8 @@ public:
 private:
     QString m_name;
     std::map<int32_t, TopicData> m_topics;
-    std::map<QString, int32_t> m_contexts;  // case-folded context -> number
+    std::map<QString, int32_t> m_contexts; // case-folded context -> number
     std::map<QString, QByteArray> m_pictures;
 };
 
-}  // namespace hypertext
+} // namespace hypertext

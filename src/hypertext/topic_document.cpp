@@ -7,7 +7,6 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QUrl>
-
 #include <cmath>
 
 namespace hypertext {
@@ -102,4 +101,4 @@ QVariant TopicDocument::loadResource(int type, const QUrl& name)
     return it->isNull() ? QVariant() : QVariant(*it);
 }
 
-}  // namespace hypertext
+} // namespace hypertext

@@ -7,7 +7,6 @@
 #include <QHash>
 #include <QImage>
 #include <QTextDocument>
-
 #include <vector>
 
 class QPainter;
@@ -58,4 +57,4 @@ private:
     QHash<QString, QImage> m_pictures;
 };
 
-}  // namespace hypertext
+} // namespace hypertext

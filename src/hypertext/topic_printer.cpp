@@ -5,7 +5,6 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
-
 #include <cmath>
 
 namespace hypertext {
@@ -58,4 +57,4 @@ int printTopic(const TitleFile* title, const QString& headingHtml, const QString
     return pages;
 }
 
-}  // namespace hypertext
+} // namespace hypertext

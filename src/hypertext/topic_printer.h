@@ -19,7 +19,7 @@ struct PrintRect
 
 struct PageSetup
 {
-    PrintRect page;  // printable area inside the margins
+    PrintRect page; // printable area inside the margins
     QString header;
     QPoint headerPos;
     QString footer;
@@ -32,4 +32,4 @@ struct PageSetup
 int printTopic(const TitleFile* title, const QString& headingHtml, const QString& bodyHtml,
                PrintSurface& surface, const PageSetup& setup, PrintRect& current);
 
-}  // namespace hypertext
+} // namespace hypertext

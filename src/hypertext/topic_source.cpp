@@ -205,11 +205,11 @@ private:
     bool m_hasTitle = false, m_hasHeading = false, m_hasBody = false;
 };
 
-}  // namespace
+} // namespace
 
 TopicSource parseTopicSource(const QString& fileName, QStringView text)
 {
     return SourceParser(fileName, text).run();
 }
 
-}  // namespace hypertext
+} // namespace hypertext

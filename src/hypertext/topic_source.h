@@ -18,7 +18,6 @@
 
 #include <QString>
 #include <QStringView>
-
 #include <vector>
 
 namespace hypertext {
@@ -38,8 +37,8 @@ struct Diagnostic
 struct SourceTopic
 {
     QString file;
-    int line = 0;  // of the @topic line
-    TopicData data;  // number 0 when the source gives none
+    int line = 0;   // of the @topic line
+    TopicData data; // number 0 when the source gives none
     RichText heading;
     RichText body;
 };
@@ -55,4 +54,4 @@ TopicSource parseTopicSource(const QString& fileName, QStringView text);
 // A context string: 1 to 64 letters, digits, '_', '.' or '-'.
 bool isValidContext(const QString& context);
 
-}  // namespace hypertext
+} // namespace hypertext

@@ -10,7 +10,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QWheelEvent>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -74,8 +73,8 @@ HypertextRegion* liveRegion(MVHandle h)
     HypertextRegion* r = regions().value(h);
     if (!r)
         return nullptr;
-    const MVHandle now = r->isScrolling() ? r->control()->scrollingRegion()
-                                          : r->control()->nonScrollingRegion();
+    const MVHandle now =
+        r->isScrolling() ? r->control()->scrollingRegion() : r->control()->nonScrollingRegion();
     return now == h ? r : nullptr;
 }
 
@@ -153,13 +152,26 @@ protected:
             HypertextRegion* r = c->bodyRegion();
             int code = -1;
             switch (static_cast<QKeyEvent*>(e)->key()) {
-            case Qt::Key_Up: code = 0; break;
-            case Qt::Key_Down: code = 1; break;
-            case Qt::Key_PageUp: code = 2; break;
-            case Qt::Key_PageDown: code = 3; break;
-            case Qt::Key_Home: code = 6; break;
-            case Qt::Key_End: code = 7; break;
-            default: return false;
+            case Qt::Key_Up:
+                code = 0;
+                break;
+            case Qt::Key_Down:
+                code = 1;
+                break;
+            case Qt::Key_PageUp:
+                code = 2;
+                break;
+            case Qt::Key_PageDown:
+                code = 3;
+                break;
+            case Qt::Key_Home:
+                code = 6;
+                break;
+            case Qt::Key_End:
+                code = 7;
+                break;
+            default:
+                return false;
             }
             r->scroll(true, code, 0);
             return true;
@@ -177,7 +189,7 @@ private:
     int m_wheel = 0;
 };
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------- region
 
@@ -261,7 +273,7 @@ int HypertextRegion::pageStep(int pos, bool down) const
         // The line cut by the bottom edge becomes the top line.
         const int target = pos + page;
         for (const hypertext::LineSpan& l : m_lines)
-            if (l.top <= target && target < l.bottom && int(std::floor(l.top)) > pos)
+            if (l.top <= target && target<l.bottom&& int(std::floor(l.top))> pos)
                 return int(std::floor(l.top));
         return target;
     }
@@ -283,14 +295,29 @@ int HypertextRegion::scroll(bool vertical, int code, int thumb)
     const int page = vertical ? 0 : std::max(1, width() - kHorizontalStep);
     int next = pos;
     switch (code) {
-    case 0: next = vertical ? lineStep(pos, false) : pos - step; break;
-    case 1: next = vertical ? lineStep(pos, true) : pos + step; break;
-    case 2: next = vertical ? pageStep(pos, false) : pos - page; break;
-    case 3: next = vertical ? pageStep(pos, true) : pos + page; break;
-    case 4: next = thumb; break;
-    case 6: next = 0; break;
-    case 7: next = range; break;
-    default: break;
+    case 0:
+        next = vertical ? lineStep(pos, false) : pos - step;
+        break;
+    case 1:
+        next = vertical ? lineStep(pos, true) : pos + step;
+        break;
+    case 2:
+        next = vertical ? pageStep(pos, false) : pos - page;
+        break;
+    case 3:
+        next = vertical ? pageStep(pos, true) : pos + page;
+        break;
+    case 4:
+        next = thumb;
+        break;
+    case 6:
+        next = 0;
+        break;
+    case 7:
+        next = range;
+        break;
+    default:
+        break;
     }
     setPosition(vertical, std::clamp(next, 0, range));
     return vertical ? m_y : m_x;
@@ -717,4 +744,4 @@ int16_t vbPrintMV(MVHandle scrolling, HDC dc, const MVRect* page, MVRect* curren
     return pages < 0 ? 0 : 1;
 }
 
-}  // namespace platform
+} // namespace platform

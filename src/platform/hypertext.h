@@ -10,7 +10,6 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -21,7 +20,7 @@ class TopicDocument;
 struct LineSpan;
 struct SearchHit;
 struct Topic;
-}  // namespace hypertext
+} // namespace hypertext
 
 namespace platform {
 
@@ -148,8 +147,8 @@ public:
 
     // 3: opens a title file (closing the one before); an empty path only
     // closes. Paths are DOS paths of the program (a host path of an
-    // existing file is taken as it is). Returns 0, or kTitleFileError when the file is missing or is
-    // not a readable title (then no title is open).
+    // existing file is taken as it is). Returns 0, or kTitleFileError when the file is missing or
+    // is not a readable title (then no title is open).
     int setTitleFile(const QString& path);
     QString titleFile() const { return m_titlePath; }
     // 54: the picture drawn behind the text of both regions, tiled from the
@@ -282,4 +281,4 @@ int16_t vbPrintMV(MVHandle scrolling, HDC dc, const MVRect* page, MVRect* curren
                   const MVPoint* headerPos, const QString& header, const MVPoint* footerPos,
                   const QString& footer);
 
-}  // namespace platform
+} // namespace platform

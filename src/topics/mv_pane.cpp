@@ -27,7 +27,7 @@ int16_t to16(int32_t v)
     return int16_t(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX));
 }
 
-}  // namespace
+} // namespace
 
 MVPane::~MVPane()
 {
@@ -102,7 +102,7 @@ void MVPane::UpdateNVSR()
         if (pmvMV->scrollingRegion() == 0)
             return;
         if (platform::HWND h = hwndGetSR())
-            h->repaint();  // invalidate with erase, then paint now
+            h->repaint(); // invalidate with erase, then paint now
     } catch (const PaneError& e) {
         ReportError(e.number, e.description, QStringLiteral("UpdateNVSR"));
     }

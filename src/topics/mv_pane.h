@@ -9,7 +9,6 @@
 
 #include <QPointer>
 #include <QString>
-
 #include <cstdint>
 
 class MVPane

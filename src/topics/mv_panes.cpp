@@ -29,8 +29,9 @@ bool MVPanes::Add(const QString& sPaneName, platform::HypertextControl* pmvNew)
     for (const auto& [name, existing] : colPanes) {
         if (name.compare(sPaneName, Qt::CaseInsensitive) == 0) {
             // The new pane goes away here, undoing its own subclassing.
-            ReportError(457, QStringLiteral("This key is already associated with an element of "
-                                            "this collection"),
+            ReportError(457,
+                        QStringLiteral("This key is already associated with an element of "
+                                       "this collection"),
                         QStringLiteral("Add"));
             return false;
         }

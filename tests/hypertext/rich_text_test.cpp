@@ -36,11 +36,12 @@ struct BadCase
 {
     const char16_t* html;
     int line;
-    const char* message;  // a part of the message
+    const char* message; // a part of the message
 };
 
 class RichTextProblems : public ::testing::TestWithParam<BadCase>
-{};
+{
+};
 
 TEST_P(RichTextProblems, AreReportedOnTheirLine)
 {
@@ -72,6 +73,5 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{u"<!-- open", 1, "comment is never closed"},
                       BadCase{u"x</br>", 1, "<br> has no closing tag"},
                       BadCase{u"<p align=\"left\" align=\"right\">x</p>", 1, "given twice"},
-                      BadCase{u"<a href=\"'a' &amp; 'master'\">x</a>", 1,
-                              "cannot contain '&'"}),
+                      BadCase{u"<a href=\"'a' &amp; 'master'\">x</a>", 1, "cannot contain '&'"}),
     [](const auto& param) { return std::to_string(param.index); });

@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QStringList>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 namespace testing_title {
@@ -49,4 +48,4 @@ inline void writePicture(const QTemporaryDir& dir, const QString& name, int w, i
     img.save(dir.filePath(name));
 }
 
-}  // namespace testing_title
+} // namespace testing_title

@@ -1,9 +1,8 @@
+#include "hypertext/test_title.h"
 #include "hypertext/title_compiler.h"
 #include "hypertext/title_file.h"
-#include "hypertext/test_title.h"
 
 #include <QFile>
-
 #include <gtest/gtest.h>
 
 using hypertext::TitleCompiler;
@@ -37,7 +36,7 @@ QString withHotspot(const QString& data)
            data + QStringLiteral("\">x</a></p>\n");
 }
 
-}  // namespace
+} // namespace
 
 TEST(TitleCompiler, SplitsHotspotDataLikeTheProgram)
 {
@@ -52,11 +51,12 @@ TEST(TitleCompiler, SplitsHotspotDataLikeTheProgram)
 struct HotspotCase
 {
     const char* data;
-    const char* problem;  // empty: accepted
+    const char* problem; // empty: accepted
 };
 
 class CompilerHotspots : public ::testing::TestWithParam<HotspotCase>
-{};
+{
+};
 
 TEST_P(CompilerHotspots, AreChecked)
 {
@@ -65,7 +65,8 @@ TEST_P(CompilerHotspots, AreChecked)
         EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
     } else {
         ASSERT_EQ(problems.size(), 1);
-        EXPECT_EQ(problems[0], QStringLiteral("m.txt:12: ") + QString::fromUtf8(GetParam().problem));
+        EXPECT_EQ(problems[0],
+                  QStringLiteral("m.txt:12: ") + QString::fromUtf8(GetParam().problem));
     }
 }
 
@@ -73,9 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CompilerHotspots,
     ::testing::Values(
         HotspotCase{"'m1_sb100' 'master'", ""},
-        HotspotCase{"'m8_sb100' 'popup'", ""},  // context strings match without case
+        HotspotCase{"'m8_sb100' 'popup'", ""}, // context strings match without case
         HotspotCase{"'m1_sb100' ' details '", ""},
-        HotspotCase{"'chart1' 'example'", ""},  // pictures unchecked without a home directory
+        HotspotCase{"'chart1' 'example'", ""}, // pictures unchecked without a home directory
         HotspotCase{"'m1_sb999' 'master'", "hotspot target m1_sb999 is not a topic of the title"},
         HotspotCase{"'m1_sb100' 'Master'",
                     "unknown pane word 'Master' (master, details, example, tips or popup)"},
@@ -89,10 +90,10 @@ TEST(TitleCompiler, ExampleAndTipPicturesMustBeInTheHomeDirectory)
     QTemporaryDir home;
     testing_title::writePicture(home, QStringLiteral("EXAMPLES/Chart1.BMP"), 4, 4);
     testing_title::writePicture(home, QStringLiteral("images/tip01.bmp"), 4, 4);
-    EXPECT_TRUE(compileProblems(withHotspot(QStringLiteral("'chart1' 'example'")), home.path())
-                    .isEmpty());
-    EXPECT_TRUE(compileProblems(withHotspot(QStringLiteral("'TIP01.bmp' 'tips'")), home.path())
-                    .isEmpty());
+    EXPECT_TRUE(
+        compileProblems(withHotspot(QStringLiteral("'chart1' 'example'")), home.path()).isEmpty());
+    EXPECT_TRUE(
+        compileProblems(withHotspot(QStringLiteral("'TIP01.bmp' 'tips'")), home.path()).isEmpty());
     EXPECT_EQ(compileProblems(withHotspot(QStringLiteral("'chart2' 'example'")), home.path()),
               QStringList{QStringLiteral(
                   "m.txt:12: example picture examples/chart2.bmp is not in the home directory")});
@@ -103,11 +104,12 @@ TEST(TitleCompiler, ExampleAndTipPicturesMustBeInTheHomeDirectory)
 
 TEST(TitleCompiler, DuplicateContextsAndNumbersAreRejected)
 {
-    EXPECT_EQ(compileProblems(QStringLiteral("@topic a 5\n@title A\n@body\n<p>a</p>\n"
-                                             "@topic A\n@title B\n@body\n<p>b</p>\n"
-                                             "@topic c 6\n@title C\n@body\n<p>c</p>\n")),
-              (QStringList{QStringLiteral("m.txt:5: context string A is already defined at m.txt:1"),
-                           QStringLiteral("m.txt:9: topic number 6 is already used at m.txt:5")}));
+    EXPECT_EQ(
+        compileProblems(QStringLiteral("@topic a 5\n@title A\n@body\n<p>a</p>\n"
+                                       "@topic A\n@title B\n@body\n<p>b</p>\n"
+                                       "@topic c 6\n@title C\n@body\n<p>c</p>\n")),
+        (QStringList{QStringLiteral("m.txt:5: context string A is already defined at m.txt:1"),
+                     QStringLiteral("m.txt:9: topic number 6 is already used at m.txt:5")}));
 }
 
 TEST(TitleCompiler, PicturesAreEmbeddedAndMustExist)
@@ -118,11 +120,12 @@ TEST(TitleCompiler, PicturesAreEmbeddedAndMustExist)
     ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
     junk.write("not a picture");
     junk.close();
-    EXPECT_EQ(compileProblems(QStringLiteral("@topic a\n@title A\n@body\n<p><img src=\"pics/"
-                                             "none.png\"><img src=\"pics/junk.png\"></p>\n"),
-                              {}, &dir),
-              (QStringList{QStringLiteral("m.txt:4: picture pics/none.png not found"),
-                           QStringLiteral("m.txt:4: picture pics/junk.png is not a readable image")}));
+    EXPECT_EQ(
+        compileProblems(QStringLiteral("@topic a\n@title A\n@body\n<p><img src=\"pics/"
+                                       "none.png\"><img src=\"pics/junk.png\"></p>\n"),
+                        {}, &dir),
+        (QStringList{QStringLiteral("m.txt:4: picture pics/none.png not found"),
+                     QStringLiteral("m.txt:4: picture pics/junk.png is not a readable image")}));
 
     const QString path = testing_title::build(
         dir, QStringLiteral("@topic a\n@title A\n@body\n<p><img src=\"pics/chart.png\"></p>\n"));

@@ -1,9 +1,8 @@
 #include "hypertext/fts_query.h"
-#include "hypertext/title_file.h"
 #include "hypertext/test_title.h"
+#include "hypertext/title_file.h"
 
 #include <QFile>
-
 #include <gtest/gtest.h>
 
 using hypertext::TitleFile;
@@ -15,13 +14,15 @@ class TitleFileTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        path = testing_title::build(dir, QStringLiteral(
-            "@topic m1_sb100\n@title Budget basics\n@heading\n<h1>Budget basics</h1>\n"
-            "@body\n<p>A budget lists income and spending.</p>\n"
-            "@topic m2_sb100\n@title Saving for later\n@body\n"
-            "<p>Savings grow; a budget helps savings.</p>\n"
-            "@topic m3_sb100\n@title Insurance\n@body\n<p>Life insurance and the café.</p>\n"
-            "@topic m4_sb100\n@title Near and far\n@body\n<p>NEAR AND OR NOT words.</p>\n"));
+        path = testing_title::build(
+            dir,
+            QStringLiteral(
+                "@topic m1_sb100\n@title Budget basics\n@heading\n<h1>Budget basics</h1>\n"
+                "@body\n<p>A budget lists income and spending.</p>\n"
+                "@topic m2_sb100\n@title Saving for later\n@body\n"
+                "<p>Savings grow; a budget helps savings.</p>\n"
+                "@topic m3_sb100\n@title Insurance\n@body\n<p>Life insurance and the café.</p>\n"
+                "@topic m4_sb100\n@title Near and far\n@body\n<p>NEAR AND OR NOT words.</p>\n"));
         title = TitleFile::open(path);
         ASSERT_TRUE(title);
     }
@@ -39,7 +40,7 @@ protected:
     std::unique_ptr<TitleFile> title;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(TitleFileTest, FindsTopicsByNumberAndByContextWithoutCase)
 {
@@ -76,9 +77,9 @@ TEST_F(TitleFileTest, QueryTextCannotChangeTheQuery)
     // Operators and syntax typed by a reader are words or nothing.
     EXPECT_EQ(numbers(QStringLiteral("near"), false), (std::vector<int32_t>{4}));
     EXPECT_EQ(numbers(QStringLiteral("budget NOT savings"), false).size(), 3u);
-    for (const char* q : {"\"", "\"budget", "budget\"*", "(", ")", "*", "NEAR(budget savings)",
-                          "title:budget", "budget OR", "^budget", "-", "'; DROP TABLE topics; --",
-                          "{title}: x", "", "   "}) {
+    for (const char* q :
+         {"\"", "\"budget", "budget\"*", "(", ")", "*", "NEAR(budget savings)", "title:budget",
+          "budget OR", "^budget", "-", "'; DROP TABLE topics; --", "{title}: x", "", "   "}) {
         const auto hits = title->search(QString::fromUtf8(q), true);
         const QStringList words = hypertext::queryWords(QString::fromUtf8(q));
         if (words.isEmpty()) {
@@ -118,8 +119,8 @@ TEST(TitleFileOpen, MissingOrDamagedTitlesFailWithAReason)
     EXPECT_FALSE(TitleFile::open(dir.filePath(QStringLiteral("none.m14")), &why));
     EXPECT_TRUE(why.contains(QStringLiteral("no such file")));
 
-    const QString good = testing_title::build(
-        dir, QStringLiteral("@topic a\n@title A\n@body\n") + testing_title::longBody(200));
+    const QString good = testing_title::build(dir, QStringLiteral("@topic a\n@title A\n@body\n") +
+                                                       testing_title::longBody(200));
     QFile g(good);
     ASSERT_TRUE(g.open(QIODevice::ReadOnly));
     const QByteArray bytes = g.readAll();

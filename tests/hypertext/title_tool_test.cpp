@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QProcess>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -34,7 +33,7 @@ void write(const QString& path, const QString& text)
     f.write(text.toUtf8());
 }
 
-}  // namespace
+} // namespace
 
 TEST(TitleTools, CompileThenSearchListAndShow)
 {
@@ -50,13 +49,14 @@ TEST(TitleTools, CompileThenSearchListAndShow)
 
     r = run("varnelle-title", {QStringLiteral("search"), title, QStringLiteral("savings budget")});
     EXPECT_EQ(r.out, QStringLiteral("2\tSavings\n1\tBudget basics\n"));
-    r = run("varnelle-title",
-            {QStringLiteral("search"), title, QStringLiteral("--all"), QStringLiteral("savings budget")});
+    r = run("varnelle-title", {QStringLiteral("search"), title, QStringLiteral("--all"),
+                               QStringLiteral("savings budget")});
     EXPECT_EQ(r.out, QStringLiteral("2\tSavings\n"));
     r = run("varnelle-title", {QStringLiteral("list"), title});
     EXPECT_EQ(r.out, QStringLiteral("1\tm1_sb100\tBudget basics\n2\tm2_sb100\tSavings\n"));
     r = run("varnelle-title", {QStringLiteral("show"), title, QStringLiteral("M1_SB100")});
-    EXPECT_TRUE(r.out.contains(QStringLiteral("hotspot: 'm2_sb100' 'master'"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("hotspot: 'm2_sb100' 'master'")))
+        << r.out.toStdString();
     r = run("varnelle-title", {QStringLiteral("info"), title});
     EXPECT_TRUE(r.out.contains(QStringLiteral("topics: 2")));
 }

@@ -1,13 +1,12 @@
 #include "hypertext/paged_print_surface.h"
+#include "hypertext/test_title.h"
 #include "hypertext/title_file.h"
 #include "hypertext/topic_printer.h"
-#include "hypertext/test_title.h"
 
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
 #include <QRegularExpression>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,8 +35,8 @@ std::vector<Word> pdfWords(const QString& pdf)
         if (m.captured(0).startsWith(QStringLiteral("<page")))
             ++page;
         else
-            words.push_back({page, m.captured(1).toDouble(), m.captured(2).toDouble(),
-                             m.captured(3)});
+            words.push_back(
+                {page, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3)});
     }
     return words;
 }
@@ -48,7 +47,7 @@ double toPoints(int px)
     return px * 72.0 / kDpi;
 }
 
-}  // namespace
+} // namespace
 
 TEST(TopicPrinter, BreaksLongTopicsBetweenLinesWithHeaderAndFooterOnEveryPage)
 {

@@ -6,21 +6,21 @@ using hypertext::parseTopicSource;
 
 TEST(TopicSource, ReadsTopicsWithRegionsNumbersAndEscapes)
 {
-    const auto src = parseTopicSource(QStringLiteral("m1.txt"), QStringLiteral(
-        "# module one\n"
-        "\n"
-        "@topic m1_sb100 7\n"
-        "@title Setting goals\n"
-        "@heading\n"
-        "<h1>Setting goals</h1>\n"
-        "@body\n"
-        "<p>First</p>\n"
-        "@@home\n"
-        "\n"
-        "@topic m1_sb110\r\n"
-        "@title Second\r\n"
-        "@body\r\n"
-        "<p>Two</p>\r\n"));
+    const auto src =
+        parseTopicSource(QStringLiteral("m1.txt"), QStringLiteral("# module one\n"
+                                                                  "\n"
+                                                                  "@topic m1_sb100 7\n"
+                                                                  "@title Setting goals\n"
+                                                                  "@heading\n"
+                                                                  "<h1>Setting goals</h1>\n"
+                                                                  "@body\n"
+                                                                  "<p>First</p>\n"
+                                                                  "@@home\n"
+                                                                  "\n"
+                                                                  "@topic m1_sb110\r\n"
+                                                                  "@title Second\r\n"
+                                                                  "@body\r\n"
+                                                                  "<p>Two</p>\r\n"));
     ASSERT_TRUE(src.diagnostics.empty()) << src.diagnostics[0].toString().toStdString();
     ASSERT_EQ(src.topics.size(), 2u);
     const auto& a = src.topics[0];
@@ -30,14 +30,15 @@ TEST(TopicSource, ReadsTopicsWithRegionsNumbersAndEscapes)
     EXPECT_EQ(a.data.title, QStringLiteral("Setting goals"));
     EXPECT_EQ(a.data.heading, QStringLiteral("<h1>Setting goals</h1>"));
     EXPECT_EQ(a.data.body, QStringLiteral("<p>First</p>\n@home"));
-    EXPECT_EQ(src.topics[1].data.number, 0);  // numbered by the compiler
+    EXPECT_EQ(src.topics[1].data.number, 0); // numbered by the compiler
     EXPECT_EQ(src.topics[1].data.body, QStringLiteral("<p>Two</p>"));
 }
 
 TEST(TopicSource, RichTextProblemsCarryTheSourceLine)
 {
-    const auto src = parseTopicSource(QStringLiteral("m2.txt"), QStringLiteral(
-        "@topic m2_sb100\n@title T\n@body\n<p>one</p>\n<p>two <b>three</p>\n"));
+    const auto src = parseTopicSource(
+        QStringLiteral("m2.txt"),
+        QStringLiteral("@topic m2_sb100\n@title T\n@body\n<p>one</p>\n<p>two <b>three</p>\n"));
     ASSERT_EQ(src.diagnostics.size(), 1u);
     EXPECT_EQ(src.diagnostics[0].toString(),
               QStringLiteral("m2.txt:5: </p> does not close <b> of line 5"));
@@ -46,11 +47,12 @@ TEST(TopicSource, RichTextProblemsCarryTheSourceLine)
 struct SourceProblem
 {
     const char* text;
-    const char* expected;  // the first diagnostic exactly
+    const char* expected; // the first diagnostic exactly
 };
 
 class TopicSourceProblems : public ::testing::TestWithParam<SourceProblem>
-{};
+{
+};
 
 TEST_P(TopicSourceProblems, AreDiagnosed)
 {

@@ -1,8 +1,7 @@
-#include "platform/hypertext.h"
-
 #include "hypertext/paged_print_surface.h"
 #include "hypertext/test_title.h"
 #include "hypertext/topic_document.h"
+#include "platform/hypertext.h"
 
 #include <QPainter>
 #include <QPdfWriter>
@@ -10,21 +9,20 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
-
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <set>
 
 using namespace platform;
 
 namespace {
 
-const QString kSource = QStringLiteral(
-    "@topic m1_sb100\n@title Setting goals\n@heading\n<h1>Setting goals</h1>\n@body\n"
-    "<p><a href=\"'m1_sb110' 'master'\">Next step</a> and "
-    "<a href=\"  'm8_sb101'  ' popup ' \">a word</a>.</p>\n"
-    "<p><img src=\"chart.png\"></p>\n") +
+const QString kSource =
+    QStringLiteral(
+        "@topic m1_sb100\n@title Setting goals\n@heading\n<h1>Setting goals</h1>\n@body\n"
+        "<p><a href=\"'m1_sb110' 'master'\">Next step</a> and "
+        "<a href=\"  'm8_sb101'  ' popup ' \">a word</a>.</p>\n"
+        "<p><img src=\"chart.png\"></p>\n") +
     testing_title::longBody(60) +
     QStringLiteral("@topic m1_sb110\n@title Short\n@body\n<p>Short text.</p>\n"
                    "@topic m8_sb101\n@title Budget\n@body\n<p>A plan for money.</p>\n");
@@ -56,7 +54,7 @@ protected:
     HypertextControl mv;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(HypertextControlTest, MissingOrDamagedTitleGivesTheTitleError)
 {
@@ -280,8 +278,7 @@ TEST_F(HypertextControlTest, QueriesRunInAnyOrAllWordMode)
     EXPECT_EQ(mv.resultTitle(0), QStringLiteral("Budget"));
     mv.runQuery(QStringLiteral("money short"));
     ASSERT_EQ(mv.resultCount(), 2);
-    EXPECT_EQ(std::set<int32_t>({mv.resultTopic(0), mv.resultTopic(1)}),
-              std::set<int32_t>({2, 3}));
+    EXPECT_EQ(std::set<int32_t>({mv.resultTopic(0), mv.resultTopic(1)}), std::set<int32_t>({2, 3}));
     mv.setAndMode(true);
     mv.runQuery(QStringLiteral("short text"));
     ASSERT_EQ(mv.resultCount(), 1);
@@ -299,8 +296,8 @@ TEST_F(HypertextControlTest, SubclassingAddsWheelAndKeyScrolling)
     HypertextRegion* r = mv.bodyRegion();
     QSignalSpy spy(&mv, &HypertextControl::scrolled);
     auto wheel = [&](int delta) {
-        QWheelEvent e(QPointF(10, 10), r->mapToGlobal(QPointF(10, 10)), QPoint(),
-                      QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent e(QPointF(10, 10), r->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(r, &e);
     };
     wheel(-120);
@@ -311,7 +308,7 @@ TEST_F(HypertextControlTest, SubclassingAddsWheelAndKeyScrolling)
     EXPECT_TRUE(isSubclassedMV(&mv));
     wheel(-120);
     EXPECT_GT(r->yPos(), 0);
-    EXPECT_EQ(spy.count(), 3);  // three lines per notch
+    EXPECT_EQ(spy.count(), 3); // three lines per notch
     const int afterWheel = r->yPos();
     QTest::keyClick(r, Qt::Key_End);
     EXPECT_EQ(r->yPos(), r->yRange());

@@ -1,10 +1,8 @@
-#include "topics/mv_panes.h"
-
 #include "hypertext/test_title.h"
+#include "topics/mv_panes.h"
 
 #include <QEvent>
 #include <QTest>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,9 +26,10 @@ protected:
     void SetUp() override
     {
         path = testing_title::build(
-            dir, QStringLiteral("@topic m1_sb100\n@title Goals\n@heading\n<h1>Goals</h1>\n@body\n") +
-                     testing_title::longBody(80) +
-                     QStringLiteral("@topic m1_sb110\n@title Next\n@body\n<p>Next.</p>\n"));
+            dir,
+            QStringLiteral("@topic m1_sb100\n@title Goals\n@heading\n<h1>Goals</h1>\n@body\n") +
+                testing_title::longBody(80) +
+                QStringLiteral("@topic m1_sb110\n@title Next\n@body\n<p>Next.</p>\n"));
         for (auto* mv : {&master, &details, &bare}) {
             mv->resize(400, 300);
             mv->show();
@@ -46,7 +45,7 @@ protected:
     platform::HypertextControl master, details, bare;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(PanesTest, FirstPaneGivesTheSearchControlAndNamesMatchWithoutCase)
 {
@@ -196,7 +195,7 @@ TEST_F(PanesTest, ScrollYByThumbLandsOnThePositionAndRepaints)
     {
         int16_t code;
         int32_t thumb;
-        int32_t expected;  // -1: the range
+        int32_t expected; // -1: the range
     };
     for (const Case c : {Case{4, -40, 0}, Case{4, yRange + 1, -1}, Case{4, 40000, -1},
                          Case{4, -70000, 0}, Case{0, 0, 0}, Case{4, 0, 0}, Case{2, 0, 0}}) {

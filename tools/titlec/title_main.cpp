@@ -10,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QStringList>
-
 #include <cstdio>
 
 namespace {
@@ -43,7 +42,7 @@ void showRegion(const char* label, const QString& html)
         out(QStringLiteral("  picture: %1").arg(img.source));
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -74,7 +73,8 @@ int main(int argc, char** argv)
         const int n = args[0].toInt(&isNumber);
         const auto topic = isNumber ? title->topic(n) : title->topic(args[0]);
         if (!topic) {
-            std::fprintf(stderr, "varnelle-title: no topic %s\n", args[0].toLocal8Bit().constData());
+            std::fprintf(stderr, "varnelle-title: no topic %s\n",
+                         args[0].toLocal8Bit().constData());
             return 1;
         }
         out(QStringLiteral("number: %1").arg(topic->number));
