@@ -1,0 +1,166 @@
+#include "app/common.h"
+
+#include "app/globals.h"
+#include "controls/frm_gr_msg_box.h"
+#include "platform/display.h"
+#include "platform/dos.h"
+#include "platform/forms.h"
+#include "platform/message_box.h"
+#include "platform/process.h"
+#include "platform/profile.h"
+
+#include <QStringList>
+
+#include <cstring>
+
+namespace app {
+
+namespace {
+// The open-file record every existence probe shares; only written.
+platform::OFSTRUCT g_ofs;
+}  // namespace
+
+void resetGlobals()
+{
+    strHomePath.clear();
+    bNetwork = bPrintAllowed = bWaveDevice = false;
+    strUserName.clear();
+    strDataFile.clear();
+    strStoryboard.clear();
+    strBookmark.clear();
+    bPlaySounds = bShowTips = bSaveData = bSoundLooping = bSoundSuspended = false;
+}
+
+platform::OFSTRUCT& sharedOfs()
+{
+    return g_ofs;
+}
+
+QString WindowsDirectory()
+{
+    QString dir = platform::GetWindowsDirectory().left(145);
+    if (!dir.isEmpty() && !dir.endsWith(u'\\'))
+        dir += u'\\';
+    return dir;
+}
+
+QString ReadSetting(const QString& section, const QString& key)
+{
+    const QString file = WindowsDirectory() + QStringLiteral("varnelle.ini");
+    // The probe's outcome changes nothing: a missing file reads as defaults.
+    const int h = platform::OpenFile(file, g_ofs, platform::OF_READ);
+    if (h != platform::HFILE_ERROR)
+        platform::_lclose(h);
+    QString value;
+    const int n = platform::GetPrivateProfileString(section, key, QStringLiteral(" "), value, 4096, file);
+    return value.left(n);
+}
+
+bool WriteSetting(const QString& section, const QString& key, const QString& value)
+{
+    return platform::WritePrivateProfileString(section, key, value, QStringLiteral("varnelle.INI")) != 0;
+}
+
+void CentreWindow(platform::Form& form)
+{
+    form.Move((platform::ScreenWidth() - form.Width()) / 2, (platform::ScreenHeight() - form.Height()) / 2);
+}
+
+void MakeTopmost(QWidget& window)
+{
+    platform::SetWindowPos(window, platform::HWND_TOPMOST, 0, 0, 0, 0,
+                           platform::SWP_NOMOVE | platform::SWP_NOSIZE);
+}
+
+int AskMessage(const QString& prompt, int style, const QString& title)
+{
+    frmGrMsgBox& box = platform::Forms::get<frmGrMsgBox>();
+    box.setMsgText(prompt);
+    box.setMsgStyle(QString::number(style));
+    box.setMsgTitle(title);
+    box.Show(1);
+    return box.BtnReturn;
+}
+
+void ShowMessage(const QString& prompt, int style, const QString& title)
+{
+    AskMessage(prompt, style, title);
+}
+
+void ExitProgram()
+{
+    static const char* const order[] = {
+        "frmMVSearch",  "frmSaveOpt",      "frmResources", "frmGrMsgBox",     "frmTip",
+        "frmExample",   "frmCredits",      "frmFirstSave", "frmIntroduction", "frmLicense",
+        "frmLogin",     "frmQuickStart",   "frmSplash",    "frmSelectPrinter", "frmMain"};
+    const std::vector<platform::Form*> loaded = platform::Forms::loaded();
+    for (auto it = loaded.rbegin(); it != loaded.rend(); ++it) {
+        platform::Form* form = *it;
+        // An unload handler may have unloaded other windows meanwhile.
+        const auto now = platform::Forms::loaded();
+        if (std::find(now.begin(), now.end(), form) == now.end())
+            continue;
+        for (const char* name : order)
+            if (form->Name().compare(QLatin1String(name), Qt::CaseInsensitive) == 0) {
+                platform::Forms::Unload(*form);
+                break;
+            }
+    }
+    if (bNetwork)
+        platform::WNetCancelConnection(strHomePath, true);
+    platform::EndProgram(0);
+}
+
+QString RemoveCharacter(const QString& text, const QString& ch)
+{
+    if (ch.isEmpty())
+        return text.trimmed();
+    QString out;
+    for (const QString& piece : text.split(ch, Qt::KeepEmptyParts, Qt::CaseSensitive)) {
+        // Only blanks are trimmed, as the original trim did.
+        qsizetype a = 0, b = piece.size();
+        while (a < b && piece[a] == u' ')
+            ++a;
+        while (b > a && piece[b - 1] == u' ')
+            --b;
+        out += piece.mid(a, b - a);
+    }
+    return out;
+}
+
+QString UniqueDirectory(QString& dir)
+{
+    if (!platform::dos::directoryExists(dir))
+        return dir;
+    const QString given = dir;
+    for (int i = 1; i < 10000; ++i) {
+        const int k = i < 10 ? 1 : i < 100 ? 2 : i < 1000 ? 3 : 4;
+        const QString candidate = given.left(std::max<qsizetype>(0, given.size() - k)) + QString::number(i);
+        if (!platform::dos::directoryExists(candidate)) {
+            dir = candidate;
+            return candidate;
+        }
+    }
+    platform::MsgBox(QStringLiteral("A serious error has occured. Varnelle will terminate."), 0 + 16,
+                     QStringLiteral("Varnelle"));
+    ExitProgram();
+}
+
+QString PointerToString(const char* pointer)
+{
+    if (!pointer)
+        return QString();
+    return QString::fromLatin1(pointer, qsizetype(std::strlen(pointer)));
+}
+
+int16_t HighWord(int32_t v)
+{
+    return static_cast<int16_t>(static_cast<uint32_t>(v) >> 16);
+}
+
+int16_t LowWord(int32_t v)
+{
+    return static_cast<int16_t>(static_cast<uint32_t>(v) & 0xFFFF);
+}
+
+}  // namespace app

@@ -1,0 +1,36 @@
+// The first window: its load handler checks the display and the running
+// copy, finds the title's home directory (CD or network share) and reads the
+// first settings; three seconds after it shows, its timer starts the
+// demonstration (or, with --guide, the interactive start).
+#pragma once
+
+#include "platform/clock.h"
+#include "platform/forms.h"
+
+#include <QString>
+
+class frmSplash : public platform::Form
+{
+    Q_OBJECT
+public:
+    static constexpr const char* kName = "frmSplash";
+    frmSplash();
+
+    platform::Timer* Timer1;
+
+    // The start-up checks; each returns true or ends the program.
+    static bool CheckDisplay();
+    static bool LocateCD();
+    static bool ConnectNetworkHome();
+    static QString FindNetworkDrive(const QString& share);
+    static bool ReadNetworkSettings();
+
+protected:
+    void Form_Load() override;
+    void Form_Unload(int& cancel) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void Timer1_Timer();
+    static void OnPathNotFound();
+};

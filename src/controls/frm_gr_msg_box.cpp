@@ -1,0 +1,137 @@
+#include "controls/frm_gr_msg_box.h"
+
+#include "app/common.h"
+#include "controls/program_art.h"
+
+#include <QKeyEvent>
+
+#include <cmath>
+
+frmGrMsgBox::frmGrMsgBox() : Form(QString::fromLatin1(kName))
+{
+    setBorderStyle(platform::BorderStyle::FixedToolWindow);
+    setControlBox(false);
+    setClientSize(6510, 2790);
+    setPicture(art::BigBlue(QSize(436, 189)));
+
+    lblPrompt = new platform::Label(this);
+    QFont font(QStringLiteral("Verdana"));
+    font.setPointSizeF(9.75);
+    font.setBold(true);
+    lblPrompt->setFont(font);
+    QPalette pal = lblPrompt->palette();
+    pal.setColor(QPalette::WindowText, art::lightYellow());
+    lblPrompt->setPalette(pal);
+    lblPrompt->Move(240, 120, 6030, 240);
+    lblPrompt->setWordWrapAutoSize(true);
+    connect(lblPrompt, &platform::Label::Change, this, [this] { lblPrompt_Change(); });
+
+    const char* captions[] = {"OK", "Cancel", "Yes", "No"};
+    for (int i = 0; i < 8; ++i)
+        imgBtn[size_t(i)] = art::ButtonFace(QString::fromLatin1(captions[i / 2]), i % 2 == 1);
+    for (int i = 0; i < 2; ++i) {
+        auto* b = new platform::PictureBox(this);
+        b->Move(i == 0 ? 1080 : 3840, 2040, 1395, 600);
+        b->setCursor(platform::handCursor());
+        connect(b, &platform::PictureBox::MouseDown, this, [this, i] { picButton_MouseDown(i); });
+        connect(b, &platform::PictureBox::MouseUp, this, [this, i] { picButton_MouseUp(i); });
+        connect(b, &platform::PictureBox::Click, this, [this, i] { picButton_Click(i); });
+        picButton[size_t(i)] = b;
+    }
+    picButton[0]->setPicture(imgBtn[0]);
+    picButton[1]->setPicture(imgBtn[2]);
+    lblPrompt->setCaption(QStringLiteral("Your message here...."));
+    app::CentreWindow(*this);
+}
+
+void frmGrMsgBox::setMsgText(const QString& text)
+{
+    lblPrompt->setCaption(text);
+}
+
+void frmGrMsgBox::setMsgTitle(const QString& title)
+{
+    setCaption(title);
+}
+
+void frmGrMsgBox::setMsgStyle(const QString& style)
+{
+    const int n = style.trimmed().toInt();
+    switch (n & 15) {
+    case 1:
+        picButton[0]->setVisible(true);
+        picButton[0]->setPicture(imgBtn[0]);
+        picButton[0]->Tag = QStringLiteral("1");
+        picButton[1]->setVisible(true);
+        picButton[1]->setPicture(imgBtn[2]);
+        picButton[1]->Tag = QStringLiteral("2");
+        m_count = 2;
+        m_faceBase = 0;
+        break;
+    case 4:
+        picButton[0]->setVisible(true);
+        picButton[0]->setPicture(imgBtn[4]);
+        picButton[0]->Tag = QStringLiteral("6");
+        picButton[1]->setVisible(true);
+        picButton[1]->setPicture(imgBtn[6]);
+        picButton[1]->Tag = QStringLiteral("7");
+        m_count = 2;
+        m_faceBase = 4;
+        break;
+    default:
+        picButton[1]->setVisible(false);
+        picButton[0]->setVisible(true);
+        picButton[0]->setPicture(imgBtn[0]);
+        picButton[0]->Tag = QStringLiteral("1");
+        m_count = 1;
+        m_faceBase = 0;
+        break;
+    }
+    m_default = (n & 768) == 256 && m_count == 2 ? 1 : 0;
+    ArrangeButtons(m_count);
+}
+
+void frmGrMsgBox::ArrangeButtons(int nNumButtons)
+{
+    constexpr double gap = 2370;
+    double total = (nNumButtons - 1) * gap;
+    for (int i = 0; i < nNumButtons; ++i)
+        total += picButton[size_t(i)]->Width();
+    // Halves go to the even neighbour.
+    double left = std::nearbyint((Width() - total) / 2);
+    for (int i = 0; i < nNumButtons; ++i) {
+        picButton[size_t(i)]->setLeft(left);
+        left += picButton[size_t(i)]->Width() + gap;
+    }
+}
+
+void frmGrMsgBox::lblPrompt_Change()
+{
+    lblPrompt->setTop((picButton[0]->Top() - lblPrompt->Height() - 350) / 2);
+}
+
+void frmGrMsgBox::picButton_MouseDown(int index)
+{
+    picButton[size_t(index)]->setPicture(imgBtn[size_t(2 * index + m_faceBase + 1)]);
+}
+
+void frmGrMsgBox::picButton_MouseUp(int index)
+{
+    picButton[size_t(index)]->setPicture(imgBtn[size_t(2 * index + m_faceBase)]);
+}
+
+void frmGrMsgBox::picButton_Click(int index)
+{
+    BtnReturn = picButton[size_t(index)]->Tag.toInt();
+    Hide();
+}
+
+void frmGrMsgBox::keyReleaseEvent(QKeyEvent* e)
+{
+    if (e->isAutoRepeat())
+        return;
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        picButton_Click(m_default);
+    else if (e->key() == Qt::Key_Escape && m_count == 2)
+        picButton_Click(1);
+}

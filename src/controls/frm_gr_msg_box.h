@@ -1,0 +1,47 @@
+// The program's own message box: a textured blue panel, a light-yellow
+// prompt and one or two picture buttons chosen by a message-box style.
+#pragma once
+
+#include "platform/controls.h"
+#include "platform/forms.h"
+
+#include <QPixmap>
+
+#include <array>
+
+class frmGrMsgBox : public platform::Form
+{
+    Q_OBJECT
+public:
+    static constexpr const char* kName = "frmGrMsgBox";
+    frmGrMsgBox();
+
+    // Code of the button that closed the window: 1 OK, 2 Cancel, 6 Yes, 7 No.
+    int BtnReturn = 0;
+    void setMsgText(const QString& text);
+    void setMsgTitle(const QString& title);
+    // A message-box style number as decimal text ("292").
+    void setMsgStyle(const QString& style);
+    // Centres the first n buttons on the window's outer width.
+    void ArrangeButtons(int nNumButtons);
+
+    platform::Label* lblPrompt;
+    std::array<platform::PictureBox*, 2> picButton;
+    std::array<QPixmap, 8> imgBtn;  // 0 OK, 1 OK pressed, 2 Cancel, ... 7 No pressed
+
+    int defaultButton() const { return m_default; }
+    int buttonCount() const { return m_count; }
+
+protected:
+    void keyReleaseEvent(QKeyEvent* e) override;
+
+private:
+    void picButton_MouseDown(int index);
+    void picButton_MouseUp(int index);
+    void picButton_Click(int index);
+    void lblPrompt_Change();
+
+    int m_faceBase = 0;
+    int m_count = 1;
+    int m_default = 0;
+};
