@@ -1,8 +1,7 @@
 #include "platform/media_backend.h"
 
-#include "platform/dos.h"
-
 #include "platform/clock.h"
+#include "platform/dos.h"
 #include "platform/trace.h"
 
 #include <QAudioDevice>
@@ -166,10 +165,11 @@ QString mediaHostPath(const QString& dosPath)
 {
     if (resolver())
         return resolver()(dosPath);
-    // DOS paths (a drive or a share) go through the drive table; anything
-    // else is a host path, matched without regard to case all the same.
-    if ((dosPath.size() >= 2 && dosPath[1] == QLatin1Char(':')) || dosPath.startsWith(QLatin1String("\\\\")))
-        return dos::hostPath(dosPath);
+    // The program's paths go through the drive table; a host path (as tools
+    // and tests give) is taken as it stands.
+    const QString mapped = dos::hostPath(dosPath);
+    if (!mapped.isEmpty() && QFileInfo::exists(mapped))
+        return mapped;
     return resolveCaseInsensitive(dosPath);
 }
 
