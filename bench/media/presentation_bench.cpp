@@ -7,13 +7,16 @@
 // transition, a video and the disclaimer (for a look under a real X server).
 #include "app/globals.h"
 #include "platform/clock.h"
+#include "platform/dos.h"
 #include "platform/forms.h"
 #include "storyboard/frm_disclaimer.h"
 #include "storyboard/frm_presentation.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -41,7 +44,16 @@ void shoot(const QString& name)
 
 void BM_AutomaticRun(benchmark::State& state)
 {
-    app::strHomePath = QStringLiteral(VARNELLE_HOME_DIR);
+    // The sample home as the CD drive D:, as an installed title sees it.
+    QTemporaryDir windows;
+    QFile ini(windows.filePath(QStringLiteral("platform.ini")));
+    if (!ini.open(QIODevice::WriteOnly))
+        state.SkipWithError("no Windows directory");
+    ini.write("[drives]\nD=cdrom," VARNELLE_HOME_DIR "\n");
+    ini.close();
+    qputenv("VARNELLE_WINDOWS", windows.path().toLocal8Bit());
+    platform::dos::reset();
+    app::strHomePath = QStringLiteral("D:");
     for (auto _ : state) {
         auto* pres = new frmPresentation;
         platform::Forms::Load(*pres);

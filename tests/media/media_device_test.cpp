@@ -27,7 +27,8 @@ struct DeviceFixture : ::testing::Test
         qputenv("VARNELLE_MEDIA", "qt");
         if (QMediaDevices::audioOutputs().isEmpty())
             GTEST_SKIP() << "no audio output device on this machine";
-        sampler = qEnvironmentVariable("VARNELLE_BUILD") + QStringLiteral("/home/Sampler/");
+        sampler = qEnvironmentVariable("VARNELLE_BUILD", QStringLiteral(VARNELLE_BUILD_DIR)) +
+                  QStringLiteral("/home/Sampler/");
         if (!QFileInfo::exists(sampler + QStringLiteral("demosb01.wav")))
             GTEST_SKIP() << "the sample home is not built (target sample_home)";
     }

@@ -50,8 +50,9 @@ struct PresentationFixture : ::testing::Test
         setMediaBackend(&backend);
         const QString sampler = home.filePath(QStringLiteral("Sampler"));
         QDir().mkpath(sampler);
-        QFile list(qEnvironmentVariable("VARNELLE_TEST_SOURCE") +
-                   QStringLiteral("/content/sampler/pictures.txt"));
+        QFile list(
+            qEnvironmentVariable("VARNELLE_TEST_SOURCE", QStringLiteral(VARNELLE_SOURCE_DIR)) +
+            QStringLiteral("/content/sampler/pictures.txt"));
         ASSERT_TRUE(list.open(QIODevice::ReadOnly | QIODevice::Text));
         QTextStream in(&list);
         QImage tiny(4, 4, QImage::Format_RGB32);
