@@ -5,13 +5,12 @@
 #include "sheet/workbook.h"
 
 #include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
 
 namespace {
 
 constexpr int kSheets = 90;
-constexpr int kRows = 100;  // x 3 columns = 300 cells a sheet
+constexpr int kRows = 100; // x 3 columns = 300 cells a sheet
 
 std::unique_ptr<sheet::Workbook> makeWorkbook()
 {
@@ -80,6 +79,6 @@ void BM_Save(benchmark::State& state)
 }
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

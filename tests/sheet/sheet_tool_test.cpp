@@ -1,10 +1,10 @@
 // The workbook tool end to end: the fixed one-line forms of format and eval,
 // and building a workbook from a source, then reading and changing it.
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -19,10 +19,17 @@ struct ToolRun
 ToolRun tool(const QStringList& args)
 {
     QProcess p;
-    p.start(qEnvironmentVariable("VARNELLE_BUILD") + "/bin/varnelle-sheet", args);
+    // The build tree's bin folder, two levels above this test's own folder
+    // unless the environment names the build tree.
+    QString build = qEnvironmentVariable("VARNELLE_BUILD");
+    if (build.isEmpty())
+        build = QCoreApplication::applicationDirPath() + "/../..";
+    p.start(build + "/bin/varnelle-sheet", args);
     p.waitForFinished(30000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    QString err = QString::fromUtf8(p.readAllStandardError());
+    if (p.error() != QProcess::UnknownError)
+        err += p.program() + ": " + p.errorString();
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), err};
 }
 
 TEST(SheetTool, FormatAndEvalPrintOneLine)
@@ -44,7 +51,7 @@ TEST(SheetTool, FormatAndEvalPrintOneLine)
     };
     for (const auto& c : cases) {
         const ToolRun r = tool(c.args);
-        EXPECT_EQ(r.code, 0) << c.args.join(' ').toStdString();
+        EXPECT_EQ(r.code, 0) << c.args.join(' ').toStdString() << r.err.toStdString();
         EXPECT_EQ(r.out.toStdString(), c.out) << c.args.join(' ').toStdString();
     }
     const ToolRun bad = tool({"eval", "=1+"});
@@ -102,4 +109,4 @@ TEST(SheetTool, BuildDumpGetSetExport)
     EXPECT_NE(tool({"get", dir.filePath("calc.vsheet"), "A1"}).code, 0);
 }
 
-}  // namespace
+} // namespace

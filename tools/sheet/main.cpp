@@ -1,18 +1,16 @@
 // varnelle-sheet: the workbook tool for title authors. Builds workbooks from
 // readable sources, dumps, reads and writes cells, imports CSV and exports
 // xlsx; `format` and `eval` have a fixed one-line output for scripts.
-#include "workbook_source.h"
-
 #include "sheet/csv_import.h"
 #include "sheet/native_file.h"
 #include "sheet/number_format.h"
 #include "sheet/record_stream.h"
 #include "sheet/xlsx_export.h"
+#include "workbook_source.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QStringList>
-
 #include <cstdio>
 #include <memory>
 
@@ -84,7 +82,8 @@ bool cellArg(const sheet::Workbook& wb, const QString& s, int& sheetNo, sheet::C
     sheetNo = wb.activeSheet();
     if (bang >= 0) {
         QString name = s.left(bang);
-        if (name.size() >= 2 && name.startsWith(QLatin1Char('\'')) && name.endsWith(QLatin1Char('\'')))
+        if (name.size() >= 2 && name.startsWith(QLatin1Char('\'')) &&
+            name.endsWith(QLatin1Char('\'')))
             name = name.mid(1, name.size() - 2).replace(QStringLiteral("''"), QStringLiteral("'"));
         sheetNo = sheetArg(wb, name);
     }
@@ -249,7 +248,7 @@ int run(const QStringList& a)
     return usage();
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
 #include <climits>
 #include <optional>
 
@@ -54,7 +53,7 @@ std::optional<sheet::BorderStyle> borderStyle(const QString& s)
     return std::nullopt;
 }
 
-}  // namespace
+} // namespace
 
 QStringList WorkbookSource::words(const QString& line)
 {
@@ -144,7 +143,7 @@ bool WorkbookSource::statement(const QString& line, const QString& baseDir, QStr
             return false;
         const QString name = unquote(line.mid(line.indexOf(QLatin1Char(' '))).trimmed());
         if (m_wb.sheetNumber(name)) {
-            m_sheet = m_wb.sheetNumber(name);  // adding to an existing sheet
+            m_sheet = m_wb.sheetNumber(name); // adding to an existing sheet
             return true;
         }
         m_sheet = m_wb.addSheet(name);
