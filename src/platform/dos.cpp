@@ -142,8 +142,9 @@ QString matchComponent(const QString& folder, const QString& name)
 {
     if (QFileInfo::exists(folder + u'/' + name))
         return name;
-    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden |
-                                                       QDir::System | QDir::NoDotAndDotDot);
+    const QStringList entries =
+        QDir(folder.isEmpty() ? QStringLiteral("/") : folder)
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString& e : entries)
         if (e.compare(name, Qt::CaseInsensitive) == 0)
             return e;
@@ -247,6 +248,14 @@ QString hostPath(const QString& dosPath)
     if (root.isEmpty())
         return QString();
     return walk(root, parts);
+}
+
+QString matchHostPath(const QString& hostPath)
+{
+    if (hostPath.isEmpty() || QFileInfo::exists(hostPath))
+        return hostPath;
+    const bool rooted = hostPath.startsWith(u'/');
+    return walk(rooted ? QString() : QStringLiteral("."), hostPath.split(u'/', Qt::SkipEmptyParts));
 }
 
 bool fileExists(const QString& dosPath)

@@ -38,6 +38,9 @@ void reset();
 // are appended as given, so the result can name a file to be created.
 QString hostPath(const QString& dosPath);
 bool fileExists(const QString& dosPath);
+// A host path with each existing component found without regard to case
+// (for paths that tools and tests give as host paths).
+QString matchHostPath(const QString& hostPath);
 bool directoryExists(const QString& dosPath);
 
 // The current drive letter and the current directory of a drive ("D:\SUB").

@@ -130,35 +130,6 @@ MediaObserver& observer()
     return o;
 }
 
-// Matches each component without regard to case, as DOS paths were.
-QString resolveCaseInsensitive(const QString& path)
-{
-    QString p = path;
-    p.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (p.isEmpty() || QFileInfo::exists(p))
-        return p;
-    const bool absolute = p.startsWith(QLatin1Char('/'));
-    const QStringList parts = p.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    QString at = absolute ? QStringLiteral("/") : QStringLiteral(".");
-    for (const QString& part : parts) {
-        QDir dir(at);
-        const QString direct = dir.filePath(part);
-        if (QFileInfo::exists(direct)) {
-            at = direct;
-            continue;
-        }
-        const QStringList entries =
-            dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-        auto it = std::find_if(entries.begin(), entries.end(), [&](const QString& e) {
-            return e.compare(part, Qt::CaseInsensitive) == 0;
-        });
-        if (it == entries.end())
-            return p;
-        at = dir.filePath(*it);
-    }
-    return at;
-}
-
 } // namespace
 
 QString mediaHostPath(const QString& dosPath)
@@ -170,7 +141,7 @@ QString mediaHostPath(const QString& dosPath)
     const QString mapped = dos::hostPath(dosPath);
     if (!mapped.isEmpty() && QFileInfo::exists(mapped))
         return mapped;
-    return resolveCaseInsensitive(dosPath);
+    return dos::matchHostPath(QString(dosPath).replace(QLatin1Char('\\'), QLatin1Char('/')));
 }
 
 void setMediaPathResolver(std::function<QString(const QString&)> r)

@@ -129,3 +129,10 @@ TEST_F(DosTest, MakesFolders)
     EXPECT_FALSE(dos::MkDir(QStringLiteral("C:\\VARNELLE\\joe")));
     EXPECT_FALSE(dos::MkDir(QStringLiteral("C:\\VARNELLE\\a\\b")));
 }
+
+TEST_F(DosTest, HostPathsMatchWithoutRegardToCaseToo)
+{
+    EXPECT_EQ(dos::matchHostPath(home + "/PROGRAM/Varnelle.EXE"), home + "/program/varnelle.exe");
+    EXPECT_EQ(dos::matchHostPath(home + "/AUDIO/SHORT.WAV"), home + "/Audio/short.wav");
+    EXPECT_EQ(dos::matchHostPath(home + "/AUDIO/none.wav"), home + "/Audio/none.wav");
+}
