@@ -1,6 +1,7 @@
 #include "controls/program_art.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
@@ -85,8 +86,13 @@ QPixmap ButtonFace(const QString& caption, bool pressed, QSize size)
     p.setPen(QPen(pressed ? kDeepBlue.darker(150) : lightYellow(), 1.5));
     p.drawPath(path);
     QFont f(QStringLiteral("Verdana"));
-    f.setPixelSize(15);
     f.setBold(true);
+    // The largest size up to 15 pixels that leaves the caption a margin.
+    int px = std::min(15, size.height() / 2);
+    for (f.setPixelSize(px);
+         px > 8 && QFontMetricsF(f).horizontalAdvance(caption) > plate.width() - 10;
+         f.setPixelSize(--px)) {
+    }
     p.setFont(f);
     const QRectF text = plate.translated(pressed ? 1 : 0, pressed ? 1 : 0);
     p.setPen(QColor(0, 0, 0, 140));
