@@ -10,7 +10,6 @@
 #include "platform/profile.h"
 
 #include <QStringList>
-
 #include <cstring>
 
 namespace app {
@@ -18,7 +17,7 @@ namespace app {
 namespace {
 // The open-file record every existence probe shares; only written.
 platform::OFSTRUCT g_ofs;
-}  // namespace
+} // namespace
 
 void resetGlobals()
 {
@@ -52,18 +51,21 @@ QString ReadSetting(const QString& section, const QString& key)
     if (h != platform::HFILE_ERROR)
         platform::_lclose(h);
     QString value;
-    const int n = platform::GetPrivateProfileString(section, key, QStringLiteral(" "), value, 4096, file);
+    const int n =
+        platform::GetPrivateProfileString(section, key, QStringLiteral(" "), value, 4096, file);
     return value.left(n);
 }
 
 bool WriteSetting(const QString& section, const QString& key, const QString& value)
 {
-    return platform::WritePrivateProfileString(section, key, value, QStringLiteral("varnelle.INI")) != 0;
+    return platform::WritePrivateProfileString(section, key, value,
+                                               QStringLiteral("varnelle.INI")) != 0;
 }
 
 void CentreWindow(platform::Form& form)
 {
-    form.Move((platform::ScreenWidth() - form.Width()) / 2, (platform::ScreenHeight() - form.Height()) / 2);
+    form.Move((platform::ScreenWidth() - form.Width()) / 2,
+              (platform::ScreenHeight() - form.Height()) / 2);
 }
 
 void MakeTopmost(QWidget& window)
@@ -90,9 +92,9 @@ void ShowMessage(const QString& prompt, int style, const QString& title)
 void ExitProgram()
 {
     static const char* const order[] = {
-        "frmMVSearch",  "frmSaveOpt",      "frmResources", "frmGrMsgBox",     "frmTip",
-        "frmExample",   "frmCredits",      "frmFirstSave", "frmIntroduction", "frmLicense",
-        "frmLogin",     "frmQuickStart",   "frmSplash",    "frmSelectPrinter", "frmMain"};
+        "frmMVSearch", "frmSaveOpt",    "frmResources", "frmGrMsgBox",      "frmTip",
+        "frmExample",  "frmCredits",    "frmFirstSave", "frmIntroduction",  "frmLicense",
+        "frmLogin",    "frmQuickStart", "frmSplash",    "frmSelectPrinter", "frmMain"};
     const std::vector<platform::Form*> loaded = platform::Forms::loaded();
     for (auto it = loaded.rbegin(); it != loaded.rend(); ++it) {
         platform::Form* form = *it;
@@ -135,14 +137,15 @@ QString UniqueDirectory(QString& dir)
     const QString given = dir;
     for (int i = 1; i < 10000; ++i) {
         const int k = i < 10 ? 1 : i < 100 ? 2 : i < 1000 ? 3 : 4;
-        const QString candidate = given.left(std::max<qsizetype>(0, given.size() - k)) + QString::number(i);
+        const QString candidate =
+            given.left(std::max<qsizetype>(0, given.size() - k)) + QString::number(i);
         if (!platform::dos::directoryExists(candidate)) {
             dir = candidate;
             return candidate;
         }
     }
-    platform::MsgBox(QStringLiteral("A serious error has occured. Varnelle will terminate."), 0 + 16,
-                     QStringLiteral("Varnelle"));
+    platform::MsgBox(QStringLiteral("A serious error has occured. Varnelle will terminate."),
+                     0 + 16, QStringLiteral("Varnelle"));
     ExitProgram();
 }
 
@@ -163,4 +166,4 @@ int16_t LowWord(int32_t v)
     return static_cast<int16_t>(static_cast<uint32_t>(v) & 0xFFFF);
 }
 
-}  // namespace app
+} // namespace app

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QString>
-
 #include <cstdint>
 
 class QWidget;
@@ -12,7 +11,7 @@ class QWidget;
 namespace platform {
 class Form;
 struct OFSTRUCT;
-}
+} // namespace platform
 
 namespace app {
 
@@ -52,4 +51,4 @@ QString PointerToString(const char* pointer);
 int16_t HighWord(int32_t v);
 int16_t LowWord(int32_t v);
 
-}  // namespace app
+} // namespace app

@@ -27,7 +27,7 @@ bool probe(const QString& dosPath)
     platform::_lclose(h);
     return true;
 }
-}  // namespace
+} // namespace
 
 frmSplash::frmSplash() : Form(QString::fromLatin1(kName))
 {
@@ -48,11 +48,13 @@ void frmSplash::Form_Load()
     // Without a settings file every setting reads as one space and the home
     // directory check would ask for a CD in a blank drive: say instead what
     // is missing and how to make it.
-    const QString ini = platform::dos::hostPath(WindowsDirectory() + QStringLiteral("varnelle.ini"));
+    const QString ini =
+        platform::dos::hostPath(WindowsDirectory() + QStringLiteral("varnelle.ini"));
     if (!QFileInfo(ini).isFile()) {
-        platform::MsgBox(QStringLiteral("Varnelle cannot find its settings file:") + kCrLf + ini + kCrLf + kCrLf +
-                             QStringLiteral("Create it with the install command, for example:") + kCrLf +
-                             QStringLiteral("varnelle-setup --home <title folder> --cd D"),
+        platform::MsgBox(QStringLiteral("Varnelle cannot find its settings file:") + kCrLf + ini +
+                             kCrLf + kCrLf +
+                             QStringLiteral("Create it with the install command, for example:") +
+                             kCrLf + QStringLiteral("varnelle-setup --home <title folder> --cd D"),
                          0 + 16, kTitle);
         ExitProgram();
     }
@@ -121,10 +123,11 @@ void frmSplash::Timer1_Timer()
 
 bool frmSplash::CheckDisplay()
 {
-    const QString colours = QStringLiteral("Varnelle requires a video display with AT LEAST 256 colors.'") + kCrLf +
-                            QStringLiteral("Please reset your configuration. Thank You.");
-    const QString fonts = QStringLiteral("Varnelle cannot run when 'Large Fonts' are used.") + kCrLf +
-                          QStringLiteral("Please reset your configuration. Thank You.");
+    const QString colours =
+        QStringLiteral("Varnelle requires a video display with AT LEAST 256 colors.'") + kCrLf +
+        QStringLiteral("Please reset your configuration. Thank You.");
+    const QString fonts = QStringLiteral("Varnelle cannot run when 'Large Fonts' are used.") +
+                          kCrLf + QStringLiteral("Please reset your configuration. Thank You.");
     if (platform::PreviousInstanceRunning())
         platform::EndProgram(0);
     const int dpi = platform::GetDeviceCaps(platform::LOGPIXELSX);
@@ -145,8 +148,8 @@ bool frmSplash::LocateCD()
     const QString exe = app::strHomePath + QStringLiteral("\\program\\varnelle.exe");
     bool found = probe(exe);
     while (!found) {
-        const int answer = platform::MsgBox(QStringLiteral("Please put the 'Varnelle' CD in drive ") + app::strHomePath,
-                                            1, kTitle);
+        const int answer = platform::MsgBox(
+            QStringLiteral("Please put the 'Varnelle' CD in drive ") + app::strHomePath, 1, kTitle);
         found = probe(exe);
         if (answer == 2)
             app::ExitProgram();
@@ -163,11 +166,14 @@ bool frmSplash::ConnectNetworkHome()
     if (result == platform::WN_SUCCESS || result == platform::WN_ALREADY_CONNECTED)
         app::strHomePath = drive;
     if (!probe(app::strHomePath + QStringLiteral("\\program\\varnelle.lic"))) {
-        app::ShowMessage(QStringLiteral("Varnelle was unable to find its home directory on the network. ") +
-                             QStringLiteral("The network may be down, you may not be logged onto the network, ") +
-                             QStringLiteral("or the Varnelle share may not be available.") + QChar(10) + QChar(10) +
-                             QStringLiteral("Please contact your system administrator for assistance."),
-                         0, kTitle);
+        app::ShowMessage(
+            QStringLiteral("Varnelle was unable to find its home directory on the network. ") +
+                QStringLiteral(
+                    "The network may be down, you may not be logged onto the network, ") +
+                QStringLiteral("or the Varnelle share may not be available.") + QChar(10) +
+                QChar(10) +
+                QStringLiteral("Please contact your system administrator for assistance."),
+            0, kTitle);
         app::ExitProgram();
     }
     return true;
@@ -194,8 +200,8 @@ bool frmSplash::ReadNetworkSettings()
     if (!probe(file))
         app::bPrintAllowed = false;
     QString value;
-    const int n = platform::GetPrivateProfileString(QStringLiteral("SERVER"), QStringLiteral("Print"),
-                                                    QStringLiteral(" "), value, 4096, file);
+    const int n = platform::GetPrivateProfileString(
+        QStringLiteral("SERVER"), QStringLiteral("Print"), QStringLiteral(" "), value, 4096, file);
     app::bPrintAllowed = value.left(n) == u"1";
     return true;
 }

@@ -6,13 +6,13 @@
 
 namespace app {
 
-inline QString strHomePath;    // home of the title: CD drive or mapped network drive
-inline bool bNetwork = false;  // the title runs from a network server
+inline QString strHomePath;   // home of the title: CD drive or mapped network drive
+inline bool bNetwork = false; // the title runs from a network server
 inline bool bPrintAllowed = false;
 inline bool bWaveDevice = false;
-inline QString strUserName;    // "ADMIN" or the user's name in upper case
-inline QString strDataFile;    // full path of the user's data workbook
-inline QString strStoryboard;  // key of the storyboard to resume at
+inline QString strUserName;   // "ADMIN" or the user's name in upper case
+inline QString strDataFile;   // full path of the user's data workbook
+inline QString strStoryboard; // key of the storyboard to resume at
 inline QString strBookmark;
 inline bool bPlaySounds = false;
 inline bool bShowTips = false;
@@ -29,4 +29,4 @@ inline bool bGuideStart = false;
 // Back to the state at launch (every flag false, every text empty).
 void resetGlobals();
 
-}  // namespace app
+} // namespace app

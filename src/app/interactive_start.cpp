@@ -21,12 +21,14 @@ void InteractiveStart()
         bNetwork = ReadSetting(QStringLiteral("USERS"), QStringLiteral("Network")) == u"1";
         bSaveData = false;
     }
-    platform::trace(QStringLiteral("guide"), multiUser == u"1" ? QStringLiteral("login") : strUserName);
+    platform::trace(QStringLiteral("guide"),
+                    multiUser == u"1" ? QStringLiteral("login") : strUserName);
     // The sign-in window and the quick start window are not part of this
     // version yet: say so rather than leave the user with nothing.
-    ShowMessage(QStringLiteral("The interactive guide is not available in this version of Varnelle yet."), 64,
-                QStringLiteral("Varnelle"));
+    ShowMessage(
+        QStringLiteral("The interactive guide is not available in this version of Varnelle yet."),
+        64, QStringLiteral("Varnelle"));
     ExitProgram();
 }
 
-}  // namespace app
+} // namespace app

@@ -6,4 +6,4 @@ namespace app {
 
 void InteractiveStart();
 
-}  // namespace app
+} // namespace app

@@ -22,7 +22,8 @@ void PlayBackgroundSound(const QString& path)
 {
     if (!bPlaySounds || bNetwork)
         return;
-    platform::sndPlaySound(path, platform::SND_ASYNC | platform::SND_NODEFAULT | platform::SND_LOOP);
+    platform::sndPlaySound(path,
+                           platform::SND_ASYNC | platform::SND_NODEFAULT | platform::SND_LOOP);
     bSoundLooping = true;
 }
 
@@ -38,4 +39,4 @@ void PlayButtonSound()
     platform::mciSendString(QStringLiteral("close btnsound "));
 }
 
-}  // namespace app
+} // namespace app

@@ -16,4 +16,4 @@ void PlayBackgroundSound(const QString& path);
 // Plays the button click and returns when it has finished.
 void PlayButtonSound();
 
-}  // namespace app
+} // namespace app

@@ -33,4 +33,4 @@ int runProgram(int argc, char** argv)
     return QApplication::exec();
 }
 
-}  // namespace app
+} // namespace app

@@ -5,4 +5,4 @@ namespace app {
 
 int runProgram(int argc, char** argv);
 
-}  // namespace app
+} // namespace app

@@ -4,7 +4,6 @@
 #include "controls/program_art.h"
 
 #include <QKeyEvent>
-
 #include <cmath>
 
 frmGrMsgBox::frmGrMsgBox() : Form(QString::fromLatin1(kName))

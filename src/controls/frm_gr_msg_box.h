@@ -6,7 +6,6 @@
 #include "platform/forms.h"
 
 #include <QPixmap>
-
 #include <array>
 
 class frmGrMsgBox : public platform::Form
@@ -27,7 +26,7 @@ public:
 
     platform::Label* lblPrompt;
     std::array<platform::PictureBox*, 2> picButton;
-    std::array<QPixmap, 8> imgBtn;  // 0 OK, 1 OK pressed, 2 Cancel, ... 7 No pressed
+    std::array<QPixmap, 8> imgBtn; // 0 OK, 1 OK pressed, 2 Cancel, ... 7 No pressed
 
     int defaultButton() const { return m_default; }
     int buttonCount() const { return m_count; }

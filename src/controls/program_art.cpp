@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
-
 #include <cmath>
 
 namespace art {
@@ -54,7 +53,7 @@ void paintTexture(QPainter& p, const QRectF& r)
         p.drawLine(QPointF(r.left(), y), QPointF(r.right(), y));
 }
 
-}  // namespace
+} // namespace
 
 QColor lightYellow()
 {
@@ -128,9 +127,11 @@ QPixmap SplashPicture()
     name.setBold(true);
     p.setFont(name);
     p.setPen(QColor(0, 0, 0, 150));
-    p.drawText(QRectF(26, 40, 400, 60), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Varnelle"));
+    p.drawText(QRectF(26, 40, 400, 60), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Varnelle"));
     p.setPen(lightYellow());
-    p.drawText(QRectF(24, 38, 400, 60), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Varnelle"));
+    p.drawText(QRectF(24, 38, 400, 60), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Varnelle"));
     QFont tag(QStringLiteral("Verdana"));
     tag.setPixelSize(15);
     p.setFont(tag);
@@ -140,7 +141,8 @@ QPixmap SplashPicture()
     tag.setPixelSize(12);
     p.setFont(tag);
     p.setPen(kLightBlue);
-    p.drawText(QRectF(26, 250, 200, 20), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Loading..."));
+    p.drawText(QRectF(26, 250, 200, 20), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Loading..."));
     // Frame.
     p.setPen(QPen(lightYellow(), 2));
     p.setBrush(Qt::NoBrush);
@@ -148,4 +150,4 @@ QPixmap SplashPicture()
     return pm;
 }
 
-}  // namespace art
+} // namespace art

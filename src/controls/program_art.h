@@ -23,4 +23,4 @@ QPixmap ButtonFace(const QString& caption, bool pressed, QSize size = QSize(93, 
 // The splash window's 448 x 280 picture.
 QPixmap SplashPicture();
 
-}  // namespace art
+} // namespace art

@@ -3,10 +3,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
-
 #include <time.h>
 #include <unistd.h>
-
 #include <unordered_map>
 
 namespace platform {
@@ -44,10 +42,7 @@ class SystemClock : public Clock
 public:
     SystemClock() : m_offset(msSinceProcessStart()) { m_started.start(); }
 
-    uint32_t now() const override
-    {
-        return static_cast<uint32_t>(m_offset + m_started.elapsed());
-    }
+    uint32_t now() const override { return static_cast<uint32_t>(m_offset + m_started.elapsed()); }
 
     int schedule(uint32_t delayMs, std::function<void()> fn) override
     {
@@ -93,7 +88,7 @@ SystemClock& systemClock()
     return c;
 }
 
-}  // namespace
+} // namespace
 
 Clock& clock()
 {
@@ -230,4 +225,4 @@ void Timer::rearm()
     });
 }
 
-}  // namespace platform
+} // namespace platform

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QObject>
-
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -106,4 +105,4 @@ private:
     uint64_t m_generation = 0;
 };
 
-}  // namespace platform
+} // namespace platform

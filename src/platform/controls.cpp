@@ -4,7 +4,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-
 #include <cmath>
 
 namespace platform {
@@ -110,4 +109,4 @@ void PictureBox::mouseReleaseEvent(QMouseEvent* e)
         emit Click();
 }
 
-}  // namespace platform
+} // namespace platform

@@ -75,4 +75,4 @@ private:
     bool m_pressed = false;
 };
 
-}  // namespace platform
+} // namespace platform

@@ -5,11 +5,10 @@
 
 #include <QCursor>
 #include <QDir>
-#include <QGuiApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
-
 #include <cmath>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -23,7 +22,7 @@ std::optional<DisplayCaps>& testCaps()
     static std::optional<DisplayCaps> caps;
     return caps;
 }
-}  // namespace
+} // namespace
 
 void setDisplayCapsForTesting(std::optional<DisplayCaps> caps)
 {
@@ -114,4 +113,4 @@ bool PreviousInstanceRunning()
     return other;
 }
 
-}  // namespace platform
+} // namespace platform

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QPoint>
-
 #include <optional>
 
 class QWidget;
@@ -52,4 +51,4 @@ void SetWindowPos(QWidget& window, int insertAfter, int x, int y, int cx, int cy
 // leaves no lock behind that counts.
 bool PreviousInstanceRunning();
 
-}  // namespace platform
+} // namespace platform

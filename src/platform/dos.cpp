@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringList>
-
 #include <map>
 #include <memory>
 
@@ -41,15 +40,15 @@ namespace {
 struct Drive
 {
     int type = DRIVE_NONE;
-    QString folder;  // host folder of the drive's root; empty for none
+    QString folder; // host folder of the drive's root; empty for none
 };
 
 struct State
 {
-    std::map<QChar, Drive> drives;               // upper-case letter
-    std::map<QString, QString> shares;           // upper-case name -> host folder
-    std::map<QChar, QString> connections;        // letter -> share as given
-    std::map<QChar, QString> currentDirs;        // letter -> "\SUB" (no drive)
+    std::map<QChar, Drive> drives;        // upper-case letter
+    std::map<QString, QString> shares;    // upper-case name -> host folder
+    std::map<QChar, QString> connections; // letter -> share as given
+    std::map<QChar, QString> currentDirs; // letter -> "\SUB" (no drive)
     QChar current = u'C';
     bool loaded = false;
 };
@@ -143,8 +142,8 @@ QString matchComponent(const QString& folder, const QString& name)
 {
     if (QFileInfo::exists(folder + u'/' + name))
         return name;
-    const QStringList entries =
-        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden |
+                                                       QDir::System | QDir::NoDotAndDotDot);
     for (const QString& e : entries)
         if (e.compare(name, Qt::CaseInsensitive) == 0)
             return e;
@@ -188,7 +187,7 @@ QStringList components(const QString& path)
 
 struct Mount
 {
-    QString dosPrefix;  // upper case, no trailing backslash, e.g. "C:\WINDOWS"
+    QString dosPrefix; // upper case, no trailing backslash, e.g. "C:\WINDOWS"
     QString host;
 };
 
@@ -214,7 +213,7 @@ QString absolute(QString p)
     return QString(drive) + u':' + u'\\' + components(rel + p).join(u'\\');
 }
 
-}  // namespace
+} // namespace
 
 void reset()
 {
@@ -312,7 +311,7 @@ bool MkDir(const QString& dosPath)
     return QDir(info.absolutePath()).mkdir(info.fileName());
 }
 
-}  // namespace dos
+} // namespace dos
 
 namespace {
 std::map<int, std::unique_ptr<QFile>>& openFiles()
@@ -320,8 +319,8 @@ std::map<int, std::unique_ptr<QFile>>& openFiles()
     static std::map<int, std::unique_ptr<QFile>> files;
     return files;
 }
-int nextHandle = 5;  // 0-4 were the standard handles
-}  // namespace
+int nextHandle = 5; // 0-4 were the standard handles
+} // namespace
 
 int OpenFile(const QString& dosPath, OFSTRUCT& ofs, unsigned mode)
 {
@@ -329,7 +328,7 @@ int OpenFile(const QString& dosPath, OFSTRUCT& ofs, unsigned mode)
     const QString host = dos::hostPath(dosPath);
     auto f = std::make_unique<QFile>(host);
     if (host.isEmpty() || !QFileInfo(host).isFile() || !f->open(QIODevice::ReadOnly)) {
-        ofs.nErrCode = 2;  // file not found
+        ofs.nErrCode = 2; // file not found
         return HFILE_ERROR;
     }
     const QByteArray name = dosPath.toLatin1().left(sizeof(ofs.szPathName) - 1);
@@ -373,11 +372,11 @@ QChar localLetter(const QString& localName)
         return QChar();
     return n[0].toUpper();
 }
-}  // namespace
+} // namespace
 
 int WNetAddConnection(const QString& netPath, const QString& password, const QString& localName)
 {
-    (void)password;  // shares of the share table are open to the user
+    (void)password; // shares of the share table are open to the user
     dos::load();
     dos::State& s = dos::state();
     const QChar letter = localLetter(localName);
@@ -409,7 +408,7 @@ int WNetGetConnection(const QString& localName, QString& buffer, int& size)
 
 int WNetCancelConnection(const QString& name, bool force)
 {
-    (void)force;  // nothing holds files open on our connections
+    (void)force; // nothing holds files open on our connections
     dos::load();
     dos::State& s = dos::state();
     const QChar letter = localLetter(name);
@@ -423,4 +422,4 @@ int WNetCancelConnection(const QString& name, bool force)
     return WN_NOT_CONNECTED;
 }
 
-}  // namespace platform
+} // namespace platform

@@ -13,7 +13,6 @@
 #pragma once
 
 #include <QString>
-
 #include <cstdint>
 
 namespace platform {
@@ -52,7 +51,7 @@ int ChDir(const QString& path);
 // Creates a folder (its parent must exist); false on failure.
 bool MkDir(const QString& dosPath);
 
-}  // namespace dos
+} // namespace dos
 
 // --- File probes ------------------------------------------------------------
 
@@ -100,4 +99,4 @@ int WNetAddConnection(const QString& netPath, const QString& password, const QSt
 int WNetGetConnection(const QString& localName, QString& buffer, int& size);
 int WNetCancelConnection(const QString& name, bool force);
 
-}  // namespace platform
+} // namespace platform

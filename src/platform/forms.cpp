@@ -12,7 +12,6 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QScreen>
-
 #include <algorithm>
 
 namespace platform {
@@ -27,7 +26,7 @@ std::vector<Form*>& loadedForms()
 
 int g_screenPointer = 0;
 
-}  // namespace
+} // namespace
 
 FrameMetrics frameMetrics(BorderStyle style, bool hasCaption)
 {
@@ -448,4 +447,4 @@ void Pause(int ms)
     WaitUntil([&] { return done; });
 }
 
-}  // namespace platform
+} // namespace platform

@@ -8,7 +8,6 @@
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
-
 #include <functional>
 #include <memory>
 #include <vector>
@@ -30,11 +29,11 @@ inline int PixelsToTwips(int pixels)
 
 // The border a window has; it decides the frame around the client area.
 enum class BorderStyle {
-    None,             // no frame, no caption
-    FixedSingle,      // thin frame and caption
-    Sizable,          // sizing frame and caption
-    FixedDialog,      // dialog frame and caption
-    FixedToolWindow,  // thin frame and a small caption
+    None,            // no frame, no caption
+    FixedSingle,     // thin frame and caption
+    Sizable,         // sizing frame and caption
+    FixedDialog,     // dialog frame and caption
+    FixedToolWindow, // thin frame and a small caption
 };
 
 // Frame thicknesses in pixels around the client area of a window.
@@ -149,8 +148,7 @@ public:
     // The single instance of a window type: the loaded one, or a new one
     // that is loaded now. T needs a default constructor and a static
     // `kName`.
-    template <typename T>
-    static T& get()
+    template <typename T> static T& get()
     {
         if (Form* f = find(QString::fromLatin1(T::kName)))
             return static_cast<T&>(*f);
@@ -159,8 +157,7 @@ public:
         return *f;
     }
     // The loaded instance, or nullptr (never loads).
-    template <typename T>
-    static T* ifLoaded()
+    template <typename T> static T* ifLoaded()
     {
         return static_cast<T*>(find(QString::fromLatin1(T::kName)));
     }
@@ -188,4 +185,4 @@ bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = -1);
 // Lets events run for ms milliseconds of the program's clock.
 void Pause(int ms);
 
-}  // namespace platform
+} // namespace platform

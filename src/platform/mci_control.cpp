@@ -46,6 +46,10 @@ void MciControl::setCommand(const QString& command)
 {
     m_command = command;
     m_error = run(command.trimmed().toLower());
+    // A command that failed reports that, so that a caller waiting for the
+    // notification is not left waiting.
+    if (m_error != 0 && m_notify)
+        notifyLater(mci_notify::kFailure);
     // From and To serve one command.
     m_from = -1;
     m_to = -1;

@@ -27,8 +27,9 @@ public:
     explicit MciControl(QWidget* parent = nullptr);
     ~MciControl() override;
 
-    // Notify on: the next commands report their completion through Done.
-    // Done is delivered only while the control is visible.
+    // Notify on: the next commands report their completion through Done
+    // (1 successful, 2 superseded, 4 aborted, 8 failed; a close reports
+    // nothing). Done is delivered only while the control is visible.
     bool Notify() const { return m_notify; }
     void setNotify(bool on) { m_notify = on; }
     // Wait on: a command returns only when it has been carried out (a play

@@ -1,6 +1,7 @@
 #include "platform/media_backend.h"
 
 #include "platform/clock.h"
+#include "platform/dos.h"
 #include "platform/trace.h"
 
 #include <QAudioDevice>
@@ -164,6 +165,11 @@ QString mediaHostPath(const QString& dosPath)
 {
     if (resolver())
         return resolver()(dosPath);
+    // The program's paths go through the drive table; a host path (as tools
+    // and tests give) is taken as it stands.
+    const QString mapped = dos::hostPath(dosPath);
+    if (!mapped.isEmpty() && QFileInfo::exists(mapped))
+        return mapped;
     return resolveCaseInsensitive(dosPath);
 }
 

@@ -175,6 +175,7 @@ bool ImageEffectControl::setPicture(const QString& dosPath)
     const QPixmap old = m_picture;
     m_picture = p;
     m_pictureFile = dosPath;
+    emit Change();
     startEffect(old);
     return true;
 }
@@ -184,6 +185,7 @@ void ImageEffectControl::setPicture(const QPixmap& picture)
     const QPixmap old = m_picture;
     m_picture = picture;
     m_pictureFile.clear();
+    emit Change();
     startEffect(old);
 }
 

@@ -124,6 +124,8 @@ public:
 
 signals:
     void EffectDone();
+    // A new picture was assigned.
+    void Change();
 
 protected:
     void paintEvent(QPaintEvent* e) override;

@@ -12,7 +12,7 @@ MsgBoxHandler& handler()
     static MsgBoxHandler h;
     return h;
 }
-}  // namespace
+} // namespace
 
 void setMsgBoxHandler(MsgBoxHandler h)
 {
@@ -68,4 +68,4 @@ int MsgBox(const QString& text, int style, const QString& title)
     return buttons.back().second;
 }
 
-}  // namespace platform
+} // namespace platform

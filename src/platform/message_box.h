@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QString>
-
 #include <functional>
 
 namespace platform {
@@ -16,4 +15,4 @@ int MsgBox(const QString& text, int style, const QString& title);
 using MsgBoxHandler = std::function<int(const QString& text, int style, const QString& title)>;
 void setMsgBoxHandler(MsgBoxHandler handler);
 
-}  // namespace platform
+} // namespace platform

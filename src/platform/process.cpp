@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QWidget>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -16,7 +15,7 @@ std::function<void(int)>& handler()
     static std::function<void(int)> h;
     return h;
 }
-}  // namespace
+} // namespace
 
 void setEndProgramHandler(std::function<void(int)> h)
 {
@@ -35,4 +34,4 @@ void EndProgram(int code)
     std::_Exit(code);
 }
 
-}  // namespace platform
+} // namespace platform

@@ -14,4 +14,4 @@ namespace platform {
 // a handler that returns still lets the process end.
 void setEndProgramHandler(std::function<void(int code)> handler);
 
-}  // namespace platform
+} // namespace platform

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QStringList>
-
 #include <optional>
 
 namespace platform {
@@ -118,7 +117,7 @@ QString unquote(const QString& v)
     return v;
 }
 
-}  // namespace
+} // namespace
 
 QString GetWindowsDirectory()
 {
@@ -189,4 +188,4 @@ int WritePrivateProfileString(const QString& section, const QString& key, const 
     return out.commit() ? 1 : 0;
 }
 
-}  // namespace platform
+} // namespace platform

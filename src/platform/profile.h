@@ -30,4 +30,4 @@ int GetPrivateProfileString(const QString& section, const QString& key, const QS
 int WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
                               const QString& file);
 
-}  // namespace platform
+} // namespace platform

@@ -3,7 +3,6 @@
 #include "platform/clock.h"
 
 #include <QFile>
-
 #include <memory>
 
 namespace platform {
@@ -24,7 +23,7 @@ QFile* traceFile()
     return file.get();
 }
 
-}  // namespace
+} // namespace
 
 bool traceEnabled()
 {
@@ -48,4 +47,4 @@ void trace(const QString& word, const QString& text)
     f->flush();
 }
 
-}  // namespace platform
+} // namespace platform

@@ -12,4 +12,4 @@ bool traceEnabled();
 // Appends "word text @ms" (or "word @ms" for an empty text) and flushes.
 void trace(const QString& word, const QString& text = {});
 
-}  // namespace platform
+} // namespace platform

@@ -1,9 +1,10 @@
 #include "app/common.h"
-
 #include "app/sounds.h"
 #include "controls/frm_gr_msg_box.h"
 #include "fixtures/program_env.h"
+#include "platform/clock.h"
 #include "platform/dos.h"
+#include "platform/media_backend.h"
 
 #include <QTest>
 #include <QTimer>
@@ -35,7 +36,7 @@ private:
     QStringList* m_log;
     bool m_exit;
 };
-}  // namespace
+} // namespace
 
 TEST_F(CommonTest, SettingsReadAndWriteVarnelleIni)
 {
@@ -43,7 +44,8 @@ TEST_F(CommonTest, SettingsReadAndWriteVarnelleIni)
     // Missing file: one space for every key.
     EXPECT_EQ(ReadSetting("USERS", "Network"), QStringLiteral(" "));
     ASSERT_TRUE(WriteSetting("JOE", "Tips", "1"));
-    EXPECT_TRUE(QFileInfo::exists(windows + "/varnelle.INI") || QFileInfo::exists(windows + "/varnelle.ini"));
+    EXPECT_TRUE(QFileInfo::exists(windows + "/varnelle.INI") ||
+                QFileInfo::exists(windows + "/varnelle.ini"));
     EXPECT_EQ(ReadSetting("joe", "TIPS"), QStringLiteral("1"));
     EXPECT_EQ(ReadSetting("JOE", "Sound"), QStringLiteral(" "));
     ASSERT_TRUE(WriteSetting("JOE", "Search", ""));
@@ -65,11 +67,8 @@ TEST_F(CommonTest, RemoveCharacter)
     {
         const char *text, *ch, *expected;
     } cases[] = {
-        {"a;b;;c", ";", "abc"},
-        {"  ab  c ", " ", "abc"},
-        {"  no match  ", ";", "no match"},
-        {" a ; b ", ";", "ab"},
-        {"aXbxc", "x", "aXbc"},  // the search is exact
+        {"a;b;;c", ";", "abc"}, {"  ab  c ", " ", "abc"}, {"  no match  ", ";", "no match"},
+        {" a ; b ", ";", "ab"}, {"aXbxc", "x", "aXbc"}, // the search is exact
         {"", ";", ""},
     };
     for (const auto& c : cases)
@@ -81,7 +80,7 @@ TEST_F(CommonTest, UniqueDirectoryKeepsTheNameLength)
     const QString base = "C:\\VARNELLE\\ABCDEFGH";
     QString free = "C:\\VARNELLE\\FREE";
     EXPECT_EQ(UniqueDirectory(free), QStringLiteral("C:\\VARNELLE\\FREE"));
-    EXPECT_FALSE(platform::dos::directoryExists(free));  // nothing is created
+    EXPECT_FALSE(platform::dos::directoryExists(free)); // nothing is created
 
     ASSERT_TRUE(platform::dos::MkDir(base));
     QString dir = base;
@@ -122,7 +121,8 @@ TEST_F(CommonTest, CentreWindowUsesTheOuterSizeInTwips)
 TEST_F(CommonTest, ExitProgramUnloadsListedWindowsLastLoadedFirst)
 {
     QStringList log;
-    for (const char* name : {"frmSplash", "frmPresentation", "frmQuickStart", "frmMain", "frmGrMsgBox", "frmTip"})
+    for (const char* name :
+         {"frmSplash", "frmPresentation", "frmQuickStart", "frmMain", "frmGrMsgBox", "frmTip"})
         platform::Forms::Load(*new Named(name, &log, QString::fromLatin1(name) == u"frmMain"));
     EXPECT_THROW(ExitProgram(), ProgramEnded);
     // frmMain's unload handler enters ExitProgram again: the inner walk
@@ -167,11 +167,11 @@ TEST_F(CommonTest, BackgroundSoundFollowsTheSwitches)
 {
     strHomePath = "D:";
     PlayBackgroundSound("D:\\audio\\short.wav");
-    EXPECT_FALSE(bSoundLooping);  // sounds off
+    EXPECT_FALSE(bSoundLooping); // sounds off
     bPlaySounds = true;
     bNetwork = true;
     PlayBackgroundSound("D:\\audio\\short.wav");
-    EXPECT_FALSE(bSoundLooping);  // never from the network
+    EXPECT_FALSE(bSoundLooping); // never from the network
     bNetwork = false;
     PlayBackgroundSound("D:\\audio\\short.wav");
     EXPECT_TRUE(bSoundLooping);
@@ -179,4 +179,58 @@ TEST_F(CommonTest, BackgroundSoundFollowsTheSwitches)
     EXPECT_FALSE(bSoundLooping);
     // The simulated back-end reports one wave device.
     EXPECT_TRUE(HasWaveDevice());
+}
+
+namespace {
+// A 16-bit mono PCM wave of the given length.
+QByteArray wave(int ms)
+{
+    const quint32 rate = 8000, bytes = rate * 2 * quint32(ms) / 1000;
+    QByteArray w;
+    const auto u32 = [&](quint32 v) { w.append(reinterpret_cast<const char*>(&v), 4); };
+    const auto u16 = [&](quint16 v) { w.append(reinterpret_cast<const char*>(&v), 2); };
+    w += "RIFF";
+    u32(36 + bytes);
+    w += "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    w += "data";
+    u32(bytes);
+    w.append(QByteArray(int(bytes), '\0'));
+    return w;
+}
+} // namespace
+
+TEST_F(CommonTest, ButtonSoundPlaysToItsEndAndClosesItsDevice)
+{
+    const QString cd = folder("cd");
+    writePlatformFile("[drives]\nD=cdrom," + cd.toUtf8() + "\n");
+    strHomePath = "D:";
+    platform::TestClock clock(0);
+    clock.setAutoAdvance(true);
+    platform::setClock(&clock);
+    QStringList media;
+    platform::setMediaObserver([&](const QString& event, const QString&) { media << event; });
+
+    PlayButtonSound(); // no file: the open fails and nothing plays
+    EXPECT_FALSE(media.contains("play"));
+
+    writeFile(cd + "/Audio/Button.WAV", wave(120));
+    media.clear();
+    PlayButtonSound();
+    // "wait": the call returns only when the click has ended.
+    EXPECT_EQ(clock.now(), 120u);
+    EXPECT_EQ(media, (QStringList{"open", "play", "end", "close"}));
+    // No device stays open: a second click opens a new one.
+    media.clear();
+    PlayButtonSound();
+    EXPECT_EQ(media, (QStringList{"open", "play", "end", "close"}));
+
+    platform::setMediaObserver(nullptr);
+    platform::setClock(nullptr);
 }

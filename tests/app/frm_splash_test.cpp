@@ -1,6 +1,5 @@
-#include "app/frm_splash.h"
-
 #include "app/common.h"
+#include "app/frm_splash.h"
 #include "app/globals.h"
 #include "controls/frm_gr_msg_box.h"
 #include "fixtures/program_env.h"
@@ -9,19 +8,19 @@
 #include "storyboard/frm_presentation.h"
 
 #include <QTest>
+#include <QTimer>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
-#include <QTimer>
 
 using namespace app;
 
 namespace {
 
-const QString kColours =
-    "Varnelle|Varnelle requires a video display with AT LEAST 256 colors.'\r\nPlease reset your configuration. Thank You.";
-const QString kFonts =
-    "Varnelle|Varnelle cannot run when 'Large Fonts' are used.\r\nPlease reset your configuration. Thank You.";
+const QString kColours = "Varnelle|Varnelle requires a video display with AT LEAST 256 "
+                         "colors.'\r\nPlease reset your configuration. Thank You.";
+const QString kFonts = "Varnelle|Varnelle cannot run when 'Large Fonts' are used.\r\nPlease reset "
+                       "your configuration. Thank You.";
 
 struct SplashTest : ProgramTest
 {
@@ -37,8 +36,8 @@ struct SplashTest : ProgramTest
         server = folder("server");
         writeFile(server + "/Program/VARNELLE.LIC", "terms");
         writeFile(server + "/Program/vnnet.ini", "[SERVER]\nPrint=1\n");
-        writePlatformFile("[drives]\nE=cdrom," + cd.toUtf8() + "\n[shares]\n\\\\VNSERVER\\VARNELLE=" +
-                          server.toUtf8() + "\n");
+        writePlatformFile("[drives]\nE=cdrom," + cd.toUtf8() +
+                          "\n[shares]\n\\\\VNSERVER\\VARNELLE=" + server.toUtf8() + "\n");
     }
     void TearDown() override
     {
@@ -60,16 +59,17 @@ struct SplashTest : ProgramTest
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(SplashTest, DisplayChecks)
 {
     const struct
     {
         int dpi, bits;
-        QString message;  // empty: the check passes
+        QString message; // empty: the check passes
     } cases[] = {
-        {96, 32, ""}, {96, 8, ""}, {120, 32, kFonts}, {72, 24, kFonts}, {96, 4, kColours}, {120, 4, kColours},
+        {96, 32, ""},     {96, 8, ""},       {120, 32, kFonts},
+        {72, 24, kFonts}, {96, 4, kColours}, {120, 4, kColours},
     };
     for (const auto& c : cases) {
         boxes.clear();
@@ -162,7 +162,8 @@ TEST_F(SplashTest, ShareAlreadyConnectedIsFoundAndAccepted)
     writePlatformFile("[drives]\nD=cdrom," + cd.toUtf8() + "\nE=cdrom," + cd.toUtf8() +
                       "\n[shares]\n\\\\VNSERVER\\VARNELLE=" + server.toUtf8() +
                       "\n[connections]\nF=\\\\VNSERVER\\VARNELLE\n");
-    EXPECT_EQ(frmSplash::FindNetworkDrive(QStringLiteral("\\\\VNSERVER\\VARNELLE") + QChar(0)), QStringLiteral("F:"));
+    EXPECT_EQ(frmSplash::FindNetworkDrive(QStringLiteral("\\\\VNSERVER\\VARNELLE") + QChar(0)),
+              QStringLiteral("F:"));
     settings("[USERS]\nNetwork=1\n[PATH]\nPath=\\\\VNSERVER\\VARNELLE\n");
     ASSERT_TRUE(start());
     EXPECT_EQ(strHomePath, QStringLiteral("F:"));
@@ -173,10 +174,14 @@ TEST_F(SplashTest, NetworkPrintingFollowsVnnetIni)
     settings("[USERS]\nNetwork=1\n[PATH]\nPath=\\\\VNSERVER\\VARNELLE\n");
     const struct
     {
-        const char* vnnet;  // nullptr: no file
+        const char* vnnet; // nullptr: no file
         bool print;
-    } cases[] = {{"[SERVER]\nPrint=1\n", true}, {"[SERVER]\nPrint=0\n", false}, {"[SERVER]\n", false}, {nullptr, false}};
-    ASSERT_EQ(platform::WNetAddConnection("\\\\VNSERVER\\VARNELLE", "", "D:"), platform::WN_SUCCESS);
+    } cases[] = {{"[SERVER]\nPrint=1\n", true},
+                 {"[SERVER]\nPrint=0\n", false},
+                 {"[SERVER]\n", false},
+                 {nullptr, false}};
+    ASSERT_EQ(platform::WNetAddConnection("\\\\VNSERVER\\VARNELLE", "", "D:"),
+              platform::WN_SUCCESS);
     for (const auto& c : cases) {
         QFile::remove(server + "/Program/vnnet.ini");
         if (c.vnnet)
@@ -200,10 +205,11 @@ TEST_F(SplashTest, UnreachableShareEndsWithTheNetworkMessage)
     });
     EXPECT_FALSE(start());
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0], QStringLiteral(
-                            "Varnelle was unable to find its home directory on the network. The network may be down, "
-                            "you may not be logged onto the network, or the Varnelle share may not be available.\n\n"
-                            "Please contact your system administrator for assistance."));
+    EXPECT_EQ(shown[0], QStringLiteral("Varnelle was unable to find its home directory on the "
+                                       "network. The network may be down, "
+                                       "you may not be logged onto the network, or the Varnelle "
+                                       "share may not be available.\n\n"
+                                       "Please contact your system administrator for assistance."));
 }
 
 TEST_F(SplashTest, PathNotFoundRunsTheLocateStepAgain)
@@ -243,10 +249,11 @@ TEST_F(SplashTest, SecondCopyEndsSilentlyAndACrashedCopyLeavesNoLock)
         // A fresh process on the same Windows directory.
         qputenv("VARNELLE_WINDOWS", qgetenv("VARNELLE_TEST_LOCK_DIR"));
         platform::setDisplayCapsForTesting(platform::DisplayCaps{96, 32});
-        platform::setMsgBoxHandler([](const QString&, int, const QString&) -> int { std::_Exit(3); });
+        platform::setMsgBoxHandler(
+            [](const QString&, int, const QString&) -> int { std::_Exit(3); });
         platform::setEndProgramHandler(nullptr);
         frmSplash::CheckDisplay();
-        std::_Exit(4);  // the checks passed
+        std::_Exit(4); // the checks passed
     };
     EXPECT_EXIT(secondCopy(), ::testing::ExitedWithCode(0), "");
     // The holder is gone (as after a crash) but its lock file stays.

@@ -1,6 +1,5 @@
-#include "controls/frm_gr_msg_box.h"
-
 #include "app/common.h"
+#include "controls/frm_gr_msg_box.h"
 #include "fixtures/program_env.h"
 
 #include <QTest>
@@ -19,7 +18,7 @@ struct MsgBoxTest : ProgramTest
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(MsgBoxTest, StylesChooseButtonsDefaultAndCodes)
 {
@@ -27,21 +26,17 @@ TEST_F(MsgBoxTest, StylesChooseButtonsDefaultAndCodes)
     {
         int style;
         int buttons;
-        const char* tags;  // tags of the visible buttons
+        const char* tags; // tags of the visible buttons
         int defaultButton;
-        int enter, escape;  // 0: the key does nothing
+        int enter, escape; // 0: the key does nothing
     } cases[] = {
-        {292, 2, "67", 1, 7, 7},  // Yes/No, No default; the icon changes nothing
-        {68, 2, "67", 0, 6, 7},
-        {0, 1, "1", 0, 1, 0},
-        {64, 1, "1", 0, 1, 0},
-        {1 + 256, 2, "12", 1, 2, 2},
-        {1, 2, "12", 0, 1, 2},
-        {2, 1, "1", 0, 1, 0},  // three-button sets show one OK
-        {3, 1, "1", 0, 1, 0},
-        {5, 1, "1", 0, 1, 0},
+        {292, 2, "67", 1, 7, 7}, // Yes/No, No default; the icon changes nothing
+        {68, 2, "67", 0, 6, 7},      {0, 1, "1", 0, 1, 0},
+        {64, 1, "1", 0, 1, 0},       {1 + 256, 2, "12", 1, 2, 2},
+        {1, 2, "12", 0, 1, 2},       {2, 1, "1", 0, 1, 0}, // three-button sets show one OK
+        {3, 1, "1", 0, 1, 0},        {5, 1, "1", 0, 1, 0},
         {0 + 256, 1, "1", 0, 1, 0},  // second default without a second button
-        {4 + 512, 2, "67", 0, 6, 7},  // third-button default is not the second
+        {4 + 512, 2, "67", 0, 6, 7}, // third-button default is not the second
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.style);
@@ -54,9 +49,11 @@ TEST_F(MsgBoxTest, StylesChooseButtonsDefaultAndCodes)
         EXPECT_EQ(tags, QString::fromLatin1(c.tags));
         EXPECT_EQ(box().picButton[1]->isVisibleTo(&box()), c.buttons == 2);
 
-        EXPECT_EQ(answer(c.style, [](frmGrMsgBox& b) { QTest::keyClick(&b, Qt::Key_Return); }), c.enter);
+        EXPECT_EQ(answer(c.style, [](frmGrMsgBox& b) { QTest::keyClick(&b, Qt::Key_Return); }),
+                  c.enter);
         if (c.escape) {
-            EXPECT_EQ(answer(c.style, [](frmGrMsgBox& b) { QTest::keyClick(&b, Qt::Key_Escape); }), c.escape);
+            EXPECT_EQ(answer(c.style, [](frmGrMsgBox& b) { QTest::keyClick(&b, Qt::Key_Escape); }),
+                      c.escape);
         } else {
             // Escape leaves the box open; a click then closes it, and the
             // earlier code stays until then.

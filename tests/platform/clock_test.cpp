@@ -2,9 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
-
 #include <gtest/gtest.h>
-
 #include <vector>
 
 using platform::TestClock;
@@ -19,7 +17,7 @@ struct ClockFixture : ::testing::Test
     void TearDown() override { platform::setClock(nullptr); }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ClockFixture, TickCountComesFromTheInstalledClock)
 {

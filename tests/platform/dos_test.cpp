@@ -1,6 +1,5 @@
-#include "platform/dos.h"
-
 #include "fixtures/temp_system.h"
+#include "platform/dos.h"
 
 using namespace platform;
 
@@ -19,24 +18,28 @@ struct DosTest : TempSystem
         writeFile(home + QStringLiteral("/video/sb04.avi"), "x");
         writeFile(server + QStringLiteral("/program/varnelle.lic"), "terms");
         writePlatformFile("[drives]\nD=cdrom," + home.toUtf8() + "\nA=removable," +
-                          folder(QStringLiteral("floppy")).toUtf8() + "\n[shares]\n\\\\VNSERVER\\VARNELLE=" +
-                          server.toUtf8() + "\n[connections]\nG=\\\\VNSERVER\\VARNELLE\n");
+                          folder(QStringLiteral("floppy")).toUtf8() +
+                          "\n[shares]\n\\\\VNSERVER\\VARNELLE=" + server.toUtf8() +
+                          "\n[connections]\nG=\\\\VNSERVER\\VARNELLE\n");
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(DosTest, PathsMatchWithoutRegardToCase)
 {
-    EXPECT_EQ(dos::hostPath(QStringLiteral("D:\\PROGRAM\\VARNELLE.EXE")), home + QStringLiteral("/program/varnelle.exe"));
+    EXPECT_EQ(dos::hostPath(QStringLiteral("D:\\PROGRAM\\VARNELLE.EXE")),
+              home + QStringLiteral("/program/varnelle.exe"));
     EXPECT_TRUE(dos::fileExists(QStringLiteral("d:\\audio\\SHORT.wav")));
     EXPECT_TRUE(dos::fileExists(QStringLiteral("D:\\Video\\sb04.avi")));
     EXPECT_TRUE(dos::fileExists(QStringLiteral("D:/video/../Audio/./short.wav")));
     // The missing tail is kept as given, so a new file can be named.
-    EXPECT_EQ(dos::hostPath(QStringLiteral("d:\\AUDIO\\New\\x.wav")), home + QStringLiteral("/Audio/New/x.wav"));
+    EXPECT_EQ(dos::hostPath(QStringLiteral("d:\\AUDIO\\New\\x.wav")),
+              home + QStringLiteral("/Audio/New/x.wav"));
     EXPECT_TRUE(dos::fileExists(QStringLiteral("\\\\vnserver\\varnelle\\PROGRAM\\varnelle.lic")));
     EXPECT_TRUE(dos::fileExists(QStringLiteral("G:\\program\\varnelle.lic")));
-    EXPECT_EQ(dos::hostPath(QStringLiteral("C:\\WINDOWS\\varnelle.ini")), windows + QStringLiteral("/varnelle.ini"));
+    EXPECT_EQ(dos::hostPath(QStringLiteral("C:\\WINDOWS\\varnelle.ini")),
+              windows + QStringLiteral("/varnelle.ini"));
     EXPECT_EQ(dos::hostPath(QStringLiteral("c:\\varnelle\\JOE")), program + QStringLiteral("/JOE"));
     // Unknown drives, unknown shares and the bare C: root lead nowhere.
     EXPECT_EQ(dos::hostPath(QStringLiteral("Q:\\x")), QString());
@@ -49,7 +52,9 @@ TEST_F(DosTest, CurrentDriveAndDirectory)
     // A bare drive and a drive with a backslash both lead to the root.
     for (const char* path : {"D:", "D:\\"}) {
         ASSERT_EQ(dos::ChDrive(QStringLiteral("D")), 0);
-        ASSERT_EQ(dos::ChDir(QString::fromLatin1(path) + (QString::fromLatin1(path).endsWith(u'\\') ? "" : "\\")), 0);
+        ASSERT_EQ(dos::ChDir(QString::fromLatin1(path) +
+                             (QString::fromLatin1(path).endsWith(u'\\') ? "" : "\\")),
+                  0);
         EXPECT_EQ(dos::CurDir(), QStringLiteral("D:\\")) << path;
     }
     ASSERT_EQ(dos::ChDir(QStringLiteral("PROGRAM")), 0);
@@ -98,11 +103,16 @@ TEST_F(DosTest, NetworkConnections)
     EXPECT_EQ(buffer.size(), 255);
     EXPECT_EQ(WNetGetConnection(QStringLiteral("D:"), buffer, size), WN_NOT_CONNECTED);
 
-    EXPECT_EQ(WNetAddConnection(share, empty, QStringLiteral("G:") + QChar(0)), WN_ALREADY_CONNECTED);
-    EXPECT_EQ(WNetAddConnection(share, empty, QStringLiteral("D:") + QChar(0)), WN_ALREADY_CONNECTED);
-    EXPECT_EQ(WNetAddConnection(QStringLiteral("\\\\NOPE\\X"), empty, QStringLiteral("H:")), WN_BAD_NETNAME);
+    EXPECT_EQ(WNetAddConnection(share, empty, QStringLiteral("G:") + QChar(0)),
+              WN_ALREADY_CONNECTED);
+    EXPECT_EQ(WNetAddConnection(share, empty, QStringLiteral("D:") + QChar(0)),
+              WN_ALREADY_CONNECTED);
+    EXPECT_EQ(WNetAddConnection(QStringLiteral("\\\\NOPE\\X"), empty, QStringLiteral("H:")),
+              WN_BAD_NETNAME);
     EXPECT_EQ(WNetAddConnection(share, empty, QStringLiteral("HH")), WN_BAD_LOCALNAME);
-    ASSERT_EQ(WNetAddConnection(QStringLiteral("\\\\vnserver\\varnelle"), empty, QStringLiteral("h:")), WN_SUCCESS);
+    ASSERT_EQ(
+        WNetAddConnection(QStringLiteral("\\\\vnserver\\varnelle"), empty, QStringLiteral("h:")),
+        WN_SUCCESS);
     EXPECT_EQ(GetDriveType(7), DRIVE_REMOTE);
     EXPECT_TRUE(dos::fileExists(QStringLiteral("H:\\Program\\varnelle.lic")));
 

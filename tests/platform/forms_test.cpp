@@ -1,14 +1,11 @@
-#include "platform/forms.h"
-
-#include "platform/clock.h"
-
 #include "fixtures/temp_system.h"
+#include "platform/clock.h"
+#include "platform/forms.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QPointer>
 #include <QTimer>
-
 #include <memory>
 
 using namespace platform;
@@ -69,7 +66,7 @@ struct FormsTest : TempSystem
     }
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(FormsTest, LoadAndUnloadKeepTheCollectionInLoadOrder)
 {
@@ -77,13 +74,14 @@ TEST_F(FormsTest, LoadAndUnloadKeepTheCollectionInLoadOrder)
     auto* b = new Recorder("frmB");
     Forms::Load(*a);
     Forms::Load(*b);
-    Forms::Load(*a);  // already loaded: nothing happens
+    Forms::Load(*a); // already loaded: nothing happens
     EXPECT_EQ(Forms::loaded(), (std::vector<Form*>{a, b}));
     EXPECT_EQ(Forms::find("FRMB"), b);
     EXPECT_TRUE(Forms::Unload(*a));
     EXPECT_EQ(Forms::loaded(), (std::vector<Form*>{b}));
     EXPECT_EQ(Forms::find("frmA"), nullptr);
-    EXPECT_EQ(events, (std::vector<QString>{"frmA load", "frmB load", "frmA query 1", "frmA unload"}));
+    EXPECT_EQ(events,
+              (std::vector<QString>{"frmA load", "frmB load", "frmA query 1", "frmA unload"}));
     // The instance is released once events run.
     QPointer<Form> gone(a);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -159,7 +157,7 @@ TEST_F(FormsTest, GeometryInTwipsIsKeptExactly)
     a->Move(1007, 2003, 6705, 4185);
     EXPECT_EQ(a->Left(), 1007);
     EXPECT_EQ(a->Width(), 6705);
-    EXPECT_EQ(a->width(), 447);  // 6705 / 15 = 447
+    EXPECT_EQ(a->width(), 447); // 6705 / 15 = 447
     EXPECT_EQ(a->ScaleHeight(), 279 * 15);
     // With a frame the client area is what is left inside it.
     a->setBorderStyle(BorderStyle::FixedToolWindow);

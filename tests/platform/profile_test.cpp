@@ -1,6 +1,5 @@
-#include "platform/profile.h"
-
 #include "fixtures/temp_system.h"
+#include "platform/profile.h"
 
 using platform::GetPrivateProfileString;
 using platform::WritePrivateProfileString;
@@ -29,7 +28,7 @@ struct ReadCase
     const char* expected;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(ProfileTest, ReadsWithTheRulesOfTheProfileFunctions)
 {
@@ -72,8 +71,9 @@ TEST_F(ProfileTest, ReadsWithTheRulesOfTheProfileFunctions)
 TEST_F(ProfileTest, MissingFileGivesTheDefault)
 {
     EXPECT_EQ(read(QStringLiteral("s"), QStringLiteral("k")), QStringLiteral(" "));
-    EXPECT_EQ(read(QStringLiteral("s"), QStringLiteral("k"), 4096, QStringLiteral("C:\\NOWHERE\\x.ini")),
-              QStringLiteral(" "));
+    EXPECT_EQ(
+        read(QStringLiteral("s"), QStringLiteral("k"), 4096, QStringLiteral("C:\\NOWHERE\\x.ini")),
+        QStringLiteral(" "));
 }
 
 TEST_F(ProfileTest, FileNamesResolveThroughTheDriveTable)
@@ -88,7 +88,7 @@ TEST_F(ProfileTest, FileNamesResolveThroughTheDriveTable)
 
 struct WriteCase
 {
-    const char* before;  // nullptr: no file
+    const char* before; // nullptr: no file
     const char* section;
     const char* key;
     const char* value;
@@ -117,34 +117,39 @@ TEST_F(ProfileTest, WritesChangeOnlyTheirKey)
         QFile::remove(ini());
         if (c.before)
             writeFile(ini(), c.before);
-        EXPECT_NE(WritePrivateProfileString(QString::fromLatin1(c.section), QString::fromLatin1(c.key),
-                                            QString::fromLatin1(c.value), QStringLiteral("test.ini")),
-                  0);
-        EXPECT_EQ(readFile(ini()), QByteArray(c.after)) << "before: " << (c.before ? c.before : "none");
+        EXPECT_NE(
+            WritePrivateProfileString(QString::fromLatin1(c.section), QString::fromLatin1(c.key),
+                                      QString::fromLatin1(c.value), QStringLiteral("test.ini")),
+            0);
+        EXPECT_EQ(readFile(ini()), QByteArray(c.after))
+            << "before: " << (c.before ? c.before : "none");
     }
 }
 
 TEST_F(ProfileTest, WriteThenReadRoundTrips)
 {
     ASSERT_NE(WritePrivateProfileString(QStringLiteral("JOE"), QStringLiteral("Path"),
-                                        QStringLiteral("C:\\VARNELLE\\JOE"), QStringLiteral("test.ini")),
+                                        QStringLiteral("C:\\VARNELLE\\JOE"),
+                                        QStringLiteral("test.ini")),
               0);
-    EXPECT_EQ(read(QStringLiteral("joe"), QStringLiteral("PATH")), QStringLiteral("C:\\VARNELLE\\JOE"));
+    EXPECT_EQ(read(QStringLiteral("joe"), QStringLiteral("PATH")),
+              QStringLiteral("C:\\VARNELLE\\JOE"));
 }
 
 TEST_F(ProfileTest, FailedWriteReportsFailureAndKeepsTheFile)
 {
     // A drive the table does not know cannot be written.
-    EXPECT_EQ(WritePrivateProfileString(QStringLiteral("s"), QStringLiteral("k"), QStringLiteral("v"),
-                                        QStringLiteral("Q:\\x.ini")),
+    EXPECT_EQ(WritePrivateProfileString(QStringLiteral("s"), QStringLiteral("k"),
+                                        QStringLiteral("v"), QStringLiteral("Q:\\x.ini")),
               0);
     // A folder that cannot be written leaves the old file as it was.
     writeFile(ini(), "[s]\nk=old\n");
     QFile::setPermissions(windows, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const bool asRoot = QFileInfo(windows).isWritable();  // root writes anywhere
+    const bool asRoot = QFileInfo(windows).isWritable(); // root writes anywhere
     const int ok = WritePrivateProfileString(QStringLiteral("s"), QStringLiteral("k"),
                                              QStringLiteral("new"), QStringLiteral("test.ini"));
-    QFile::setPermissions(windows, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(windows,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (asRoot)
         GTEST_SKIP() << "running as root: the folder stays writable";
     EXPECT_EQ(ok, 0);

@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTextStream>
-
 #include <cstdio>
 
 namespace {
@@ -30,7 +29,7 @@ bool writeText(const QString& path, const QString& text)
     return f.commit();
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -41,25 +40,36 @@ int main(int argc, char** argv)
         "Writes the first settings file (varnelle.ini) and the drive table (platform.ini)\n"
         "for a Varnelle title's home directory, as an installer would."));
     cli.addHelpOption();
-    const QCommandLineOption windowsOpt(QStringLiteral("windows"),
-                                        QStringLiteral("Windows directory (default: $VARNELLE_WINDOWS or ~/.config/varnelle)."),
-                                        QStringLiteral("dir"));
-    const QCommandLineOption programOpt(QStringLiteral("program"),
-                                        QStringLiteral("The program's own folder for user data (default: $VARNELLE_PROGRAM or ~/.local/share/varnelle)."),
-                                        QStringLiteral("dir"));
-    const QCommandLineOption homeOpt(QStringLiteral("home"), QStringLiteral("The title's home directory (required)."),
+    const QCommandLineOption windowsOpt(
+        QStringLiteral("windows"),
+        QStringLiteral("Windows directory (default: $VARNELLE_WINDOWS or ~/.config/varnelle)."),
+        QStringLiteral("dir"));
+    const QCommandLineOption programOpt(
+        QStringLiteral("program"),
+        QStringLiteral("The program's own folder for user data (default: $VARNELLE_PROGRAM or "
+                       "~/.local/share/varnelle)."),
+        QStringLiteral("dir"));
+    const QCommandLineOption homeOpt(QStringLiteral("home"),
+                                     QStringLiteral("The title's home directory (required)."),
                                      QStringLiteral("dir"));
-    const QCommandLineOption cdOpt(QStringLiteral("cd"), QStringLiteral("Run from a CD: the drive letter it appears as (default D)."),
-                                   QStringLiteral("letter"));
-    const QCommandLineOption netOpt(QStringLiteral("network"),
-                                    QStringLiteral("Run from a network share of this name, e.g. \\\\VNSERVER\\VARNELLE."),
-                                    QStringLiteral("share"));
-    const QCommandLineOption connectedOpt(QStringLiteral("connected"),
-                                          QStringLiteral("With --network: the share is already connected to this drive letter."),
-                                          QStringLiteral("letter"));
-    const QCommandLineOption multiOpt(QStringLiteral("multiuser"), QStringLiteral("Several named users sign in."));
-    const QCommandLineOption forceOpt(QStringLiteral("force"), QStringLiteral("Replace an existing varnelle.ini."));
-    cli.addOptions({windowsOpt, programOpt, homeOpt, cdOpt, netOpt, connectedOpt, multiOpt, forceOpt});
+    const QCommandLineOption cdOpt(
+        QStringLiteral("cd"),
+        QStringLiteral("Run from a CD: the drive letter it appears as (default D)."),
+        QStringLiteral("letter"));
+    const QCommandLineOption netOpt(
+        QStringLiteral("network"),
+        QStringLiteral("Run from a network share of this name, e.g. \\\\VNSERVER\\VARNELLE."),
+        QStringLiteral("share"));
+    const QCommandLineOption connectedOpt(
+        QStringLiteral("connected"),
+        QStringLiteral("With --network: the share is already connected to this drive letter."),
+        QStringLiteral("letter"));
+    const QCommandLineOption multiOpt(QStringLiteral("multiuser"),
+                                      QStringLiteral("Several named users sign in."));
+    const QCommandLineOption forceOpt(QStringLiteral("force"),
+                                      QStringLiteral("Replace an existing varnelle.ini."));
+    cli.addOptions(
+        {windowsOpt, programOpt, homeOpt, cdOpt, netOpt, connectedOpt, multiOpt, forceOpt});
     cli.process(app);
 
     if (!cli.isSet(homeOpt))
@@ -82,7 +92,8 @@ int main(int argc, char** argv)
         return fail(ini + QStringLiteral(" exists already (use --force to replace it)"));
 
     const bool network = cli.isSet(netOpt);
-    QString drives = QStringLiteral("; Drive table of Varnelle: DOS drives and shares on this machine.\n[drives]\n");
+    QString drives = QStringLiteral(
+        "; Drive table of Varnelle: DOS drives and shares on this machine.\n[drives]\n");
     QString path;
     QString shares, connections;
     // A floppy drive for users who keep their figures on a disk of their own.
@@ -102,7 +113,8 @@ int main(int argc, char** argv)
             connections = QStringLiteral("[connections]\n") + letter + u'=' + share + u'\n';
         }
     } else {
-        const QString letter = (cli.isSet(cdOpt) ? cli.value(cdOpt) : QStringLiteral("D")).left(1).toUpper();
+        const QString letter =
+            (cli.isSet(cdOpt) ? cli.value(cdOpt) : QStringLiteral("D")).left(1).toUpper();
         if (letter.isEmpty() || !letter[0].isLetter() || letter == u"A" || letter == u"C")
             return fail(QStringLiteral("--cd takes a drive letter other than A and C"));
         drives += letter + QStringLiteral("=cdrom,") + home + u'\n';
@@ -113,17 +125,19 @@ int main(int argc, char** argv)
 
     QFile::remove(ini);
     const auto put = [&](const char* s, const char* k, const QString& v) {
-        return platform::WritePrivateProfileString(QString::fromLatin1(s), QString::fromLatin1(k), v,
-                                                   QStringLiteral("varnelle.ini")) != 0;
+        return platform::WritePrivateProfileString(QString::fromLatin1(s), QString::fromLatin1(k),
+                                                   v, QStringLiteral("varnelle.ini")) != 0;
     };
     const bool ok = put("USERS", "Network", network ? QStringLiteral("1") : QStringLiteral("0")) &&
-                    put("USERS", "MultiUser", cli.isSet(multiOpt) ? QStringLiteral("1") : QStringLiteral("0")) &&
+                    put("USERS", "MultiUser",
+                        cli.isSet(multiOpt) ? QStringLiteral("1") : QStringLiteral("0")) &&
                     put("USERS", "Names", QString()) && put("PATH", "Path", path) &&
-                    put("ADMIN", "Storyboard", QStringLiteral("m0_sb000")) && put("ADMIN", "Tips", QStringLiteral("1"));
+                    put("ADMIN", "Storyboard", QStringLiteral("m0_sb000")) &&
+                    put("ADMIN", "Tips", QStringLiteral("1"));
     if (!ok)
         return fail(QStringLiteral("cannot write ") + ini);
     QTextStream(stdout) << "Wrote " << ini << " and " << windows << "/platform.ini\n"
-                        << "Start the program with VARNELLE_WINDOWS=" << windows << " VARNELLE_PROGRAM=" << program
-                        << " varnelle\n";
+                        << "Start the program with VARNELLE_WINDOWS=" << windows
+                        << " VARNELLE_PROGRAM=" << program << " varnelle\n";
     return 0;
 }

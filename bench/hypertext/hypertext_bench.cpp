@@ -1,0 +1,154 @@
+// A synthetic title of 10,000 topics: compiling it, opening it, showing a
+// topic in a display control, and any-word and all-word searches.
+#include "hypertext/title_compiler.h"
+#include "hypertext/title_file.h"
+#include "platform/hypertext.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kTopics = 10000;
+constexpr int kPerSource = 500;
+
+const char* const kWords[] = {"budget",  "savings", "income",  "mortgage", "insurance",
+                              "pension", "estate",  "tax",     "interest", "goal",
+                              "shares",  "bonds",   "account", "credit",   "retirement",
+                              "will",    "expense", "holiday", "house",    "children"};
+constexpr int kWordCount = int(std::size(kWords));
+
+// Sources of kTopics topics, each with a heading and three paragraphs whose
+// words vary with the topic number, and hotspots to its neighbours.
+QStringList sources()
+{
+    QStringList out;
+    QString s;
+    for (int n = 1; n <= kTopics; ++n) {
+        s += QStringLiteral("@topic t%1\n@title Topic %1 about %2\n@heading\n<h1>Topic %1</h1>\n"
+                            "@body\n")
+                 .arg(n)
+                 .arg(QString::fromLatin1(kWords[n % kWordCount]));
+        for (int p = 0; p < 3; ++p) {
+            s += QStringLiteral("<p>");
+            for (int w = 0; w < 40; ++w)
+                s += QString::fromLatin1(kWords[(n * 7 + p * 13 + w * w) % kWordCount]) +
+                     QLatin1Char(' ');
+            s += QStringLiteral("word%1 <a href=\"'t%2' 'master'\">next</a></p>\n")
+                     .arg(n % 997)
+                     .arg(n % kTopics + 1);
+        }
+        if (n % kPerSource == 0) {
+            out << s;
+            s.clear();
+        }
+    }
+    return out;
+}
+
+struct Title
+{
+    QTemporaryDir dir;
+    QString path;
+    Title()
+    {
+        path = dir.filePath(QStringLiteral("big.m14"));
+        hypertext::TitleCompiler c;
+        int i = 0;
+        for (const QString& s : sources())
+            c.addSource(QStringLiteral("s%1.txt").arg(i++), s, dir.path());
+        if (!c.compile(path))
+            qFatal("cannot build the benchmark title");
+    }
+};
+
+Title& title()
+{
+    static Title t;
+    return t;
+}
+
+void BM_CompileTitle(benchmark::State& state)
+{
+    const QStringList src = sources();
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        hypertext::TitleCompiler c;
+        int i = 0;
+        for (const QString& s : src)
+            c.addSource(QStringLiteral("s%1.txt").arg(i++), s, dir.path());
+        benchmark::DoNotOptimize(c.compile(dir.filePath(QStringLiteral("t.m14"))));
+    }
+}
+BENCHMARK(BM_CompileTitle)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_OpenTitle(benchmark::State& state)
+{
+    const QString path = title().path;
+    for (auto _ : state) {
+        platform::HypertextControl mv;
+        benchmark::DoNotOptimize(mv.setTitleFile(path));
+    }
+}
+BENCHMARK(BM_OpenTitle)->Unit(benchmark::kMicrosecond);
+
+void BM_ShowTopic(benchmark::State& state)
+{
+    platform::HypertextControl mv;
+    mv.resize(500, 400);
+    mv.setTitleFile(title().path);
+    int n = 0;
+    for (auto _ : state) {
+        n = (n * 7919 + 13) % kTopics;
+        benchmark::DoNotOptimize(mv.jumpToContext(QStringLiteral("T%1").arg(n + 1)));
+    }
+}
+BENCHMARK(BM_ShowTopic)->Unit(benchmark::kMicrosecond);
+
+void search(benchmark::State& state, bool all, const QString& query)
+{
+    platform::HypertextControl mv;
+    mv.setTitleFile(title().path);
+    mv.setAndMode(all);
+    for (auto _ : state) {
+        mv.runQuery(query);
+        benchmark::DoNotOptimize(mv.resultCount());
+    }
+    state.counters["results"] = mv.resultCount();
+}
+
+void BM_SearchAnyCommon(benchmark::State& s)
+{
+    search(s, false, QStringLiteral("budget mortgage"));
+}
+void BM_SearchAllCommon(benchmark::State& s)
+{
+    search(s, true, QStringLiteral("budget mortgage pension"));
+}
+void BM_SearchAnyRare(benchmark::State& s)
+{
+    search(s, false, QStringLiteral("word17 word18"));
+}
+void BM_SearchAllRare(benchmark::State& s)
+{
+    search(s, true, QStringLiteral("word17 insurance"));
+}
+BENCHMARK(BM_SearchAnyCommon)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchAllCommon)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchAnyRare)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SearchAllRare)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    title();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,46 @@
+// The small HTML subset that topic regions are written in: a strict checker
+// that also gives the plain text (for the full-text index and the title
+// tool), the hotspots and the pictures of a region.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <vector>
+
+namespace hypertext {
+
+struct RichTextIssue
+{
+    int line = 0;
+    QString message;
+};
+
+// A hotspot: an <a href="..."> with its data text exactly as authored.
+struct RichTextLink
+{
+    int line = 0;
+    QString data;
+};
+
+// An <img src="...">: the name of a picture of the title.
+struct RichTextImage
+{
+    int line = 0;
+    QString source;
+};
+
+struct RichText
+{
+    QString plainText;
+    std::vector<RichTextLink> links;
+    std::vector<RichTextImage> images;
+    std::vector<RichTextIssue> issues;
+};
+
+// Checks html and collects what it holds. firstLine is the line number of
+// the text's first line in its source file, for the issues' line numbers.
+// Allowed: p h1 h2 h3 ul ol li b strong i em u font a br img hr and
+// comments; entities &amp; &lt; &gt; &quot; &apos; &nbsp; and numeric ones.
+RichText parseRichText(QStringView html, int firstLine = 1);
+
+} // namespace hypertext

@@ -1,0 +1,54 @@
+// Compiles topic source files into a title: gives topics without a number
+// the next one, embeds the pictures they show, checks every hotspot and
+// collects every problem as a "file:line: message" diagnostic.
+#pragma once
+
+#include "hypertext/topic_source.h"
+
+#include <QString>
+#include <vector>
+
+namespace hypertext {
+
+// The pane words a hotspot may carry.
+inline constexpr const char* kPaneWords[] = {"master", "details", "example", "tips", "popup"};
+
+// Splits hotspot data as the program does: the text between the first pair
+// of single quotes is the target, between the second pair the pane word
+// (not trimmed). False when the data holds fewer than four quotes.
+bool splitHotspotData(const QString& data, QString* target, QString* pane);
+
+class TitleCompiler
+{
+public:
+    // The home directory in which example ("examples/NAME.bmp") and tip
+    // ("Images/NAME") pictures must exist; without one they are not checked.
+    void setHomeDirectory(const QString& dir) { m_home = dir; }
+    void setTitleName(const QString& name) { m_name = name; }
+
+    // Reads and parses one source file; pictures are found relative to its
+    // folder. Sources are numbered in the order they are added.
+    void addSourceFile(const QString& path);
+    // The same for a text already in memory.
+    void addSource(const QString& fileName, const QString& text, const QString& baseDir);
+
+    // Checks everything and, when no problem was found, writes the title.
+    bool compile(const QString& outputPath);
+
+    const std::vector<Diagnostic>& diagnostics() const { return m_diagnostics; }
+
+private:
+    struct Source
+    {
+        QString baseDir;
+        std::vector<SourceTopic> topics;
+    };
+    void error(const QString& file, int line, const QString& message);
+
+    QString m_home;
+    QString m_name = QStringLiteral("Varnelle");
+    std::vector<Source> m_sources;
+    std::vector<Diagnostic> m_diagnostics;
+};
+
+} // namespace hypertext

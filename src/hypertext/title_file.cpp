@@ -1,0 +1,142 @@
+#include "hypertext/title_file.h"
+
+#include "hypertext/fts_query.h"
+#include "hypertext/sqlite_statement.h"
+#include "hypertext/title_schema.h"
+
+#include <QFileInfo>
+#include <QUrl>
+#include <sqlite3.h>
+
+namespace hypertext {
+
+TitleFile::~TitleFile()
+{
+    sqlite3_close(m_db);
+}
+
+std::unique_ptr<TitleFile> TitleFile::open(const QString& path, QString* error)
+{
+    auto fail = [&](const QString& why) {
+        if (error)
+            *error = why;
+        return std::unique_ptr<TitleFile>();
+    };
+    const QFileInfo fi(path);
+    if (!fi.isFile())
+        return fail(QStringLiteral("%1: no such file").arg(path));
+
+    std::unique_ptr<TitleFile> t(new TitleFile);
+    t->m_path = path;
+    // immutable=1: no locks and no journal look-ups, which read-only media
+    // and network shares need.
+    const QByteArray uri =
+        QUrl::fromLocalFile(fi.absoluteFilePath()).toEncoded() + "?mode=ro&immutable=1";
+    if (sqlite3_open_v2(uri.constData(), &t->m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                        nullptr) != SQLITE_OK)
+        return fail(QStringLiteral("%1: cannot open").arg(path));
+
+    SqliteStatement info(t->m_db, "SELECT key, value FROM title_info");
+    QString format, version;
+    while (info.step()) {
+        const QString key = info.text(0);
+        if (key == u"format")
+            format = info.text(1);
+        else if (key == u"version")
+            version = info.text(1);
+        else if (key == u"name")
+            t->m_name = info.text(1);
+    }
+    if (!info.ok() || info.failed() || format != QLatin1String(schema::kFormat))
+        return fail(QStringLiteral("%1: not a title file").arg(path));
+    if (version != QString::number(schema::kVersion))
+        return fail(QStringLiteral("%1: title version %2 is not supported").arg(path, version));
+    // The tables a reader needs must all be there and readable.
+    SqliteStatement probe(t->m_db,
+                          "SELECT (SELECT count(*) FROM topics), (SELECT count(*) FROM pictures),"
+                          " (SELECT count(*) FROM topic_text WHERE topic_text MATCH '\"x\"')");
+    if (!probe.step() || probe.failed())
+        return fail(QStringLiteral("%1: the title is damaged").arg(path));
+    return t;
+}
+
+int TitleFile::topicCount() const
+{
+    SqliteStatement q(m_db, "SELECT count(*) FROM topics");
+    return q.step() ? int(q.integer(0)) : 0;
+}
+
+std::optional<Topic> TitleFile::readTopic(const char* sql, const QString* text,
+                                          int64_t number) const
+{
+    SqliteStatement q(m_db, sql);
+    if (text)
+        q.bind(1, *text);
+    else
+        q.bind(1, number);
+    if (!q.step())
+        return std::nullopt;
+    Topic t;
+    t.number = int32_t(q.integer(0));
+    t.context = q.text(1);
+    t.title = q.text(2);
+    t.heading = q.text(3);
+    t.body = q.text(4);
+    return t;
+}
+
+std::optional<Topic> TitleFile::topic(int32_t number) const
+{
+    return readTopic("SELECT number, context, title, heading, body FROM topics WHERE number = ?",
+                     nullptr, number);
+}
+
+std::optional<Topic> TitleFile::topic(const QString& context) const
+{
+    const QString key = context.toCaseFolded();
+    return readTopic(
+        "SELECT number, context, title, heading, body FROM topics WHERE context_key = ?", &key, 0);
+}
+
+int32_t TitleFile::numberOf(const QString& context) const
+{
+    SqliteStatement q(m_db, "SELECT number FROM topics WHERE context_key = ?");
+    q.bind(1, context.toCaseFolded());
+    return q.step() ? int32_t(q.integer(0)) : 0;
+}
+
+std::vector<TopicEntry> TitleFile::topics() const
+{
+    std::vector<TopicEntry> out;
+    SqliteStatement q(m_db, "SELECT number, context, title FROM topics ORDER BY number");
+    while (q.step())
+        out.push_back({int32_t(q.integer(0)), q.text(1), q.text(2)});
+    return out;
+}
+
+QByteArray TitleFile::picture(const QString& name) const
+{
+    SqliteStatement q(m_db, "SELECT data FROM pictures WHERE name = ?");
+    q.bind(1, name);
+    return q.step() ? q.blob(0) : QByteArray();
+}
+
+std::vector<SearchHit> TitleFile::search(const QString& query, bool allWords, int limit) const
+{
+    std::vector<SearchHit> out;
+    const QString expr = ftsExpression(query, allWords);
+    if (expr.isEmpty() || limit <= 0)
+        return out;
+    // A word in the title counts five times a word in the text.
+    SqliteStatement q(m_db, "SELECT t.number, t.title FROM topic_text f"
+                            " JOIN topics t ON t.number = f.rowid"
+                            " WHERE topic_text MATCH ?"
+                            " ORDER BY bm25(topic_text, 5.0, 1.0), t.number LIMIT ?");
+    q.bind(1, expr);
+    q.bind(2, int64_t(limit));
+    while (q.step())
+        out.push_back({int32_t(q.integer(0)), q.text(1)});
+    return out;
+}
+
+} // namespace hypertext

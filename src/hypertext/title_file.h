@@ -1,0 +1,78 @@
+// A title file opened for reading: its topics by number or context string,
+// its pictures and its full-text search. Titles live on read-only media, so
+// the file is opened read-only and immutable. Every read that meets a damaged
+// file gives "nothing" rather than failing hard.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct sqlite3;
+
+namespace hypertext {
+
+struct Topic
+{
+    int32_t number = 0;
+    QString context;
+    QString title;
+    QString heading; // rich text
+    QString body;    // rich text
+};
+
+struct TopicEntry
+{
+    int32_t number = 0;
+    QString context;
+    QString title;
+};
+
+struct SearchHit
+{
+    int32_t number = 0;
+    QString title;
+};
+
+class TitleFile
+{
+public:
+    ~TitleFile();
+    TitleFile(const TitleFile&) = delete;
+    TitleFile& operator=(const TitleFile&) = delete;
+
+    // Opens a title; nullptr (and a reason in error) when the file is
+    // missing, is not a title or is damaged.
+    static std::unique_ptr<TitleFile> open(const QString& path, QString* error = nullptr);
+
+    const QString& path() const { return m_path; }
+    const QString& name() const { return m_name; }
+    int topicCount() const;
+
+    std::optional<Topic> topic(int32_t number) const;
+    // The context string is matched without regard to case.
+    std::optional<Topic> topic(const QString& context) const;
+    // The topic number of a context string, 0 when the title has none.
+    int32_t numberOf(const QString& context) const;
+    // Every topic in number order.
+    std::vector<TopicEntry> topics() const;
+    // A picture's bytes; empty when the title has no picture of that name.
+    QByteArray picture(const QString& name) const;
+
+    // Topics holding any (or all) of the query's words, best first (ties in
+    // topic number order), at most limit of them.
+    std::vector<SearchHit> search(const QString& query, bool allWords, int limit = 32767) const;
+
+private:
+    TitleFile() = default;
+    std::optional<Topic> readTopic(const char* sql, const QString* text, int64_t number) const;
+
+    sqlite3* m_db = nullptr;
+    QString m_path;
+    QString m_name;
+};
+
+} // namespace hypertext

@@ -1,0 +1,144 @@
+#include "hypertext/title_writer.h"
+
+#include "hypertext/rich_text.h"
+#include "hypertext/sqlite_statement.h"
+#include "hypertext/title_schema.h"
+
+#include <QFile>
+#include <sqlite3.h>
+
+namespace hypertext {
+
+TitleWriter::TitleWriter(QString name) : m_name(std::move(name)) {}
+
+bool TitleWriter::addTopic(TopicData topic)
+{
+    const QString key = topic.context.toCaseFolded();
+    if (topic.number <= 0 || topic.context.isEmpty() || m_topics.count(topic.number) ||
+        m_contexts.count(key))
+        return false;
+    m_contexts[key] = topic.number;
+    m_topics[topic.number] = std::move(topic);
+    return true;
+}
+
+void TitleWriter::addPicture(const QString& name, const QByteArray& data)
+{
+    m_pictures[name] = data;
+}
+
+bool TitleWriter::hasContext(const QString& context) const
+{
+    return m_contexts.count(context.toCaseFolded()) != 0;
+}
+
+namespace {
+
+bool run(sqlite3* db, const char* sql, QString* error)
+{
+    char* msg = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &msg) == SQLITE_OK)
+        return true;
+    if (error)
+        *error = QString::fromUtf8(msg ? msg : "unknown SQLite error");
+    sqlite3_free(msg);
+    return false;
+}
+
+} // namespace
+
+bool TitleWriter::write(const QString& path, QString* error) const
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open(":memory:", &db) != SQLITE_OK) {
+        if (error)
+            *error = QStringLiteral("cannot create the title in memory");
+        sqlite3_close(db);
+        return false;
+    }
+    struct Closer
+    {
+        sqlite3* db;
+        ~Closer() { sqlite3_close(db); }
+    } closer{db};
+
+    if (!run(db, schema::kCreate, error) || !run(db, "BEGIN", error))
+        return false;
+    {
+        SqliteStatement info(db, "INSERT INTO title_info(key, value) VALUES(?, ?)");
+        const std::pair<QString, QString> rows[] = {
+            {QStringLiteral("format"), QString::fromLatin1(schema::kFormat)},
+            {QStringLiteral("version"), QString::number(schema::kVersion)},
+            {QStringLiteral("name"), m_name}};
+        for (const auto& [k, v] : rows) {
+            info.bind(1, k);
+            info.bind(2, v);
+            if (!info.exec()) {
+                if (error)
+                    *error = QString::fromUtf8(sqlite3_errmsg(db));
+                return false;
+            }
+            info.reset();
+        }
+        SqliteStatement topic(db, "INSERT INTO topics(number, context, context_key, title, "
+                                  "heading, body) VALUES(?, ?, ?, ?, ?, ?)");
+        SqliteStatement text(db, "INSERT INTO topic_text(rowid, title, body) VALUES(?, ?, ?)");
+        for (const auto& [number, t] : m_topics) {
+            topic.bind(1, number);
+            topic.bind(2, t.context);
+            topic.bind(3, t.context.toCaseFolded());
+            topic.bind(4, t.title);
+            topic.bind(5, t.heading);
+            topic.bind(6, t.body);
+            text.bind(1, number);
+            text.bind(2, t.title);
+            text.bind(3, parseRichText(t.heading).plainText + QLatin1Char('\n') +
+                             parseRichText(t.body).plainText);
+            if (!topic.exec() || !text.exec()) {
+                if (error)
+                    *error = QString::fromUtf8(sqlite3_errmsg(db));
+                return false;
+            }
+            topic.reset();
+            text.reset();
+        }
+        SqliteStatement picture(db, "INSERT INTO pictures(name, data) VALUES(?, ?)");
+        for (const auto& [name, data] : m_pictures) {
+            picture.bind(1, name);
+            picture.bind(2, data);
+            if (!picture.exec()) {
+                if (error)
+                    *error = QString::fromUtf8(sqlite3_errmsg(db));
+                return false;
+            }
+            picture.reset();
+        }
+    }
+    if (!run(db, "COMMIT", error) ||
+        !run(db, "INSERT INTO topic_text(topic_text) VALUES('optimize')", error))
+        return false;
+
+    const QString tmp = path + QStringLiteral(".tmp");
+    QFile::remove(tmp);
+    {
+        SqliteStatement vacuum(db, "VACUUM INTO ?");
+        vacuum.bind(1, tmp);
+        if (!vacuum.exec()) {
+            if (error)
+                *error = QStringLiteral("cannot write %1: %2")
+                             .arg(tmp, QString::fromUtf8(sqlite3_errmsg(db)));
+            QFile::remove(tmp);
+            return false;
+        }
+    }
+    QFile::remove(path);
+    if (!QFile::rename(tmp, path)) {
+        if (error)
+            *error = QStringLiteral("cannot rename %1 to %2").arg(tmp, path);
+        QFile::remove(tmp);
+        return false;
+    }
+    return true;
+}
+
+} // namespace hypertext

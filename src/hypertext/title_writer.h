@@ -1,0 +1,44 @@
+// Builds a title file: topics and pictures are collected in memory and
+// written in one go, always in the same order, so that the same input gives
+// the same bytes.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <map>
+
+namespace hypertext {
+
+struct TopicData
+{
+    int32_t number = 0; // > 0
+    QString context;    // unique without regard to case
+    QString title;
+    QString heading; // rich text of the non-scrolling region (may be empty)
+    QString body;    // rich text of the scrolling region
+};
+
+class TitleWriter
+{
+public:
+    explicit TitleWriter(QString name = {});
+
+    // False (and nothing added) for a number <= 0 or a number or context
+    // string already present.
+    bool addTopic(TopicData topic);
+    void addPicture(const QString& name, const QByteArray& data);
+    bool hasContext(const QString& context) const;
+    std::size_t topicCount() const { return m_topics.size(); }
+
+    // Writes the title to path (through a temporary file renamed into place).
+    bool write(const QString& path, QString* error = nullptr) const;
+
+private:
+    QString m_name;
+    std::map<int32_t, TopicData> m_topics;
+    std::map<QString, int32_t> m_contexts; // case-folded context -> number
+    std::map<QString, QByteArray> m_pictures;
+};
+
+} // namespace hypertext

@@ -1,0 +1,104 @@
+#include "hypertext/topic_document.h"
+
+#include "hypertext/title_file.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QUrl>
+#include <cmath>
+
+namespace hypertext {
+
+TopicDocument::TopicDocument(const TitleFile* title, const QString& html, QObject* parent)
+    : QTextDocument(parent), m_title(title), m_blank(html.trimmed().isEmpty())
+{
+    setDefaultFont(defaultTopicFont());
+    setDocumentMargin(6);
+    setDefaultStyleSheet(QStringLiteral("a { color: #00703c; text-decoration: underline; }"
+                                        "h1 { font-size: 15pt; color: #102a6e; }"
+                                        "h2 { font-size: 13pt; color: #102a6e; }"
+                                        "h3 { font-size: 11pt; color: #102a6e; }"));
+    setUndoRedoEnabled(false);
+    if (!m_blank)
+        setHtml(html);
+}
+
+QFont TopicDocument::defaultTopicFont()
+{
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(10);
+    return f;
+}
+
+void TopicDocument::layoutForWidth(qreal width)
+{
+    setTextWidth(std::max<qreal>(width, 1));
+}
+
+qreal TopicDocument::fitWidth(qreal maxWidth)
+{
+    layoutForWidth(maxWidth);
+    const qreal w = std::min(maxWidth, std::ceil(idealWidth()));
+    layoutForWidth(w);
+    return w;
+}
+
+std::vector<LineSpan> TopicDocument::lines() const
+{
+    std::vector<LineSpan> out;
+    if (m_blank)
+        return out;
+    const QAbstractTextDocumentLayout* layout = documentLayout();
+    for (QTextBlock b = begin(); b.isValid(); b = b.next()) {
+        const QTextLayout* tl = b.layout();
+        if (!tl || !b.isVisible())
+            continue;
+        const QRectF br = layout->blockBoundingRect(b);
+        for (int i = 0; i < tl->lineCount(); ++i) {
+            const QTextLine line = tl->lineAt(i);
+            const qreal top = br.top() + line.y();
+            out.push_back({top, top + line.height()});
+        }
+    }
+    return out;
+}
+
+QString TopicDocument::hotspotAt(const QPointF& pos) const
+{
+    if (m_blank)
+        return {};
+    return documentLayout()->anchorAt(pos);
+}
+
+void TopicDocument::draw(QPainter* painter, const QRectF& clip) const
+{
+    if (m_blank)
+        return;
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    // Lines that only touch the clip's edges are left out altogether (not
+    // just clipped), so that a page break never draws a line twice.
+    ctx.clip = clip.height() > 1 ? clip.adjusted(0, 0.5, 0, -0.5) : clip;
+    ctx.palette.setColor(QPalette::Text, QColor(0, 0, 0));
+    painter->save();
+    painter->setClipRect(clip, Qt::IntersectClip);
+    documentLayout()->draw(painter, ctx);
+    painter->restore();
+}
+
+QVariant TopicDocument::loadResource(int type, const QUrl& name)
+{
+    if (type != QTextDocument::ImageResource || !m_title)
+        return QTextDocument::loadResource(type, name);
+    const QString key = name.toString();
+    auto it = m_pictures.find(key);
+    if (it == m_pictures.end()) {
+        QImage img;
+        img.loadFromData(m_title->picture(key));
+        it = m_pictures.insert(key, img);
+    }
+    return it->isNull() ? QVariant() : QVariant(*it);
+}
+
+} // namespace hypertext

@@ -1,0 +1,65 @@
+// A cell's value: empty, a number, a text, a boolean or one of the error
+// values, with the conversions that formulas apply between them.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <variant>
+
+namespace sheet {
+
+enum class ErrorCode : uint8_t { Null = 1, Div0, Value, Ref, Name, Num, NA };
+
+// "#DIV/0!" and the others, as a cell shows them.
+QString errorText(ErrorCode e);
+// The error named by text (exact spelling, any case), if any.
+std::optional<ErrorCode> parseErrorText(QStringView text);
+
+class Value
+{
+public:
+    enum class Type : uint8_t { Empty, Number, Text, Boolean, Error };
+
+    Value() = default;
+    // A number that is not finite becomes #NUM!.
+    static Value number(double d);
+    static Value text(QString s) { return Value(Storage(std::move(s))); }
+    static Value boolean(bool b) { return Value(Storage(b)); }
+    static Value error(ErrorCode e) { return Value(Storage(e)); }
+
+    Type type() const { return static_cast<Type>(m_v.index()); }
+    bool isEmpty() const { return type() == Type::Empty; }
+    bool isNumber() const { return type() == Type::Number; }
+    bool isText() const { return type() == Type::Text; }
+    bool isBoolean() const { return type() == Type::Boolean; }
+    bool isError() const { return type() == Type::Error; }
+
+    double asNumber() const { return std::get<double>(m_v); }
+    const QString& asText() const { return std::get<QString>(m_v); }
+    bool asBoolean() const { return std::get<bool>(m_v); }
+    ErrorCode asError() const { return std::get<ErrorCode>(m_v); }
+
+    // The value as the text that concatenation and the tools show: numbers
+    // with up to 15 significant digits, "TRUE"/"FALSE", error texts, "" for empty.
+    QString toText() const;
+
+    bool operator==(const Value& o) const = default;
+
+private:
+    using Storage = std::variant<std::monostate, double, QString, bool, ErrorCode>;
+    explicit Value(Storage s) : m_v(std::move(s)) {}
+    Storage m_v;
+};
+
+// A number written with up to 15 significant digits, the way a formula turns
+// a number into text ("0.333333333333333", "1E+20").
+QString numberToText(double d);
+
+// Reads a number the way a typed entry or a text operand is read: blanks
+// around it, a sign, a leading "$", thousands commas, a decimal point, an
+// exponent and a trailing "%". Nothing else is accepted.
+std::optional<double> parseNumber(QStringView text);
+
+}  // namespace sheet

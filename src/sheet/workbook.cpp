@@ -1,0 +1,314 @@
+#include "sheet/workbook.h"
+
+#include "sheet/evaluator.h"
+#include "sheet/formula_parser.h"
+
+namespace sheet {
+
+namespace {
+
+bool validAddress(int row, int column)
+{
+    return row >= 1 && row <= kMaxRow && column >= 1 && column <= kMaxColumn;
+}
+
+struct Collected
+{
+    DependencyGraph::Precedents precedents;
+    bool unresolved = false;
+};
+
+void collect(const Expr& e, int ownSheet, Collected& out)
+{
+    if (e.kind == Expr::Kind::Reference) {
+        if (e.sheet < 0) {
+            out.unresolved = true;
+            return;
+        }
+        const int s = e.sheet == 0 ? ownSheet : e.sheet;
+        if (e.range.first == e.range.last)
+            out.precedents.cells.push_back(
+                DependencyGraph::key(s, e.range.first.row, e.range.first.column));
+        else
+            out.precedents.ranges.push_back({s, e.range});
+    }
+    for (const auto& a : e.args)
+        collect(*a, ownSheet, out);
+}
+
+}  // namespace
+
+Sheet* Workbook::findSheet(int number)
+{
+    return number >= 1 && number <= sheetCount() ? m_sheets[static_cast<size_t>(number - 1)].get()
+                                                 : nullptr;
+}
+
+const Sheet* Workbook::findSheet(int number) const
+{
+    return number >= 1 && number <= sheetCount() ? m_sheets[static_cast<size_t>(number - 1)].get()
+                                                 : nullptr;
+}
+
+int Workbook::sheetNumber(QStringView name) const
+{
+    for (int i = 0; i < sheetCount(); ++i) {
+        if (m_sheets[static_cast<size_t>(i)]->name().compare(name, Qt::CaseInsensitive) == 0)
+            return i + 1;
+    }
+    return 0;
+}
+
+int Workbook::addSheet(const QString& name)
+{
+    QString n = name;
+    for (int i = sheetCount() + 1; n.isEmpty() || sheetNumber(n) != 0; ++i)
+        n = QStringLiteral("Sheet%1").arg(i);
+    m_sheets.push_back(std::make_unique<Sheet>(n));
+    reparseUnresolved();
+    return sheetCount();
+}
+
+bool Workbook::renameSheet(int number, const QString& name)
+{
+    Sheet* s = findSheet(number);
+    if (!s || name.isEmpty())
+        return false;
+    const int other = sheetNumber(name);
+    if (other != 0 && other != number)
+        return false;
+    s->setName(name);
+    // Formulas keep their source text: references written with the old
+    // name no longer resolve, those with the new one now do.
+    for (uint64_t k : m_graph.formulas())
+        m_unresolved.insert(k);
+    reparseUnresolved();
+    return true;
+}
+
+void Workbook::setActiveSheet(int number)
+{
+    if (findSheet(number))
+        m_activeSheet = number;
+}
+
+std::shared_ptr<const Expr> Workbook::parse(const QString& formula, QString* error) const
+{
+    FormulaParser parser([this](QStringView name) { return sheetNumber(name); });
+    ParseResult r = parser.parse(formula);
+    if (!r.expr) {
+        if (error)
+            *error = r.error;
+        return nullptr;
+    }
+    return std::shared_ptr<const Expr>(std::move(r.expr));
+}
+
+void Workbook::attach(int sheet, int row, int column, Cell& cell)
+{
+    const uint64_t k = DependencyGraph::key(sheet, row, column);
+    Collected c;
+    if (cell.expr)
+        collect(*cell.expr, sheet, c);
+    m_graph.set(k, std::move(c.precedents));
+    if (c.unresolved)
+        m_unresolved.insert(k);
+    else
+        m_unresolved.erase(k);
+}
+
+void Workbook::reparseUnresolved()
+{
+    if (m_unresolved.empty())
+        return;
+    const std::set<uint64_t> keys = std::move(m_unresolved);
+    m_unresolved.clear();
+    for (uint64_t k : keys) {
+        Sheet* s = findSheet(DependencyGraph::keySheet(k));
+        if (!s)
+            continue;
+        Cell* c = s->findCell(DependencyGraph::keyRow(k), DependencyGraph::keyColumn(k));
+        if (!c || !c->hasFormula())
+            continue;
+        c->expr = parse(c->formula, nullptr);
+        attach(DependencyGraph::keySheet(k), DependencyGraph::keyRow(k),
+               DependencyGraph::keyColumn(k), *c);
+        changed(k);
+    }
+}
+
+void Workbook::changed(uint64_t key)
+{
+    m_pending.push_back(key);
+    if (m_autoRecalc)
+        recalculate();
+}
+
+void Workbook::setValue(int sheet, int row, int column, const Value& value)
+{
+    Sheet* s = findSheet(sheet);
+    if (!s || !validAddress(row, column))
+        return;
+    Cell& c = s->cellForEdit(row, column);
+    const uint64_t k = DependencyGraph::key(sheet, row, column);
+    if (c.hasFormula()) {
+        c.formula.clear();
+        c.expr.reset();
+        m_graph.remove(k);
+        m_unresolved.erase(k);
+    }
+    c.value = value;
+    s->dropIfBlank(row, column);
+    changed(k);
+}
+
+bool Workbook::setFormula(int sheet, int row, int column, const QString& formula, QString* error)
+{
+    Sheet* s = findSheet(sheet);
+    if (!s || !validAddress(row, column)) {
+        if (error)
+            *error = QStringLiteral("no such cell");
+        return false;
+    }
+    auto expr = parse(formula, error);
+    if (!expr)
+        return false;
+    Cell& c = s->cellForEdit(row, column);
+    c.formula = formula.startsWith(QLatin1Char('=')) ? formula : QLatin1Char('=') + formula;
+    c.expr = std::move(expr);
+    attach(sheet, row, column, c);
+    changed(DependencyGraph::key(sheet, row, column));
+    return true;
+}
+
+void Workbook::loadFormula(int sheet, int row, int column, const QString& formula,
+                           const Value& last)
+{
+    Sheet* s = findSheet(sheet);
+    if (!s || !validAddress(row, column) || formula.isEmpty())
+        return;
+    Cell& c = s->cellForEdit(row, column);
+    c.formula = formula.startsWith(QLatin1Char('=')) ? formula : QLatin1Char('=') + formula;
+    c.expr = parse(c.formula, nullptr);
+    c.value = c.expr ? last : Value::error(ErrorCode::Name);
+    attach(sheet, row, column, c);
+}
+
+void Workbook::loadValue(int sheet, int row, int column, const Value& value)
+{
+    Sheet* s = findSheet(sheet);
+    if (!s || !validAddress(row, column))
+        return;
+    Cell& c = s->cellForEdit(row, column);
+    if (c.hasFormula()) {
+        c.formula.clear();
+        c.expr.reset();
+        m_graph.remove(DependencyGraph::key(sheet, row, column));
+    }
+    c.value = value;
+    s->dropIfBlank(row, column);
+}
+
+bool Workbook::setEntry(int sheet, int row, int column, const QString& text, QString* error)
+{
+    if (text.startsWith(QLatin1Char('=')) && text.size() > 1)
+        return setFormula(sheet, row, column, text, error);
+    Value v;
+    if (text.isEmpty())
+        v = Value();
+    else if (auto d = parseNumber(text))
+        v = Value::number(*d);
+    else if (text.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0)
+        v = Value::boolean(true);
+    else if (text.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0)
+        v = Value::boolean(false);
+    else if (auto e = parseErrorText(text))
+        v = Value::error(*e);
+    else
+        v = Value::text(text);
+    setValue(sheet, row, column, v);
+    return true;
+}
+
+void Workbook::clearContents(int sheet, const CellRange& range)
+{
+    Sheet* s = findSheet(sheet);
+    if (!s)
+        return;
+    std::vector<std::pair<int, int>> cells;
+    s->forEachCell(range, [&](int r, int c, const Cell& cell) {
+        if (!cell.value.isEmpty() || cell.hasFormula())
+            cells.emplace_back(r, c);
+    });
+    const bool wasAuto = m_autoRecalc;
+    m_autoRecalc = false;
+    for (auto [r, c] : cells)
+        setValue(sheet, r, c, Value());
+    m_autoRecalc = wasAuto;
+    if (m_autoRecalc)
+        recalculate();
+}
+
+void Workbook::setAutoRecalculate(bool on)
+{
+    m_autoRecalc = on;
+    if (on)
+        recalculate();
+}
+
+void Workbook::recalculate()
+{
+    if (m_pending.empty())
+        return;
+    std::vector<uint64_t> changedCells;
+    changedCells.swap(m_pending);
+    run(m_graph.affected(changedCells));
+}
+
+void Workbook::recalculateAll()
+{
+    m_pending.clear();
+    run(m_graph.formulas());
+}
+
+void Workbook::run(const std::vector<uint64_t>& formulas)
+{
+    const DependencyGraph::Schedule plan = m_graph.schedule(formulas);
+    auto cellOf = [this](uint64_t k) -> Cell* {
+        Sheet* s = findSheet(DependencyGraph::keySheet(k));
+        return s ? s->findCell(DependencyGraph::keyRow(k), DependencyGraph::keyColumn(k))
+                 : nullptr;
+    };
+    for (uint64_t k : plan.cyclic) {
+        if (Cell* c = cellOf(k))
+            c->value = Value::error(kCycleError);
+    }
+    for (uint64_t k : plan.order) {
+        Cell* c = cellOf(k);
+        if (!c)
+            continue;
+        if (!c->expr) {
+            c->value = Value::error(ErrorCode::Name);
+            continue;
+        }
+        Evaluator ev(*this, DependencyGraph::keySheet(k), DependencyGraph::keyRow(k),
+                     DependencyGraph::keyColumn(k));
+        Value v = ev.evaluate(*c->expr);
+        // A formula that points at an empty cell shows 0.
+        c->value = v.isEmpty() ? Value::number(0) : std::move(v);
+    }
+    m_lastRecalcCount = plan.order.size() + plan.cyclic.size();
+}
+
+Value Workbook::evaluate(const QString& formula, int sheet, int row, int column,
+                         QString* error) const
+{
+    auto expr = parse(formula, error);
+    if (!expr)
+        return Value::error(ErrorCode::Name);
+    Evaluator ev(*this, sheet, row, column);
+    Value v = ev.evaluate(*expr);
+    return v.isEmpty() ? Value::number(0) : v;
+}
+
+}  // namespace sheet

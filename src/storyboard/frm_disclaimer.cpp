@@ -1,0 +1,38 @@
+#include "storyboard/frm_disclaimer.h"
+
+#include "app/common.h"
+#include "app/globals.h"
+#include "controls/program_art.h"
+
+frmDisclaimer::frmDisclaimer() : Form(QString::fromLatin1(kName))
+{
+    // A dialog frame without a caption: the picture is the whole window.
+    setBorderStyle(platform::BorderStyle::None);
+    setControlBox(false);
+    setCaption(QString());
+    Move(0, 0, 6345, 4425);
+
+    Image1 = {art::ButtonFace(QStringLiteral("OK"), true, QSize(99, 43)),
+              art::ButtonFace(QStringLiteral("OK"), false, QSize(99, 43))};
+    imgOK = new platform::PictureBox(this);
+    imgOK->Move(2565, 3750, 1485, 645);
+    imgOK->setPicture(Image1[1]);
+    platform::setMousePointer(*imgOK, 99);
+    connect(imgOK, &platform::PictureBox::MouseDown, this,
+            [this]() { imgOK->setPicture(Image1[0]); });
+    connect(imgOK, &platform::PictureBox::MouseUp, this,
+            [this]() { imgOK->setPicture(Image1[1]); });
+    connect(imgOK, &platform::PictureBox::Click, this, &frmDisclaimer::imgOK_Click);
+}
+
+void frmDisclaimer::Form_Load()
+{
+    if (!setPicture(app::strHomePath + QStringLiteral("\\program\\disclaim.bmp")))
+        setPicture(art::BigBlue(QSize(424, 295)));
+    app::CentreWindow(*this);
+}
+
+void frmDisclaimer::imgOK_Click()
+{
+    Hide();
+}

@@ -1,0 +1,155 @@
+#include "hypertext/test_title.h"
+#include "hypertext/title_compiler.h"
+#include "hypertext/title_file.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+using hypertext::TitleCompiler;
+
+namespace {
+
+QStringList compileProblems(const QString& source, const QString& home = {},
+                            const QTemporaryDir* dir = nullptr)
+{
+    QTemporaryDir tmp;
+    TitleCompiler c;
+    if (!home.isEmpty())
+        c.setHomeDirectory(home);
+    c.addSource(QStringLiteral("m.txt"), source, dir ? dir->path() : tmp.path());
+    const QString out = tmp.filePath(QStringLiteral("t.m14"));
+    const bool ok = c.compile(out);
+    QStringList problems;
+    for (const auto& d : c.diagnostics())
+        problems << d.toString();
+    EXPECT_EQ(ok, problems.isEmpty());
+    EXPECT_EQ(QFile::exists(out), ok) << "a title is written exactly when there is no problem";
+    return problems;
+}
+
+const QString kTargets = QStringLiteral("@topic m1_sb100\n@title One\n@body\n<p>one</p>\n"
+                                        "@topic M8_SB100\n@title Glossary\n@body\n<p>g</p>\n");
+
+QString withHotspot(const QString& data)
+{
+    return kTargets + QStringLiteral("@topic m0_sb000\n@title Contents\n@body\n<p><a href=\"") +
+           data + QStringLiteral("\">x</a></p>\n");
+}
+
+} // namespace
+
+TEST(TitleCompiler, SplitsHotspotDataLikeTheProgram)
+{
+    QString target, pane;
+    ASSERT_TRUE(hypertext::splitHotspotData(QStringLiteral("go 'm1_sb100' to ' details '!"),
+                                            &target, &pane));
+    EXPECT_EQ(target, QStringLiteral("m1_sb100"));
+    EXPECT_EQ(pane, QStringLiteral(" details "));
+    EXPECT_FALSE(hypertext::splitHotspotData(QStringLiteral("'a' 'b"), &target, &pane));
+}
+
+struct HotspotCase
+{
+    const char* data;
+    const char* problem; // empty: accepted
+};
+
+class CompilerHotspots : public ::testing::TestWithParam<HotspotCase>
+{
+};
+
+TEST_P(CompilerHotspots, AreChecked)
+{
+    const QStringList problems = compileProblems(withHotspot(QString::fromUtf8(GetParam().data)));
+    if (*GetParam().problem == 0) {
+        EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+    } else {
+        ASSERT_EQ(problems.size(), 1);
+        EXPECT_EQ(problems[0],
+                  QStringLiteral("m.txt:12: ") + QString::fromUtf8(GetParam().problem));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CompilerHotspots,
+    ::testing::Values(
+        HotspotCase{"'m1_sb100' 'master'", ""},
+        HotspotCase{"'m8_sb100' 'popup'", ""}, // context strings match without case
+        HotspotCase{"'m1_sb100' ' details '", ""},
+        HotspotCase{"'chart1' 'example'", ""}, // pictures unchecked without a home directory
+        HotspotCase{"'m1_sb999' 'master'", "hotspot target m1_sb999 is not a topic of the title"},
+        HotspotCase{"'m1_sb100' 'Master'",
+                    "unknown pane word 'Master' (master, details, example, tips or popup)"},
+        HotspotCase{"'m1_sb100'",
+                    "hotspot data \"'m1_sb100'\" needs a target and a pane word, each between "
+                    "single quotes"}),
+    [](const auto& param) { return std::to_string(param.index); });
+
+TEST(TitleCompiler, ExampleAndTipPicturesMustBeInTheHomeDirectory)
+{
+    QTemporaryDir home;
+    testing_title::writePicture(home, QStringLiteral("EXAMPLES/Chart1.BMP"), 4, 4);
+    testing_title::writePicture(home, QStringLiteral("images/tip01.bmp"), 4, 4);
+    EXPECT_TRUE(
+        compileProblems(withHotspot(QStringLiteral("'chart1' 'example'")), home.path()).isEmpty());
+    EXPECT_TRUE(
+        compileProblems(withHotspot(QStringLiteral("'TIP01.bmp' 'tips'")), home.path()).isEmpty());
+    EXPECT_EQ(compileProblems(withHotspot(QStringLiteral("'chart2' 'example'")), home.path()),
+              QStringList{QStringLiteral(
+                  "m.txt:12: example picture examples/chart2.bmp is not in the home directory")});
+    EXPECT_EQ(compileProblems(withHotspot(QStringLiteral("'tip02.bmp' 'tips'")), home.path()),
+              QStringList{QStringLiteral(
+                  "m.txt:12: tip picture Images/tip02.bmp is not in the home directory")});
+}
+
+TEST(TitleCompiler, DuplicateContextsAndNumbersAreRejected)
+{
+    EXPECT_EQ(
+        compileProblems(QStringLiteral("@topic a 5\n@title A\n@body\n<p>a</p>\n"
+                                       "@topic A\n@title B\n@body\n<p>b</p>\n"
+                                       "@topic c 6\n@title C\n@body\n<p>c</p>\n")),
+        (QStringList{QStringLiteral("m.txt:5: context string A is already defined at m.txt:1"),
+                     QStringLiteral("m.txt:9: topic number 6 is already used at m.txt:5")}));
+}
+
+TEST(TitleCompiler, PicturesAreEmbeddedAndMustExist)
+{
+    QTemporaryDir dir;
+    testing_title::writePicture(dir, QStringLiteral("pics/chart.png"), 30, 20);
+    QFile junk(dir.filePath(QStringLiteral("pics/junk.png")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("not a picture");
+    junk.close();
+    EXPECT_EQ(
+        compileProblems(QStringLiteral("@topic a\n@title A\n@body\n<p><img src=\"pics/"
+                                       "none.png\"><img src=\"pics/junk.png\"></p>\n"),
+                        {}, &dir),
+        (QStringList{QStringLiteral("m.txt:4: picture pics/none.png not found"),
+                     QStringLiteral("m.txt:4: picture pics/junk.png is not a readable image")}));
+
+    const QString path = testing_title::build(
+        dir, QStringLiteral("@topic a\n@title A\n@body\n<p><img src=\"pics/chart.png\"></p>\n"));
+    auto title = hypertext::TitleFile::open(path);
+    ASSERT_TRUE(title);
+    QImage img;
+    ASSERT_TRUE(img.loadFromData(title->picture(QStringLiteral("pics/chart.png"))));
+    EXPECT_EQ(img.size(), QSize(30, 20));
+}
+
+TEST(TitleCompiler, NumbersTopicsInOrderAndWritesTheSameBytesEachTime)
+{
+    QTemporaryDir dir;
+    const QString src = QStringLiteral("@topic a\n@title A\n@body\n<p>a</p>\n"
+                                       "@topic b 10\n@title B\n@body\n<p>b</p>\n"
+                                       "@topic c\n@title C\n@body\n<p>c</p>\n");
+    const QString p1 = testing_title::build(dir, src, QStringLiteral("one.m14"));
+    const QString p2 = testing_title::build(dir, src, QStringLiteral("two.m14"));
+    QFile f1(p1), f2(p2);
+    ASSERT_TRUE(f1.open(QIODevice::ReadOnly) && f2.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f1.readAll(), f2.readAll());
+    auto title = hypertext::TitleFile::open(p1);
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->numberOf(QStringLiteral("a")), 1);
+    EXPECT_EQ(title->numberOf(QStringLiteral("b")), 10);
+    EXPECT_EQ(title->numberOf(QStringLiteral("c")), 11);
+}
