@@ -17,16 +17,16 @@ endfunction()
 
 # varnelle_test(NAME SOURCES a.cpp ... LIBS lib ...)
 # A GoogleTest executable whose cases CTest discovers one by one. GUI code
-# runs on the offscreen platform; the media back-end is the simulated one
-# unless a test picks another.
+# runs on the offscreen platform and the media back-end is the simulated one
+# unless the environment picks others (tests/test_main.cpp); the source and
+# build trees are compiled in as VARNELLE_TEST_SOURCE and VARNELLE_BUILD.
 function(varnelle_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} varnelle_test_main GTest::gmock varnelle_warnings)
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VARNELLE_MEDIA=simulated;VARNELLE_TEST_SOURCE=${PROJECT_SOURCE_DIR};VARNELLE_BUILD=${PROJECT_BINARY_DIR}"
-               TIMEOUT 120)
+  target_compile_definitions(${name} PRIVATE
+    VARNELLE_TEST_SOURCE="${PROJECT_SOURCE_DIR}" VARNELLE_BUILD="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()
 
 # Content parts (the sample title's pieces) register their targets here so

@@ -293,6 +293,9 @@ void frmPresentation::startVideo(const QString& name, int x, int y)
     picVideo->setPicture(QPixmap(platform::mediaHostPath(
         app::strHomePath + QStringLiteral("\\sampler\\") + name + QStringLiteral("vid.bmp"))));
     platform::DoEvents();
+    // A click handled just now may have stopped the segment.
+    if (!bSegmentPlaying[size_t(intSegment)] || m_restartRequested || m_exiting)
+        return;
     picVideo->setGeometry(x, y, 160, 120);
     picVideo->show();
     OpenVideo(samplerFile(name, ".avi"));

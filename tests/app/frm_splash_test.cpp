@@ -100,6 +100,9 @@ TEST_F(SplashTest, CdStartFindsTheHomeAndHandsOverAfterThreeSeconds)
     splash.Show();
     clock.advance(2999);
     EXPECT_EQ(platform::Forms::ifLoaded<frmPresentation>(), nullptr);
+    // The demonstration runs inside the timer's tick; on a clock that moves
+    // by itself it plays through (the title has no media here) and returns.
+    clock.setAutoAdvance(true);
     clock.advance(1);
     ASSERT_NE(platform::Forms::ifLoaded<frmPresentation>(), nullptr);
     EXPECT_TRUE(platform::Forms::ifLoaded<frmPresentation>()->isVisible());

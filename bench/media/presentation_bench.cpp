@@ -1,0 +1,107 @@
+// Runs the whole automatic demonstration from the sample home directory in
+// real time and reports how much CPU it used per second of wall time: the
+// waits must sleep in the event loop, not spin.
+//
+// VARNELLE_MEDIA picks the media back-end (simulated unless set);
+// VARNELLE_SHOTS=<folder> also saves screenshots of a picture, a
+// transition, a video and the disclaimer (for a look under a real X server).
+#include "app/globals.h"
+#include "platform/clock.h"
+#include "platform/dos.h"
+#include "platform/forms.h"
+#include "storyboard/frm_disclaimer.h"
+#include "storyboard/frm_presentation.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <sys/resource.h>
+
+namespace {
+
+double cpuSeconds()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+void shoot(const QString& name)
+{
+    const QString dir = qEnvironmentVariable("VARNELLE_SHOTS");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(dir + QLatin1Char('/') + name +
+                                                         QStringLiteral(".png"));
+}
+
+void BM_AutomaticRun(benchmark::State& state)
+{
+    // The sample home as the CD drive D:, as an installed title sees it.
+    QTemporaryDir windows;
+    QFile ini(windows.filePath(QStringLiteral("platform.ini")));
+    if (!ini.open(QIODevice::WriteOnly))
+        state.SkipWithError("no Windows directory");
+    ini.write("[drives]\nD=cdrom," VARNELLE_HOME_DIR "\n");
+    ini.close();
+    qputenv("VARNELLE_WINDOWS", windows.path().toLocal8Bit());
+    platform::dos::reset();
+    app::strHomePath = QStringLiteral("D:");
+    for (auto _ : state) {
+        auto* pres = new frmPresentation;
+        platform::Forms::Load(*pres);
+        pres->Show();
+        if (!qEnvironmentVariableIsEmpty("VARNELLE_SHOTS")) {
+            QObject::connect(pres->Label1, &platform::Label::Change, pres, [pres]() {
+                const int seg = pres->intSegment;
+                if (seg == 3)
+                    platform::clock().schedule(1000, [] { shoot(QStringLiteral("picture")); });
+                if (seg == 9)
+                    platform::clock().schedule(1000 + 150,
+                                               [] { shoot(QStringLiteral("transition")); });
+                if (seg == 14)
+                    platform::clock().schedule(2500, [] { shoot(QStringLiteral("video")); });
+            });
+        }
+        const double cpu0 = cpuSeconds();
+        const auto wall0 = std::chrono::steady_clock::now();
+        pres->RunWholePres();
+        const double wall =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+        const double cpu = cpuSeconds() - cpu0;
+        state.SetIterationTime(wall);
+        state.counters["wall_s"] = wall;
+        state.counters["cpu_s"] = cpu;
+        state.counters["cpu_per_wall"] = cpu / wall;
+        if (!qEnvironmentVariableIsEmpty("VARNELLE_SHOTS")) {
+            auto& d = platform::Forms::get<frmDisclaimer>();
+            QTimer::singleShot(800, [&d]() {
+                shoot(QStringLiteral("disclaimer"));
+                d.imgOK_Click();
+            });
+            d.Show(1);
+            platform::Forms::Unload(d);
+        }
+    }
+}
+BENCHMARK(BM_AutomaticRun)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("VARNELLE_MEDIA"))
+        qputenv("VARNELLE_MEDIA", "simulated");
+    QApplication qapp(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

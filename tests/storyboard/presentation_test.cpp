@@ -1,0 +1,524 @@
+#include "app/globals.h"
+#include "media/media_files.h"
+#include "media/video_operations.h"
+#include "platform/clock.h"
+#include "platform/mci_devices.h"
+#include "platform/palette.h"
+#include "platform/process.h"
+#include "platform/sound.h"
+#include "storyboard/frm_disclaimer.h"
+#include "storyboard/frm_presentation.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <set>
+
+using namespace platform;
+
+namespace {
+
+struct Ended
+{
+    int code;
+};
+
+// A home directory with every picture the sample content names (tiny
+// bitmaps), narrations of 2 s and videos of 3 s.
+struct PresentationFixture : ::testing::Test
+{
+    TestClock clock{1000};
+    SimulatedMediaBackend backend;
+    QTemporaryDir home;
+    frmPresentation* pres = nullptr;
+    std::vector<QString> log; // "seg N", "pic NAME", "play FILE", "end FILE" with "@t"
+    std::set<QString> contentPictures;
+    // Callbacks run hookDelay ms after a media event ("play sb04.avi").
+    std::vector<std::pair<QString, std::function<void()>>> mediaHooks;
+    uint32_t hookDelay = 0;
+
+    static constexpr int kNarrationMs = 2000;
+    static constexpr int kVideoMs = 3000;
+
+    void SetUp() override
+    {
+        setClock(&clock);
+        clock.setAutoAdvance(true);
+        setMediaBackend(&backend);
+        const QString sampler = home.filePath(QStringLiteral("Sampler"));
+        QDir().mkpath(sampler);
+        QFile list(
+            qEnvironmentVariable("VARNELLE_TEST_SOURCE", QStringLiteral(VARNELLE_SOURCE_DIR)) +
+            QStringLiteral("/content/sampler/pictures.txt"));
+        ASSERT_TRUE(list.open(QIODevice::ReadOnly | QIODevice::Text));
+        QTextStream in(&list);
+        QImage tiny(4, 4, QImage::Format_RGB32);
+        tiny.fill(Qt::blue);
+        while (!in.atEnd()) {
+            const QString line = in.readLine().trimmed();
+            if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+                continue;
+            const QString name = line.section(QLatin1Char('|'), 0, 0).trimmed();
+            contentPictures.insert(name);
+            ASSERT_TRUE(tiny.save(sampler + QLatin1Char('/') + name + QStringLiteral(".bmp")));
+        }
+        for (const char* n :
+             {"demosb01", "demosb02", "demosb05", "demosb06", "demosb09", "demosb11", "demosb15",
+              "demosb18", "demosb21", "demosb25", "demosb27"})
+            ASSERT_TRUE(testmedia::writeWave(sampler + QLatin1Char('/') + QLatin1String(n) +
+                                                 QStringLiteral(".wav"),
+                                             kNarrationMs));
+        for (const char* v : {"sb04", "sb14", "sb17", "sb20"}) {
+            ASSERT_TRUE(testmedia::writeAvi(
+                sampler + QLatin1Char('/') + QLatin1String(v) + QStringLiteral(".avi"), 30, 10));
+            ASSERT_TRUE(tiny.save(sampler + QLatin1Char('/') + QLatin1String(v) +
+                                  QStringLiteral("vid.bmp")));
+        }
+        app::strHomePath = home.path();
+        app::strCommandLine.clear();
+        setMediaObserver([this](const QString& e, const QString& p) {
+            if (e != QLatin1String("play") && e != QLatin1String("end"))
+                return;
+            const QString what = e + QLatin1Char(' ') + QFileInfo(p).fileName();
+            note(what);
+            for (auto& [when, fn] : mediaHooks)
+                if (when == what && fn) {
+                    clock.schedule(hookDelay, fn);
+                    fn = nullptr;
+                }
+        });
+        setEndProgramHandler([](int code) { throw Ended{code}; });
+    }
+
+    void TearDown() override
+    {
+        delete pres;
+        setEndProgramHandler(nullptr);
+        setMediaObserver(nullptr);
+        MciDevices::closeAll();
+        setMediaBackend(nullptr);
+        setClock(nullptr);
+        app::strHomePath.clear();
+        app::strCommandLine.clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void note(const QString& what)
+    {
+        log.push_back(what + QStringLiteral(" @") + QString::number(clock.now()));
+    }
+
+    // Loads the window with or without a wave device.
+    void load(bool waveDevice, const QString& commandLine = QString())
+    {
+        backend.setAudioOutputCount(waveDevice ? 1 : 0);
+        app::strCommandLine = commandLine;
+        pres = new frmPresentation;
+        QObject::connect(pres->Label1, &Label::Change, [this]() {
+            note(QStringLiteral("seg") + pres->Label1->Caption().mid(10));
+        });
+        QObject::connect(pres->imgMain, &ImageEffectControl::Change, [this]() {
+            note(QStringLiteral("pic ") +
+                 QFileInfo(pres->imgMain->PictureFile().section(QLatin1Char('\\'), -1))
+                     .completeBaseName() +
+                 QStringLiteral(" e") + QString::number(pres->imgMain->Effect()));
+        });
+        Forms::Load(*pres);
+        pres->Show();
+    }
+
+    // The segment numbers in the order they started.
+    std::vector<int> segments() const
+    {
+        std::vector<int> s;
+        for (const QString& l : log)
+            if (l.startsWith(QLatin1String("seg ")))
+                s.push_back(l.section(QLatin1Char(' '), 1, 1).toInt());
+        return s;
+    }
+    // Time of the first log line that starts with what (after index from).
+    uint32_t timeOf(const QString& what, size_t from = 0) const
+    {
+        for (size_t i = from; i < log.size(); ++i)
+            if (log[i].section(QStringLiteral(" @"), 0, 0) == what)
+                return log[i].section(QLatin1Char('@'), 1).toUInt();
+        ADD_FAILURE() << "no " << what.toStdString();
+        return 0;
+    }
+    // Calls fn once, when a segment starts for the n-th time, after delayMs.
+    void onSegment(int segment, uint32_t delayMs, std::function<void()> fn, int nth = 1)
+    {
+        auto seen = std::make_shared<int>(0);
+        QObject::connect(pres->Label1, &Label::Change, [=, this]() {
+            if (pres->Label1->Caption() ==
+                    QStringLiteral("StoryBoard ") + QString::number(segment) &&
+                ++*seen == nth)
+                clock.schedule(delayMs, fn);
+        });
+    }
+    static std::vector<int> range(int a, int b)
+    {
+        std::vector<int> r;
+        for (int i = a; i <= b; ++i)
+            r.push_back(i);
+        return r;
+    }
+    static std::vector<int> join(std::vector<int> a, const std::vector<int>& b)
+    {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    }
+};
+
+} // namespace
+
+TEST_F(PresentationFixture, AutomaticRunPlaysEverySegmentAndWaitsForItsMedia)
+{
+    load(true);
+    EXPECT_TRUE(pres->bWithSound);
+    EXPECT_TRUE(pres->imgBack->isHidden());
+    EXPECT_FALSE(pres->imgBack->isEnabled());
+    EXPECT_TRUE(pres->imgNext->isHidden());
+    EXPECT_FALSE(pres->imgNext->isEnabled());
+    EXPECT_EQ(pres->imgRestart->pos(), QPoint(560, 244));
+    EXPECT_EQ(pres->imgExit->pos(), QPoint(560, 298));
+    const int palettesBefore = PalettesCreated();
+
+    pres->RunWholePres();
+
+    EXPECT_EQ(segments(), range(1, 28));
+    // Segment 1: two pictures with their pauses, then the narration; the
+    // next segment starts 650 ms after the narration's end.
+    const uint32_t t0 = timeOf(QStringLiteral("seg 1"));
+    EXPECT_EQ(timeOf(QStringLiteral("pic Sb01a e0")), t0);
+    EXPECT_EQ(timeOf(QStringLiteral("pic Sb01b e0")), t0 + 1500);
+    EXPECT_EQ(timeOf(QStringLiteral("play demosb01.wav")), t0 + 2000);
+    EXPECT_EQ(timeOf(QStringLiteral("seg 2")), t0 + 2000 + kNarrationMs + 650);
+    // Segment 3 does not wait: 4 follows its last picture at once.
+    EXPECT_EQ(timeOf(QStringLiteral("seg 4")), timeOf(QStringLiteral("pic Sb03c e0")));
+    // The video of segment 4 ends before 5 begins.
+    EXPECT_EQ(timeOf(QStringLiteral("seg 5")),
+              timeOf(QStringLiteral("play sb04.avi")) + kVideoMs + 650);
+    // Effects apply to the picture they were set for.
+    EXPECT_EQ(timeOf(QStringLiteral("pic Sb02 e24")), timeOf(QStringLiteral("seg 2")));
+    EXPECT_NE(timeOf(QStringLiteral("pic Sb05b e3")), 0u);
+    EXPECT_NE(timeOf(QStringLiteral("pic Sb05c e5")), 0u);
+    EXPECT_NE(timeOf(QStringLiteral("pic Sb18c e22")), 0u);
+    EXPECT_NE(timeOf(QStringLiteral("pic Sb27 e23")), 0u);
+    EXPECT_NE(timeOf(QStringLiteral("pic Sb06a e0")), 0u);
+    EXPECT_EQ(pres->imgMain->EffectParam(), 10);
+    // Segment 25 waits inside itself for its narration.
+    EXPECT_EQ(timeOf(QStringLiteral("pic Sb25c e1")),
+              timeOf(QStringLiteral("play demosb25.wav")) + kNarrationMs + 650);
+    // The run returns 650 ms after segment 28's narration (demosb27) ended.
+    EXPECT_EQ(clock.now(), timeOf(QStringLiteral("end demosb27.wav")) + 650);
+    EXPECT_EQ(pres->intSegment, 28);
+
+    // Every picture of the script is in the sample content, and the other
+    // way round.
+    std::set<QString> shown;
+    int pictures = 0;
+    for (const QString& l : log)
+        if (l.startsWith(QLatin1String("pic "))) {
+            shown.insert(l.section(QLatin1Char(' '), 1, 1));
+            ++pictures;
+        }
+    EXPECT_EQ(pictures, 97);
+    EXPECT_EQ(shown, contentPictures);
+    // Four videos, one palette.
+    EXPECT_EQ(PalettesCreated() - palettesBefore, 1);
+    EXPECT_TRUE(IsPalette(pres->hPalette));
+    EXPECT_TRUE(pres->picVideo->isHidden());
+}
+
+TEST_F(PresentationFixture, VideoPlaysInItsPictureAtTheScriptsPlace)
+{
+    load(true);
+    QPoint placeDuringPlay;
+    bool visibleDuringPlay = false;
+    hookDelay = 1000;
+    mediaHooks.push_back({QStringLiteral("play sb14.avi"), [&]() {
+                              placeDuringPlay = pres->picVideo->pos();
+                              visibleDuringPlay = !pres->picVideo->isHidden();
+                          }});
+    pres->RunWholePres();
+    EXPECT_TRUE(visibleDuringPlay);
+    EXPECT_EQ(placeDuringPlay, QPoint(337, 128));
+    EXPECT_EQ(pres->picVideo->size(), QSize(160, 120));
+}
+
+TEST_F(PresentationFixture, LoopSwitchIgnoresCase)
+{
+    struct Case
+    {
+        const char* commandLine;
+        bool loops;
+    };
+    for (const Case& c : {Case{" k", true}, Case{"/x K", true}, Case{"-k", false}, Case{"k", false},
+                          Case{"", false}}) {
+        load(true, QString::fromLatin1(c.commandLine));
+        EXPECT_EQ(pres->bLoop, c.loops) << c.commandLine;
+        delete pres;
+        pres = nullptr;
+    }
+}
+
+TEST_F(PresentationFixture, LoopingRunBeginsAgainAfterSegment28)
+{
+    load(true, QStringLiteral(" K"));
+    // Stop looping once the second round has begun.
+    onSegment(
+        1, 0, [&]() { pres->bLoop = false; }, 2);
+    pres->RunWholePres();
+    EXPECT_EQ(segments(), join(range(1, 28), range(1, 28)));
+    size_t second = 0;
+    for (size_t i = 0, seen = 0; i < log.size(); ++i)
+        if (log[i].startsWith(QLatin1String("seg 1 ")) && ++seen == 2)
+            second = i;
+    EXPECT_EQ(timeOf(QStringLiteral("seg 1"), second),
+              timeOf(QStringLiteral("end demosb27.wav")) + 650);
+}
+
+TEST_F(PresentationFixture, RestartDuringARunBeginsAtOne)
+{
+    struct Case
+    {
+        int segment;
+        uint32_t after; // ms after the segment started
+    };
+    // In a pause; waiting for a narration; as a video starts; in segment
+    // 25's own wait.
+    for (const Case& c : {Case{6, 100}, Case{1, 2500}, Case{4, 0}, Case{25, 2000}}) {
+        log.clear();
+        load(true);
+        onSegment(c.segment, c.after, [&]() { pres->imgRestart_Click(); });
+        pres->RunWholePres();
+        EXPECT_EQ(segments(), join(range(1, c.segment), range(1, 28))) << c.segment;
+        delete pres;
+        pres = nullptr;
+    }
+}
+
+TEST_F(PresentationFixture, RestartDuringAVideoClosesIt)
+{
+    load(true);
+    bool closedAndHidden = false;
+    hookDelay = 500;
+    mediaHooks.push_back({QStringLiteral("play sb17.avi"), [&]() {
+                              ASSERT_FALSE(pres->picVideo->isHidden());
+                              pres->imgRestart_Click();
+                              closedAndHidden =
+                                  pres->mmVideo->Mode() == QStringLiteral("not open") &&
+                                  pres->picVideo->isHidden();
+                          }});
+    pres->RunWholePres();
+    EXPECT_TRUE(closedAndHidden);
+    EXPECT_EQ(segments(), join(range(1, 17), range(1, 28)));
+}
+
+TEST_F(PresentationFixture, RestartAfterTheRunPlaysItAgain)
+{
+    load(true);
+    pres->RunWholePres();
+    pres->imgRestart_Click();
+    EXPECT_EQ(segments(), join(range(1, 28), range(1, 28)));
+}
+
+TEST_F(PresentationFixture, InteractiveNextSkipsTheVideosAndBackMirrorsIt)
+{
+    load(false);
+    EXPECT_FALSE(pres->bWithSound);
+    EXPECT_EQ(pres->imgBack->pos(), QPoint(65, 421));
+    EXPECT_EQ(pres->imgNext->pos(), QPoint(490, 421));
+    EXPECT_FALSE(pres->imgBack->isHidden());
+    // Next 100 ms into each segment up to 21, then Back down to 3, then out.
+    auto clicks = std::make_shared<std::function<void()>>();
+    bool goingBack = false;
+    QObject::connect(pres->Label1, &Label::Change, [&, clicks]() {
+        const int seg = pres->intSegment;
+        clock.schedule(100, [&, seg]() {
+            if (pres->intSegment != seg)
+                return;
+            if (!goingBack && seg == 21)
+                goingBack = true;
+            if (goingBack && seg == 3) {
+                // Leave the loop the only way it can be left.
+                pres->intSegment = 28;
+                pres->intStep = 1;
+                pres->bStepRequested = true;
+                return;
+            }
+            goingBack ? pres->imgBack_Click() : pres->imgNext_Click();
+        });
+    });
+    pres->DoUserInteraction();
+    std::vector<int> expected = {1,  2,  3,  5,  6,  7,  8,  9,  10, 11, 12, 13, 15, 16, 18, 19,
+                                 21, 19, 18, 16, 15, 13, 12, 11, 10, 9,  8,  7,  6,  5,  3,  29};
+    EXPECT_EQ(segments(), expected);
+    // No sound and no video in this mode.
+    for (const QString& l : log)
+        EXPECT_FALSE(l.startsWith(QLatin1String("play"))) << l.toStdString();
+}
+
+TEST_F(PresentationFixture, InteractiveNextEndsThePauseAtOnceAnd28Follows27)
+{
+    load(false);
+    // Back at 1 does nothing.
+    pres->imgBack_Click();
+    EXPECT_FALSE(pres->bStepRequested);
+    EXPECT_EQ(pres->intSegment, 1);
+    QObject::connect(pres->Label1, &Label::Change, [&]() {
+        const int seg = pres->intSegment;
+        if (seg < 27)
+            clock.schedule(100, [&, seg]() {
+                if (pres->intSegment == seg)
+                    pres->imgNext_Click();
+            });
+        if (seg == 28)
+            clock.schedule(20000, [&]() {
+                // Next at 28 does nothing.
+                pres->imgNext_Click();
+                EXPECT_EQ(pres->intSegment, 28);
+                EXPECT_FALSE(pres->bStepRequested);
+                pres->intStep = 1;
+                pres->bStepRequested = true;
+            });
+    });
+    pres->DoUserInteraction();
+    const std::vector<int> s = segments();
+    ASSERT_GE(s.size(), 4u);
+    // Segment 8 was cut short 100 ms in: 9 starts then, Sb08b never shows.
+    EXPECT_EQ(timeOf(QStringLiteral("seg 9")), timeOf(QStringLiteral("seg 8")) + 100);
+    for (const QString& l : log)
+        EXPECT_FALSE(l.startsWith(QLatin1String("pic Sb08b"))) << l.toStdString();
+    // 28 comes by itself, right after 27's only picture.
+    EXPECT_EQ(timeOf(QStringLiteral("seg 28")), timeOf(QStringLiteral("pic Sb27 e23")));
+    EXPECT_EQ(s[s.size() - 3], 27);
+    EXPECT_EQ(s[s.size() - 2], 28);
+    EXPECT_EQ(s.back(), 29);
+}
+
+TEST_F(PresentationFixture, InteractiveRestartPlaysOneThenNextGoesToTwo)
+{
+    load(false);
+    bool restarted = false;
+    QObject::connect(pres->Label1, &Label::Change, [&]() {
+        const int seg = pres->intSegment;
+        if (seg == 5 && !restarted) {
+            restarted = true;
+            clock.schedule(300, [&]() { pres->imgRestart_Click(); });
+        } else if (seg < 5 || restarted) {
+            clock.schedule(50, [&, seg]() {
+                if (pres->intSegment != seg)
+                    return;
+                if (restarted && seg == 3) {
+                    pres->intSegment = 28;
+                    pres->intStep = 1;
+                    pres->bStepRequested = true;
+                    return;
+                }
+                pres->imgNext_Click();
+            });
+        }
+    });
+    pres->DoUserInteraction();
+    EXPECT_EQ(segments(), (std::vector<int>{1, 2, 3, 5, 1, 2, 3, 29}));
+    // Segment 5 stopped at once: its second picture never came.
+    for (const QString& l : log)
+        EXPECT_FALSE(l.startsWith(QLatin1String("pic Sb05b"))) << l.toStdString();
+}
+
+TEST_F(PresentationFixture, MakeDelayWaitsItsTimeOrUntilCleared)
+{
+    load(false);
+    struct Case
+    {
+        int16_t ms;
+        bool enabled;
+        uint32_t passes;
+    };
+    for (const Case& c :
+         {Case{0, true, 0}, Case{-5, true, 0}, Case{500, true, 500}, Case{500, false, 0}}) {
+        pres->bDelayEnabled = c.enabled;
+        const uint32_t before = clock.now();
+        int16_t ms = c.ms;
+        pres->MakeDelay(ms);
+        EXPECT_EQ(clock.now() - before, c.passes) << c.ms;
+    }
+    // Clearing the flag from a handler ends the pause then.
+    pres->bDelayEnabled = true;
+    const uint32_t before = clock.now();
+    clock.schedule(120, [&]() { pres->bDelayEnabled = false; });
+    int16_t ms = 5000;
+    pres->MakeDelay(ms);
+    EXPECT_EQ(clock.now() - before, 120u);
+}
+
+TEST_F(PresentationFixture, ExitClosesTheMediaShowsTheDisclaimerAndEnds)
+{
+    load(true);
+    bool disclaimerShown = false;
+    QTimer::singleShot(0, [&]() {
+        auto* d = Forms::ifLoaded<frmDisclaimer>();
+        disclaimerShown = d && d->isVisible() && d->IsModal();
+        if (d)
+            d->imgOK_Click();
+    });
+    pres->sndMain->setFileName(home.filePath(QStringLiteral("Sampler/demosb01.wav")));
+    ASSERT_TRUE(pres->sndMain->IsPlaying());
+    EXPECT_THROW(pres->imgExit_Click(), Ended);
+    EXPECT_TRUE(disclaimerShown);
+    EXPECT_FALSE(pres->sndMain->IsOpen());
+    if (auto* d = Forms::ifLoaded<frmDisclaimer>()) {
+        EXPECT_EQ(d->Width(), 6345);
+        EXPECT_EQ(d->Height(), 4425);
+        EXPECT_EQ(d->imgOK->geometry(), QRect(171, 250, 99, 43));
+        Forms::Unload(*d);
+    }
+}
+
+TEST(VideoOperations, PaletteCommandHasTwoBlanksBeforeTheDigits)
+{
+    EXPECT_EQ(media::VideoOperations::paletteCommand(QStringLiteral("D:\\Sampler\\sb04.avi"), 2606),
+              QStringLiteral("setvideo D:\\Sampler\\sb04.avi palette handle to  2606"));
+    EXPECT_EQ(media::Str(-3), QStringLiteral("-3"));
+    EXPECT_EQ(media::Str(0), QStringLiteral(" 0"));
+}
+
+TEST_F(PresentationFixture, OpenVideoBuildsThePaletteOnceAndGivesItToTheVideo)
+{
+    QWidget window;
+    MciControl mm(&window);
+    QWidget display(&window);
+    int16_t hPalette = 0;
+    media::VideoOperations ops(window, hPalette);
+    const int before = PalettesCreated();
+    const QString a = home.filePath(QStringLiteral("Sampler/sb04.avi"));
+    const QString b = home.filePath(QStringLiteral("Sampler/sb14.avi"));
+    EXPECT_TRUE(ops.OpenVideo(mm, display, a));
+    const int16_t first = hPalette;
+    ASSERT_NE(first, 0);
+    ASSERT_NE(MciDevices::find(a), nullptr);
+    EXPECT_EQ(MciDevices::find(a)->palette, first);
+    EXPECT_FALSE(mm.Wait());
+    EXPECT_EQ(mm.hWndDisplay(), &display);
+    EXPECT_TRUE(ops.OpenVideo(mm, display, b));
+    EXPECT_EQ(hPalette, first);
+    EXPECT_EQ(PalettesCreated() - before, 1);
+    EXPECT_EQ(MciDevices::find(a), nullptr); // closed before the second open
+    EXPECT_EQ(MciDevices::find(b)->palette, first);
+    // A missing video is passed over.
+    EXPECT_TRUE(ops.OpenVideo(mm, display, home.filePath(QStringLiteral("nothere.avi"))));
+    // Rebuilding replaces the palette.
+    EXPECT_TRUE(ops.CreateVideoPalette());
+    EXPECT_NE(hPalette, first);
+    EXPECT_FALSE(IsPalette(first));
+    EXPECT_EQ(PaletteEntries(hPalette).size(), 236u);
+    EXPECT_FALSE(ops.SendMciCommand(0, QStringLiteral("play nobody")));
+    EXPECT_TRUE(ops.SendMciCommand(-1, QStringLiteral("play nobody")));
+    EXPECT_TRUE(ops.SendMciCommand(0, QStringLiteral("close all")));
+    DeleteObject(hPalette);
+}
