@@ -5,6 +5,7 @@
 #pragma once
 
 #include "layout_book.h"
+#include "platform/forms.h"
 #include "platform/spreadsheet.h"
 #include "recording_view.h"
 #include "storyboard/element_layout.h"
@@ -18,12 +19,15 @@ struct LayoutFixture
     ElementLayout reader{table};
     RecordingView view;
     QString caption;
+    int pointerAtCaption = -1; // the screen's mouse pointer while loading
 
     LayoutFixture()
     {
         view.onLoadData = [this](QString& module) {
-            reader.LoadData(module, view.colStoryboards.Storyboards(),
-                            [this](const QString& c) { caption = c; });
+            reader.LoadData(module, view.colStoryboards.Storyboards(), [this](const QString& c) {
+                caption = c;
+                pointerAtCaption = platform::screenMousePointer();
+            });
         };
     }
     void use(LayoutBook& book)

@@ -74,6 +74,8 @@ TEST_P(LoadData, ModuleCheckAndCaption)
         EXPECT_EQ(load(c.given), QLatin1String(c.module));
         EXPECT_EQ(caption, QLatin1String(c.caption));
         EXPECT_EQ(boards().Count(), c.count);
+        // The hourglass while the module loads, the normal pointer after.
+        EXPECT_EQ(pointerAtCaption, 11);
         EXPECT_EQ(platform::screenMousePointer(), 0);
     }
 }
