@@ -1,5 +1,6 @@
 #include "platform/clock.h"
 
+#include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
@@ -147,6 +148,9 @@ bool TestClock::fireNext()
     m_now = static_cast<uint32_t>(m_now64);
     auto fn = std::move(it->second);
     m_queue.erase(it);
+    // The callback may wait in the event loop itself: time must keep
+    // moving for that wait too.
+    armAuto();
     fn();
     return true;
 }
@@ -166,19 +170,43 @@ void TestClock::setAutoAdvance(bool on)
     armAuto();
 }
 
+namespace {
+uint64_t g_waitsEnded = 0;
+}  // namespace
+
+uint64_t waitsEnded()
+{
+    return g_waitsEnded;
+}
+
+void noteWaitEnded()
+{
+    ++g_waitsEnded;
+}
+
 void TestClock::armAuto()
 {
     if (!m_auto || m_autoArmed || m_queue.empty())
         return;
     m_autoArmed = true;
-    // A zero-time timer runs once the event loop has handled what was
-    // already posted: time moves only when the program is otherwise idle.
-    QTimer::singleShot(0, this, [this]() {
-        m_autoArmed = false;
-        if (!m_auto)
-            return;
-        fireNext();
-        armAuto();
+    // Time moves only when the program is otherwise idle: the next callback
+    // fires once the event loop has handled everything and would sleep, so
+    // waiters see every step in time order.
+    auto* dispatcher = QAbstractEventDispatcher::instance();
+    auto conn = std::make_shared<QMetaObject::Connection>();
+    const uint64_t ended = waitsEnded();
+    *conn = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this, conn, ended]() {
+        disconnect(*conn);
+        QTimer::singleShot(0, this, [this, ended]() {
+            m_autoArmed = false;
+            if (!m_auto)
+                return;
+            // A wait ended since this step was armed: let it return
+            // first, then step when the loop is idle again.
+            if (waitsEnded() == ended)
+                fireNext();
+            armAuto();
+        });
     });
 }
 

@@ -32,6 +32,11 @@ void setClock(Clock* c);
 // Milliseconds since the program started, from the program's clock.
 uint32_t GetTickCount();
 
+// Counts the waits (forms.h) that have ended: a test clock that moves by
+// itself does not step while a wait that just ended has yet to return.
+uint64_t waitsEnded();
+void noteWaitEnded();
+
 // A clock that only moves when told to. Callbacks fire in time order, each
 // with now() set to its own due time. With auto-advance on, the clock jumps
 // to the next due callback whenever the event loop has nothing else to do,

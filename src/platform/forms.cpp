@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/dos.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
@@ -426,15 +427,29 @@ bool WaitUntil(const std::function<bool()>& pred, int timeoutMs)
 {
     if (pred())
         return true;
+    QEventLoop loop;
     bool timedOut = false;
     int deadline = 0;
     if (timeoutMs >= 0)
-        deadline = clock().schedule(uint32_t(timeoutMs), [&] { timedOut = true; });
-    // Each round sleeps until at least one event arrives and handles it;
-    // the predicate can only change in a handler, so it is checked after
-    // every round. The deadline arrives as an event like any other.
+        deadline = clock().schedule(uint32_t(timeoutMs), [&] {
+            timedOut = true;
+            loop.quit();
+        });
+    // The predicate can only change in an event handler; it is checked each
+    // time the loop has handled everything and is about to sleep, so the
+    // wait never polls. A nested event loop (not bare processEvents) is
+    // what delivers events posted from inside another event's handler.
+    const QMetaObject::Connection idle =
+        QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                         &loop, [&] {
+                             if (pred()) {
+                                 noteWaitEnded();
+                                 loop.quit();
+                             }
+                         });
     while (!timedOut && !pred())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        loop.exec();
+    QObject::disconnect(idle);
     if (timeoutMs >= 0 && !timedOut)
         clock().cancel(deadline);
     return pred();

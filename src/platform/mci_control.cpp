@@ -1,5 +1,8 @@
 #include "platform/mci_control.h"
 
+#include <QPointer>
+
+#include "platform/clock.h"
 #include "platform/mci_devices.h"
 
 #include <QMetaObject>
@@ -57,13 +60,14 @@ void MciControl::setCommand(const QString& command)
 
 void MciControl::notifyLater(int code)
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this, code]() {
-            if (!isHidden())
-                emit Done(code);
-        },
-        Qt::QueuedConnection);
+    // On the program's clock, like every end of play, so that a test clock
+    // orders it with the rest and a handler that waits is not nested in a
+    // posted event.
+    QPointer<MciControl> self(this);
+    platform::clock().schedule(0, [self, code]() {
+        if (self && !self->isHidden())
+            emit self->Done(code);
+    });
 }
 
 void MciControl::abortPending()

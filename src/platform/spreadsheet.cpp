@@ -6,7 +6,6 @@
 #include "sheet/record_stream.h"
 
 #include <QFile>
-
 #include <algorithm>
 #include <climits>
 
@@ -19,9 +18,10 @@ bool valid(int row, int column)
     return row >= 1 && row <= sheet::kMaxRow && column >= 1 && column <= sheet::kMaxColumn;
 }
 
-}  // namespace
+} // namespace
 
-Spreadsheet::Spreadsheet(QObject* parent) : QObject(parent), m_wb(std::make_unique<sheet::Workbook>())
+Spreadsheet::Spreadsheet(QObject* parent)
+    : QObject(parent), m_wb(std::make_unique<sheet::Workbook>())
 {
     m_wb->addSheet();
 }
@@ -325,4 +325,4 @@ void Spreadsheet::toggleCheckBox(int id)
     emit contentsChanged();
 }
 
-}  // namespace platform
+} // namespace platform

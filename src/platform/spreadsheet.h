@@ -9,7 +9,6 @@
 #include <QObject>
 #include <QRect>
 #include <QString>
-
 #include <memory>
 
 namespace platform {
@@ -117,4 +116,4 @@ private:
     QString m_lastError;
 };
 
-}  // namespace platform
+} // namespace platform

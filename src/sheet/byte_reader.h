@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QString>
-
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -79,4 +78,4 @@ private:
     bool m_failed = false;
 };
 
-}  // namespace sheet
+} // namespace sheet

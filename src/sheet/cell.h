@@ -7,7 +7,6 @@
 #include "sheet/value.h"
 
 #include <QString>
-
 #include <memory>
 
 namespace sheet {
@@ -24,4 +23,4 @@ struct Cell
     bool hasFormula() const { return !formula.isEmpty(); }
 };
 
-}  // namespace sheet
+} // namespace sheet

@@ -79,4 +79,4 @@ std::optional<CellRange> parseRangeName(QStringView text)
                      {std::max(a->row, b->row), std::max(a->column, b->column)}};
 }
 
-}  // namespace sheet
+} // namespace sheet

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QString>
-
 #include <optional>
 
 namespace sheet {
@@ -42,4 +41,4 @@ std::optional<CellAddress> parseCellName(QStringView text);
 // "A1:C3" or a single cell; the corners may be given in any order.
 std::optional<CellRange> parseRangeName(QStringView text);
 
-}  // namespace sheet
+} // namespace sheet

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QString>
-
 #include <cstdint>
 
 namespace sheet {
@@ -20,8 +19,8 @@ struct CellStyle
     double fontSize = 10.0;
     bool bold = false;
     bool italic = false;
-    uint32_t fontColour = 0x000000;  // 0xRRGGBB
-    int fill = 0;                    // palette entry 1..56, 0 = no fill
+    uint32_t fontColour = 0x000000; // 0xRRGGBB
+    int fill = 0;                   // palette entry 1..56, 0 = no fill
     HorizontalAlignment alignment = HorizontalAlignment::General;
     BorderStyle borderLeft = BorderStyle::None;
     BorderStyle borderTop = BorderStyle::None;
@@ -32,4 +31,4 @@ struct CellStyle
     bool operator==(const CellStyle&) const = default;
 };
 
-}  // namespace sheet
+} // namespace sheet

@@ -22,4 +22,4 @@ struct CheckBox
     bool operator==(const CheckBox&) const = default;
 };
 
-}  // namespace sheet
+} // namespace sheet

@@ -136,4 +136,4 @@ bool Criteria::wildcardMatch(QStringView pattern, QStringView text)
     return p == pattern.size();
 }
 
-}  // namespace sheet
+} // namespace sheet

@@ -23,4 +23,4 @@ private:
     bool m_wildcards = false;
 };
 
-}  // namespace sheet
+} // namespace sheet

@@ -131,4 +131,4 @@ bool CsvImport::import(Workbook& wb, int sheet, const QByteArray& data, CellAddr
     return true;
 }
 
-}  // namespace sheet
+} // namespace sheet

@@ -25,8 +25,8 @@ public:
     // a closing quote.
     static bool split(const QByteArray& data, Rows& rows, QString* error = nullptr);
     // Puts the fields into the sheet with their first one at origin.
-    static bool import(Workbook& wb, int sheet, const QByteArray& data,
-                       CellAddress origin = {1, 1}, QString* error = nullptr);
+    static bool import(Workbook& wb, int sheet, const QByteArray& data, CellAddress origin = {1, 1},
+                       QString* error = nullptr);
 };
 
-}  // namespace sheet
+} // namespace sheet

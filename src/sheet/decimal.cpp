@@ -146,4 +146,4 @@ double Decimal::toDouble() const
     return std::strtod(s.c_str(), nullptr);
 }
 
-}  // namespace sheet
+} // namespace sheet

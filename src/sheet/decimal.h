@@ -32,8 +32,8 @@ public:
 private:
     void trim();
     bool m_negative = false;
-    std::string m_digits;  // significant digits, no leading or trailing zeros
-    int m_point = 0;       // value = 0.<digits> * 10^m_point
+    std::string m_digits; // significant digits, no leading or trailing zeros
+    int m_point = 0;      // value = 0.<digits> * 10^m_point
 };
 
-}  // namespace sheet
+} // namespace sheet

@@ -213,4 +213,4 @@ DependencyGraph::Schedule DependencyGraph::schedule(const std::vector<uint64_t>&
     return s;
 }
 
-}  // namespace sheet
+} // namespace sheet

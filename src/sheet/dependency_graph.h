@@ -52,8 +52,8 @@ public:
 
     struct Schedule
     {
-        std::vector<uint64_t> order;   // evaluate in this order
-        std::vector<uint64_t> cyclic;  // formulas on a cycle: no value can be computed
+        std::vector<uint64_t> order;  // evaluate in this order
+        std::vector<uint64_t> cyclic; // formulas on a cycle: no value can be computed
     };
     // Orders the given formulas (a set closed under dependents, as
     // affected() gives); cyclic ones are listed apart and must be set before
@@ -86,4 +86,4 @@ template <class F> void DependencyGraph::forEachDependent(uint64_t k, F&& f) con
     }
 }
 
-}  // namespace sheet
+} // namespace sheet

@@ -33,7 +33,7 @@ int compareNumbers(double a, double b)
     return a < b ? -1 : 1;
 }
 
-}  // namespace
+} // namespace
 
 Evaluator::Evaluator(const Workbook& workbook, int sheet, int row, int column)
     : m_wb(workbook), m_sheet(sheet), m_row(row), m_column(column)
@@ -259,4 +259,4 @@ double Evaluator::power(double a, double b, std::optional<ErrorCode>& error)
     return r;
 }
 
-}  // namespace sheet
+} // namespace sheet

@@ -15,7 +15,7 @@ class Workbook;
 // A reference to cells of one sheet, as a function argument.
 struct RangeRef
 {
-    int sheet = 0;  // from 1
+    int sheet = 0; // from 1
     CellRange range;
 };
 
@@ -73,7 +73,7 @@ private:
     int m_column;
 };
 
-}  // namespace sheet
+} // namespace sheet
 
 #include "sheet/workbook.h"
 
@@ -90,4 +90,4 @@ template <class F> void Evaluator::forEachValue(const RangeRef& r, F&& f) const
     });
 }
 
-}  // namespace sheet
+} // namespace sheet

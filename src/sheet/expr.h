@@ -5,7 +5,6 @@
 #include "sheet/value.h"
 
 #include <QString>
-
 #include <memory>
 #include <vector>
 
@@ -20,13 +19,13 @@ struct Expr
         Text,
         Boolean,
         Error,
-        Reference,  // a cell or a range of cells
+        Reference, // a cell or a range of cells
         Negate,
-        Plus,     // unary plus: the operand unchanged
-        Percent,  // postfix %
+        Plus,    // unary plus: the operand unchanged
+        Percent, // postfix %
         Binary,
         Call,
-        Missing,  // an argument left out: PMT(r,n,pv,,1)
+        Missing, // an argument left out: PMT(r,n,pv,,1)
     };
     enum class Op : uint8_t { Add, Sub, Mul, Div, Pow, Concat, Eq, Ne, Lt, Le, Gt, Ge };
 
@@ -40,10 +39,10 @@ struct Expr
     // a sheet that does not exist (evaluates to #REF!).
     int sheet = 0;
     CellRange range;
-    bool isRange = false;  // written as A1:B2 rather than one cell
+    bool isRange = false; // written as A1:B2 rather than one cell
     // Call: the function, or nullptr for an unknown name (evaluates to #NAME?).
     const FunctionInfo* function = nullptr;
     std::vector<std::unique_ptr<Expr>> args;
 };
 
-}  // namespace sheet
+} // namespace sheet

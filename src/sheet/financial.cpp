@@ -22,7 +22,7 @@ double futureValue(double rate, double nper, double pmt, double pv, int type)
     return -(pv * g + pmt * (1.0 + rate * type) * (g - 1.0) / rate);
 }
 
-}  // namespace
+} // namespace
 
 std::optional<double> pmt(double rate, double nper, double pv, double fv, int type)
 {
@@ -185,4 +185,4 @@ std::optional<double> irr(std::span<const double> values, double guess)
     return (lo + hi) / 2;
 }
 
-}  // namespace sheet::financial
+} // namespace sheet::financial

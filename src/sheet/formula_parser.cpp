@@ -239,7 +239,7 @@ private:
 
     QString stringLiteral()
     {
-        ++m_pos;  // opening quote
+        ++m_pos; // opening quote
         QString s;
         for (;;) {
             if (atEnd())
@@ -402,7 +402,7 @@ private:
 
     Node call(const QString& name, int depth)
     {
-        ++m_pos;  // '('
+        ++m_pos; // '('
         auto e = std::make_unique<Expr>();
         e->kind = Expr::Kind::Call;
         e->function = findFunction(name);
@@ -414,7 +414,7 @@ private:
             for (;;) {
                 skipBlanks();
                 if (peek() == QLatin1Char(',') || peek() == QLatin1Char(')')) {
-                    e->args.push_back(std::make_unique<Expr>());  // Missing
+                    e->args.push_back(std::make_unique<Expr>()); // Missing
                 } else {
                     Node arg = comparison(depth + 1);
                     height = std::max(height, arg.height + 1);
@@ -443,7 +443,7 @@ private:
     const FormulaParser::SheetResolver& m_resolver;
 };
 
-}  // namespace
+} // namespace
 
 FormulaParser::FormulaParser(SheetResolver resolver) : m_resolver(std::move(resolver)) {}
 
@@ -465,4 +465,4 @@ ParseResult FormulaParser::parse(QStringView formula) const
     return r;
 }
 
-}  // namespace sheet
+} // namespace sheet

@@ -5,7 +5,6 @@
 #include "sheet/expr.h"
 
 #include <QString>
-
 #include <functional>
 #include <memory>
 
@@ -13,8 +12,8 @@ namespace sheet {
 
 struct ParseResult
 {
-    std::unique_ptr<Expr> expr;  // null when the text is not a formula
-    QString error;               // what is wrong, when expr is null
+    std::unique_ptr<Expr> expr; // null when the text is not a formula
+    QString error;              // what is wrong, when expr is null
 };
 
 class FormulaParser
@@ -35,4 +34,4 @@ private:
     SheetResolver m_resolver;
 };
 
-}  // namespace sheet
+} // namespace sheet

@@ -575,8 +575,8 @@ Value fnMid(Evaluator& ev, ArgList args)
         return Value::error(ErrorCode::Value);
     if (start > static_cast<double>(s.size()))
         return Value::text(QString());
-    return Value::text(s.mid(static_cast<qsizetype>(start) - 1,
-                             static_cast<qsizetype>(std::min(n, 1e9))));
+    return Value::text(
+        s.mid(static_cast<qsizetype>(start) - 1, static_cast<qsizetype>(std::min(n, 1e9))));
 }
 
 Value fnLen(Evaluator& ev, ArgList args)
@@ -855,15 +855,17 @@ constexpr FunctionInfo kFunctions[] = {
     {"VLOOKUP", 3, 4, fnVlookup},
 };
 
-}  // namespace
+} // namespace
 
 const FunctionInfo* findFunction(QStringView name)
 {
-    const auto it = std::lower_bound(
-        std::begin(kFunctions), std::end(kFunctions), name, [](const FunctionInfo& f, QStringView n) {
-            return QLatin1String(f.name).compare(n, Qt::CaseInsensitive) < 0;
-        });
-    if (it != std::end(kFunctions) && QLatin1String(it->name).compare(name, Qt::CaseInsensitive) == 0)
+    const auto it =
+        std::lower_bound(std::begin(kFunctions), std::end(kFunctions), name,
+                         [](const FunctionInfo& f, QStringView n) {
+                             return QLatin1String(f.name).compare(n, Qt::CaseInsensitive) < 0;
+                         });
+    if (it != std::end(kFunctions) &&
+        QLatin1String(it->name).compare(name, Qt::CaseInsensitive) == 0)
         return &*it;
     return nullptr;
 }
@@ -873,4 +875,4 @@ std::span<const FunctionInfo> allFunctions()
     return kFunctions;
 }
 
-}  // namespace sheet
+} // namespace sheet

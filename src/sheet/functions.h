@@ -4,7 +4,6 @@
 #include "sheet/value.h"
 
 #include <QStringView>
-
 #include <memory>
 #include <span>
 #include <vector>
@@ -20,7 +19,7 @@ struct FunctionInfo
 {
     const char* name;
     int minArgs;
-    int maxArgs;  // -1: any number
+    int maxArgs; // -1: any number
     Value (*impl)(Evaluator&, ArgList);
 };
 
@@ -29,4 +28,4 @@ const FunctionInfo* findFunction(QStringView name);
 // Every function, in name order.
 std::span<const FunctionInfo> allFunctions();
 
-}  // namespace sheet
+} // namespace sheet

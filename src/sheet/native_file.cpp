@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QSaveFile>
-
 #include <array>
 #include <cmath>
 #include <map>
@@ -13,7 +12,7 @@ namespace sheet {
 
 namespace {
 
-constexpr size_t kHeaderSize = 16;  // magic, version, reserved, size, checksum
+constexpr size_t kHeaderSize = 16; // magic, version, reserved, size, checksum
 constexpr uint32_t kMaxText = 1u << 20;
 
 class Writer
@@ -118,7 +117,7 @@ public:
                                             : m_reason;
             return nullptr;
         }
-        wb->recalculate();  // nothing pending: values are the stored ones
+        wb->recalculate(); // nothing pending: values are the stored ones
         wb->setAutoRecalculate(true);
         return wb;
     }
@@ -325,7 +324,7 @@ private:
     QString m_reason;
 };
 
-}  // namespace
+} // namespace
 
 bool NativeFile::looksLike(const QByteArray& bytes)
 {
@@ -487,4 +486,4 @@ bool NativeFile::write(const Workbook& wb, const QString& path, QString* error)
     return true;
 }
 
-}  // namespace sheet
+} // namespace sheet

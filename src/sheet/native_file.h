@@ -9,7 +9,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <memory>
 
 namespace sheet {
@@ -37,4 +36,4 @@ public:
     static uint32_t crc32(const char* data, size_t size);
 };
 
-}  // namespace sheet
+} // namespace sheet

@@ -83,7 +83,7 @@ std::vector<QString> fillPlaceholders(const std::string& digits, const QString& 
     return out;
 }
 
-}  // namespace
+} // namespace
 
 bool NumberFormat::Condition::test(double v) const
 {
@@ -221,8 +221,8 @@ QString NumberFormat::general(double d)
             m = Decimal::fromDouble(a / std::pow(10.0, exp));
             m.roundToFraction(decimals);
         }
-        QString s = sign + QString::fromStdString(m.integerDigits().empty() ? "0"
-                                                                             : m.integerDigits());
+        QString s =
+            sign + QString::fromStdString(m.integerDigits().empty() ? "0" : m.integerDigits());
         const std::string frac = m.fractionDigits(decimals);
         std::string trimmed = frac;
         while (!trimmed.empty() && trimmed.back() == '0')
@@ -548,4 +548,4 @@ QString NumberFormat::render(const Value& v, const QString& code)
     return NumberFormat(code).format(v).text;
 }
 
-}  // namespace sheet
+} // namespace sheet

@@ -9,7 +9,6 @@
 #include "sheet/value.h"
 
 #include <QString>
-
 #include <optional>
 #include <vector>
 
@@ -45,13 +44,13 @@ private:
     {
         enum class Kind : uint8_t {
             Literal,
-            Digit,  // 0 # ?
+            Digit, // 0 # ?
             Point,
             Comma,
             Percent,
-            Exponent,  // E+ or E-
-            Text,      // @
-            Fill,      // *x
+            Exponent, // E+ or E-
+            Text,     // @
+            Fill,     // *x
             General,
         };
         Kind kind;
@@ -70,7 +69,7 @@ private:
         std::optional<uint32_t> colour;
         std::optional<Condition> condition;
         bool hasText = false;
-        bool numeric = false;  // has digit placeholders or General
+        bool numeric = false; // has digit placeholders or General
         bool empty = true;
     };
 
@@ -82,4 +81,4 @@ private:
     std::vector<Section> m_sections;
 };
 
-}  // namespace sheet
+} // namespace sheet

@@ -13,7 +13,7 @@ constexpr std::array<uint32_t, Palette::kSize> kDefault = {
     0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696,
     0x003366, 0x339966, 0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333};
 
-}  // namespace
+} // namespace
 
 Palette::Palette() : m_entries(kDefault) {}
 
@@ -33,4 +33,4 @@ uint32_t Palette::defaultEntry(int index)
     return index >= 1 && index <= kSize ? kDefault[static_cast<size_t>(index - 1)] : 0;
 }
 
-}  // namespace sheet
+} // namespace sheet

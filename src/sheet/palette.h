@@ -24,4 +24,4 @@ private:
     std::array<uint32_t, kSize> m_entries;
 };
 
-}  // namespace sheet
+} // namespace sheet

@@ -3,7 +3,6 @@
 #include "sheet/byte_reader.h"
 
 #include <QFile>
-
 #include <cmath>
 #include <cstring>
 
@@ -58,8 +57,8 @@ private:
     bool load(Workbook& wb)
     {
         std::vector<QString> names;
-        int depth = 0;        // 1 inside the globals, 2 inside a sheet
-        int sheetIndex = 0;   // sheets seen so far
+        int depth = 0;      // 1 inside the globals, 2 inside a sheet
+        int sheetIndex = 0; // sheets seen so far
         bool sawGlobals = false;
         while (!m_in.atEnd()) {
             const uint8_t type = m_in.u8();
@@ -86,8 +85,9 @@ private:
                         return bad("too many sheets");
                     while (wb.sheetCount() < sheetIndex) {
                         const int n = wb.sheetCount();
-                        wb.addSheet(static_cast<size_t>(n) < names.size() ? names[static_cast<size_t>(n)]
-                                                                          : QString());
+                        wb.addSheet(static_cast<size_t>(n) < names.size()
+                                        ? names[static_cast<size_t>(n)]
+                                        : QString());
                     }
                 } else {
                     return bad("a beginning of file out of place");
@@ -107,14 +107,15 @@ private:
                 const std::string_view name = p.bytes(n);
                 if (p.failed())
                     return bad("a sheet name runs past its record");
-                names.push_back(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+                names.push_back(
+                    QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
                 break;
             }
             case RecordStream::Text: {
                 if (depth != 2)
                     return bad("a cell outside a sheet");
                 const uint16_t row = p.u16(), col = p.u16();
-                p.u16();  // format index
+                p.u16(); // format index
                 const uint16_t len = p.u16();
                 const std::string_view text = p.bytes(len);
                 if (p.failed())
@@ -165,7 +166,7 @@ private:
                 break;
             }
             default:
-                break;  // dimensions, rows, formats, fonts, windows: not needed
+                break; // dimensions, rows, formats, fonts, windows: not needed
             }
         }
         if (!sawGlobals)
@@ -187,7 +188,7 @@ private:
     QString m_reason;
 };
 
-}  // namespace
+} // namespace
 
 double RecordStream::decodeNumber(uint32_t rk)
 {
@@ -233,4 +234,4 @@ std::unique_ptr<Workbook> RecordStream::read(const QString& path, QString* error
     return parse(f.readAll(), error);
 }
 
-}  // namespace sheet
+} // namespace sheet

@@ -10,7 +10,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <memory>
 
 namespace sheet {
@@ -42,4 +41,4 @@ public:
     static double decodeNumber(uint32_t rk);
 };
 
-}  // namespace sheet
+} // namespace sheet

@@ -14,7 +14,7 @@ int clampTwips(int twips)
     return std::clamp(twips, 0, 32767);
 }
 
-}  // namespace
+} // namespace
 
 const Cell* Sheet::cell(int row, int column) const
 {
@@ -68,8 +68,7 @@ CellRange Sheet::usedRange() const
 {
     if (m_cells.empty())
         return {};
-    CellRange r{{keyRow(m_cells.begin()->first), kMaxColumn},
-                {keyRow(m_cells.rbegin()->first), 1}};
+    CellRange r{{keyRow(m_cells.begin()->first), kMaxColumn}, {keyRow(m_cells.rbegin()->first), 1}};
     for (const auto& [k, c] : m_cells) {
         r.first.column = std::min(r.first.column, keyColumn(k));
         r.last.column = std::max(r.last.column, keyColumn(k));
@@ -155,4 +154,4 @@ void Sheet::addCheckBox(const CheckBox& box)
     m_checkBoxes.push_back(box);
 }
 
-}  // namespace sheet
+} // namespace sheet

@@ -8,7 +8,6 @@
 #include "sheet/check_box.h"
 
 #include <QString>
-
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -19,8 +18,8 @@ namespace sheet {
 class Sheet
 {
 public:
-    static constexpr int kDefaultColumnWidth = 960;  // twips
-    static constexpr int kDefaultRowHeight = 255;    // twips
+    static constexpr int kDefaultColumnWidth = 960; // twips
+    static constexpr int kDefaultRowHeight = 255;   // twips
 
     explicit Sheet(QString name) : m_name(std::move(name)) {}
 
@@ -108,4 +107,4 @@ template <class F> void Sheet::forEachCell(const CellRange& r, F&& f) const
     }
 }
 
-}  // namespace sheet
+} // namespace sheet

@@ -12,7 +12,7 @@ namespace {
 constexpr std::array<const char*, 7> kErrorTexts = {"#NULL!", "#DIV/0!", "#VALUE!", "#REF!",
                                                     "#NAME?", "#NUM!",   "#N/A"};
 
-}  // namespace
+} // namespace
 
 QString errorText(ErrorCode e)
 {
@@ -91,7 +91,7 @@ std::optional<double> parseNumber(QStringView text)
             --end;
     }
     bool digits = false, point = false, exponent = false;
-    int sinceComma = -1;  // digits since the last thousands comma, -1 if none
+    int sinceComma = -1; // digits since the last thousands comma, -1 if none
     for (; i < end; ++i) {
         const QChar c = t[i];
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
@@ -134,4 +134,4 @@ std::optional<double> parseNumber(QStringView text)
     return negative ? -d : d;
 }
 
-}  // namespace sheet
+} // namespace sheet

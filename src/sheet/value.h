@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QString>
-
 #include <cstdint>
 #include <optional>
 #include <variant>
@@ -62,4 +61,4 @@ QString numberToText(double d);
 // exponent and a trailing "%". Nothing else is accepted.
 std::optional<double> parseNumber(QStringView text);
 
-}  // namespace sheet
+} // namespace sheet

@@ -36,7 +36,7 @@ void collect(const Expr& e, int ownSheet, Collected& out)
         collect(*a, ownSheet, out);
 }
 
-}  // namespace
+} // namespace
 
 Sheet* Workbook::findSheet(int number)
 {
@@ -276,8 +276,7 @@ void Workbook::run(const std::vector<uint64_t>& formulas)
     const DependencyGraph::Schedule plan = m_graph.schedule(formulas);
     auto cellOf = [this](uint64_t k) -> Cell* {
         Sheet* s = findSheet(DependencyGraph::keySheet(k));
-        return s ? s->findCell(DependencyGraph::keyRow(k), DependencyGraph::keyColumn(k))
-                 : nullptr;
+        return s ? s->findCell(DependencyGraph::keyRow(k), DependencyGraph::keyColumn(k)) : nullptr;
     };
     for (uint64_t k : plan.cyclic) {
         if (Cell* c = cellOf(k))
@@ -311,4 +310,4 @@ Value Workbook::evaluate(const QString& formula, int sheet, int row, int column,
     return v.isEmpty() ? Value::number(0) : v;
 }
 
-}  // namespace sheet
+} // namespace sheet

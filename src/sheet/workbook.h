@@ -8,7 +8,6 @@
 #include "sheet/sheet.h"
 
 #include <QString>
-
 #include <memory>
 #include <set>
 #include <vector>
@@ -93,8 +92,8 @@ private:
     int m_activeSheet = 1;
     bool m_autoRecalc = true;
     std::vector<uint64_t> m_pending;
-    std::set<uint64_t> m_unresolved;  // formulas naming a sheet that is missing
+    std::set<uint64_t> m_unresolved; // formulas naming a sheet that is missing
     size_t m_lastRecalcCount = 0;
 };
 
-}  // namespace sheet
+} // namespace sheet

@@ -4,11 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
-
-#include <xlsxwriter.h>
-
 #include <cstdio>
 #include <map>
+#include <xlsxwriter.h>
 
 namespace sheet {
 
@@ -160,7 +158,7 @@ private:
     std::vector<std::pair<CellStyle, lxw_format*>> m_formats;
 };
 
-}  // namespace
+} // namespace
 
 QString XlsxExport::sheetName(const QString& name, const QStringList& taken)
 {
@@ -228,4 +226,4 @@ bool XlsxExport::write(const Workbook& wb, const QString& path, QString* error)
     return ok;
 }
 
-}  // namespace sheet
+} // namespace sheet

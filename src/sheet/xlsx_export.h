@@ -21,4 +21,4 @@ public:
     static QString sheetName(const QString& name, const QStringList& taken);
 };
 
-}  // namespace sheet
+} // namespace sheet

@@ -108,6 +108,8 @@ TEST_F(SplashTest, CdStartFindsTheHomeAndHandsOverAfterThreeSeconds)
     EXPECT_TRUE(platform::Forms::ifLoaded<frmPresentation>()->isVisible());
     EXPECT_FALSE(splash.Timer1->Enabled());
     EXPECT_EQ(splash.Timer1->Interval(), 0u);
+    // Unloading the demonstration window would ask for its disclaimer.
+    delete platform::Forms::ifLoaded<frmPresentation>();
 }
 
 TEST_F(SplashTest, HomePathWithBackslashLeadsToTheRoot)

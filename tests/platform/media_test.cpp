@@ -539,7 +539,8 @@ TEST_F(MediaFixture, MciControlFramesSeekBackAndWaitingPlay)
     mm.setCommand(QStringLiteral("play")); // waits: returns at the end
     EXPECT_EQ(clock.now(), 6000u);
     EXPECT_EQ(mm.Position(), 40);
-    QCoreApplication::processEvents();
+    // Done arrives on the program clock, right after the play returns.
+    clock.advance(0);
     ASSERT_EQ(done.count(), 1);
     EXPECT_EQ(done.at(0).at(0).toInt(), 1);
     mm.setTo(70);

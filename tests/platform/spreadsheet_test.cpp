@@ -1,13 +1,11 @@
 // The spreadsheet control over the engine: cell access on the active sheet,
 // view state, check boxes, file errors and the view's notifications.
 #include "platform/spreadsheet.h"
-
 #include "sheet/native_file.h"
 
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 using platform::Spreadsheet;
@@ -103,14 +101,14 @@ TEST_F(SpreadsheetFixture, EditNotificationsCanCancel)
     QObject::disconnect(c);
 
     QObject::connect(&ss, &Spreadsheet::keyDown, [](int* key, int) {
-        if (*key == 113)  // F2
+        if (*key == 113) // F2
             *key = 0;
     });
     EXPECT_EQ(ss.pressKey(113, 0), 0);
     EXPECT_EQ(ss.pressKey(46, 0), 46);
 
     QSignalSpy selected(&ss, &Spreadsheet::selectionChanged);
-    ss.setSelection(1, 1, 2, 2);  // the program's own change raises nothing
+    ss.setSelection(1, 1, 2, 2); // the program's own change raises nothing
     ss.selectByUser(3, 2, 5, 4);
     EXPECT_EQ(selected.count(), 1);
     EXPECT_EQ(ss.activeRow(), 3);
@@ -166,4 +164,4 @@ TEST_F(SpreadsheetFixture, FilesAndTheFileError)
     EXPECT_EQ(other.write(dir.filePath("no/dir/x.vts")), Spreadsheet::kFileError);
 }
 
-}  // namespace
+} // namespace

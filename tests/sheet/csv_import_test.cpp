@@ -12,7 +12,8 @@ namespace {
 TEST(CsvImport, SplitsQuotedFieldsAndLineEnds)
 {
     CsvImport::Rows rows;
-    ASSERT_TRUE(CsvImport::split("\xEF\xBB\xBF" "a,\"b,c\",\"say \"\"hi\"\"\"\r\n"
+    ASSERT_TRUE(CsvImport::split("\xEF\xBB\xBF"
+                                 "a,\"b,c\",\"say \"\"hi\"\"\"\r\n"
                                  "\"two\nlines\",,3\nlast",
                                  rows));
     ASSERT_EQ(rows.size(), 3u);
@@ -58,4 +59,4 @@ TEST(CsvImport, TypesFieldsAndRecalculates)
     EXPECT_FALSE(CsvImport::import(wb, 7, "1", {1, 1}, &error));
 }
 
-}  // namespace
+} // namespace

@@ -2,9 +2,8 @@
 // ranges, functions, and the financial functions against published values.
 #include "sheet/workbook.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 using sheet::ErrorCode;
 using sheet::Value;
@@ -70,7 +69,8 @@ Value boolean(bool b)
 void expectValue(const Value& got, const Value& want, const char* formula)
 {
     if (want.isNumber() && got.isNumber()) {
-        EXPECT_NEAR(got.asNumber(), want.asNumber(), 1e-9 * std::max(1.0, std::fabs(want.asNumber())))
+        EXPECT_NEAR(got.asNumber(), want.asNumber(),
+                    1e-9 * std::max(1.0, std::fabs(want.asNumber())))
             << formula;
     } else {
         EXPECT_EQ(got.toText().toStdString(), want.toText().toStdString()) << formula;
@@ -85,7 +85,7 @@ TEST_F(FormulaFixture, OperatorsConversionsAndErrors)
         {"=-2^2", num(4)},
         {"=2^3^2", num(64)},
         {"=2^-1", num(0.5)},
-        {"=-2^0.5", err(ErrorCode::Num)},  // (-2)^0.5, not -(2^0.5)
+        {"=-2^0.5", err(ErrorCode::Num)}, // (-2)^0.5, not -(2^0.5)
         {"=1+2*3", num(7)},
         {"=(1+2)*3", num(9)},
         {"=10-4-3", num(3)},
@@ -300,9 +300,9 @@ TEST(FormulaParse, RejectsMalformedFormulas)
 {
     Workbook wb;
     wb.addSheet("S");
-    const char* bad[] = {"=",           "=1+",        "=(1",       "=SUM(1",   "=\"abc",
-                         "=1 2",        "=PMT(1)",    "=ROUND(1)", "=A1:",     "='S'",
-                         "=#BOGUS!",    "=1)",        "=IF(1,2,3,4)"};
+    const char* bad[] = {"=",        "=1+",     "=(1",         "=SUM(1", "=\"abc",
+                         "=1 2",     "=PMT(1)", "=ROUND(1)",   "=A1:",   "='S'",
+                         "=#BOGUS!", "=1)",     "=IF(1,2,3,4)"};
     for (const char* f : bad) {
         QString error;
         EXPECT_FALSE(wb.setFormula(1, 1, 1, QString::fromLatin1(f), &error)) << f;
@@ -318,4 +318,4 @@ TEST(FormulaParse, RejectsMalformedFormulas)
     EXPECT_EQ(wb.sheet(1).value(1, 1), Value::number(151));
 }
 
-}  // namespace
+} // namespace

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 using sheet::CellStyle;
@@ -38,7 +37,7 @@ std::unique_ptr<Workbook> sampleWorkbook()
     money.borderBottom = sheet::BorderStyle::Double;
     money.locked = false;
     wb->sheet(2).setStyle(4, 2, money);
-    wb->sheet(2).setStyle(9, 9, money);  // formatted, still empty
+    wb->sheet(2).setStyle(9, 9, money); // formatted, still empty
     wb->sheet(2).setColumnWidth(2, 1800);
     wb->sheet(2).setRowHeight(4, 300);
     wb->sheet(2).setTopRow(3);
@@ -98,7 +97,7 @@ TEST(NativeFile, WritesAtomicallyAndReadsBack)
     auto wb = sampleWorkbook();
     QString error;
     ASSERT_TRUE(NativeFile::write(*wb, path, &error)) << error.toStdString();
-    ASSERT_TRUE(NativeFile::write(*wb, path, &error)) << error.toStdString();  // replaces
+    ASSERT_TRUE(NativeFile::write(*wb, path, &error)) << error.toStdString(); // replaces
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"varnelle.vts"});
     auto loaded = NativeFile::read(path, &error);
     ASSERT_TRUE(loaded) << error.toStdString();
@@ -138,8 +137,8 @@ TEST(NativeFile, DamagedTruncatedOrForeignInputFailsCleanly)
     const qsizetype cellCount = payload.indexOf(QByteArray("Inputs")) + 6 + 8 + 4 + 4 + 32;
     ASSERT_GT(cellCount, 0);
     QByteArray broken = payload;
-    broken[cellCount + 4 + 8] = static_cast<char>(0x7F);  // style of the first cell
+    broken[cellCount + 4 + 8] = static_cast<char>(0x7F); // style of the first cell
     EXPECT_FALSE(NativeFile::parseContents(broken.constData(), static_cast<size_t>(broken.size())));
 }
 
-}  // namespace
+} // namespace

@@ -134,4 +134,4 @@ TEST(NumberFormat, ReportsColourAndFill)
     EXPECT_EQ(NumberFormat("0").format(Value::number(1)).fillPosition, -1);
 }
 
-}  // namespace
+} // namespace

@@ -47,11 +47,11 @@ TEST_F(RecalcFixture, EditRecalculatesExactlyItsDependents)
     formula(2, "A1", "=One!C1*2");
     formula(1, "D1", "=SUM(A1:A3)");
     number(1, "E1", 7);
-    formula(1, "F1", "=E1");  // unrelated to A1
+    formula(1, "F1", "=E1"); // unrelated to A1
     EXPECT_EQ(at(2, "A1"), Value::number(42));
 
     number(1, "A1", 3);
-    EXPECT_EQ(wb.lastRecalculationCount(), 4u);  // B1, C1, Two!A1, D1
+    EXPECT_EQ(wb.lastRecalculationCount(), 4u); // B1, C1, Two!A1, D1
     EXPECT_EQ(at(1, "B1"), Value::number(30));
     EXPECT_EQ(at(1, "C1"), Value::number(31));
     EXPECT_EQ(at(2, "A1"), Value::number(62));
@@ -67,7 +67,7 @@ TEST_F(RecalcFixture, EditRecalculatesExactlyItsDependents)
     EXPECT_EQ(at(1, "C1"), Value::number(101));
     number(1, "A1", 9);
     EXPECT_EQ(at(1, "B1"), Value::number(100));
-    EXPECT_EQ(wb.lastRecalculationCount(), 1u);  // D1 only
+    EXPECT_EQ(wb.lastRecalculationCount(), 1u); // D1 only
 
     wb.clearContents(1, CellRange{{1, 1}, {3, 1}});
     EXPECT_EQ(at(1, "D1"), Value::number(0));
@@ -93,11 +93,11 @@ TEST_F(RecalcFixture, CyclesGiveAnErrorAndBreakCleanly)
     number(1, "C1", 1);
     formula(1, "A1", "=B1+C1");
     formula(1, "B1", "=A1");
-    formula(1, "D1", "=B1*2");           // downstream of the cycle
-    formula(1, "E1", "=IFERROR(D1,5)");  // sees the error
-    formula(1, "F1", "=F1");             // reads itself
+    formula(1, "D1", "=B1*2");          // downstream of the cycle
+    formula(1, "E1", "=IFERROR(D1,5)"); // sees the error
+    formula(1, "F1", "=F1");            // reads itself
     formula(1, "G1", "=SUM(G2:G5)+1");
-    formula(1, "G3", "=G1");  // a cycle through a range
+    formula(1, "G3", "=G1"); // a cycle through a range
     EXPECT_EQ(at(1, "A1"), Value::error(Workbook::kCycleError));
     EXPECT_EQ(at(1, "B1"), Value::error(Workbook::kCycleError));
     EXPECT_EQ(at(1, "D1"), Value::error(Workbook::kCycleError));
@@ -137,7 +137,7 @@ TEST_F(RecalcFixture, SheetsAddedOrRenamedLaterResolve)
     EXPECT_EQ(at(1, "A1"), Value::number(42));
     ASSERT_TRUE(wb.renameSheet(later, "Renamed"));
     EXPECT_EQ(at(1, "A1"), Value::error(ErrorCode::Ref));
-    EXPECT_FALSE(wb.renameSheet(later, "one"));  // taken, case ignored
+    EXPECT_FALSE(wb.renameSheet(later, "one")); // taken, case ignored
 }
 
 TEST_F(RecalcFixture, EntriesAreReadAsTyped)
@@ -147,11 +147,11 @@ TEST_F(RecalcFixture, EntriesAreReadAsTyped)
         const char* typed;
         Value expected;
     } cases[] = {
-        {"12", Value::number(12)},          {"$1,234.50", Value::number(1234.5)},
-        {"5%", Value::number(0.05)},        {"-3e2", Value::number(-300)},
-        {"true", Value::boolean(true)},     {"#N/A", Value::error(ErrorCode::NA)},
-        {"abc", Value::text("abc")},        {"1,23", Value::text("1,23")},
-        {"=2*3", Value::number(6)},         {"", Value()},
+        {"12", Value::number(12)},      {"$1,234.50", Value::number(1234.5)},
+        {"5%", Value::number(0.05)},    {"-3e2", Value::number(-300)},
+        {"true", Value::boolean(true)}, {"#N/A", Value::error(ErrorCode::NA)},
+        {"abc", Value::text("abc")},    {"1,23", Value::text("1,23")},
+        {"=2*3", Value::number(6)},     {"", Value()},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(wb.setEntry(1, 1, 1, QString::fromLatin1(c.typed))) << c.typed;
@@ -160,4 +160,4 @@ TEST_F(RecalcFixture, EntriesAreReadAsTyped)
     EXPECT_FALSE(wb.setEntry(1, 1, 1, "=1+"));
 }
 
-}  // namespace
+} // namespace

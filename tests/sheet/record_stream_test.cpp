@@ -2,9 +2,8 @@
 // layout table built here record by record.
 #include "sheet/record_stream.h"
 
-#include <gtest/gtest.h>
-
 #include <cstring>
+#include <gtest/gtest.h>
 
 using sheet::RecordStream;
 using sheet::Value;
@@ -20,7 +19,10 @@ public:
         return *this;
     }
     StreamBuilder& u16(int v) { return u8(v & 0xFF).u8((v >> 8) & 0xFF); }
-    StreamBuilder& u32(uint32_t v) { return u16(static_cast<int>(v & 0xFFFF)).u16(static_cast<int>(v >> 16)); }
+    StreamBuilder& u32(uint32_t v)
+    {
+        return u16(static_cast<int>(v & 0xFFFF)).u16(static_cast<int>(v >> 16));
+    }
     StreamBuilder& bof(int kind) { return u8(0x09).u16(0x0500).u16(kind); }
     StreamBuilder& eof() { return u8(0x0A); }
     StreamBuilder& sheetName(const QByteArray& name)
@@ -31,11 +33,19 @@ public:
     }
     StreamBuilder& text(int row, int col, const QByteArray& t)
     {
-        u8(0x04).u8(8 + static_cast<int>(t.size())).u16(row).u16(col).u16(15).u16(static_cast<int>(t.size()));
+        u8(0x04)
+            .u8(8 + static_cast<int>(t.size()))
+            .u16(row)
+            .u16(col)
+            .u16(15)
+            .u16(static_cast<int>(t.size()));
         m_body.append(t);
         return *this;
     }
-    StreamBuilder& number(int row, int col, uint32_t rk) { return u8(0x7E).u16(row).u16(col).u16(15).u32(rk); }
+    StreamBuilder& number(int row, int col, uint32_t rk)
+    {
+        return u8(0x7E).u16(row).u16(col).u16(15).u32(rk);
+    }
     StreamBuilder& run(int row, int first, std::initializer_list<uint32_t> rks)
     {
         u8(0xBD).u8(6 + 6 * static_cast<int>(rks.size())).u16(row).u16(first);
@@ -89,8 +99,8 @@ QByteArray layoutTable()
     b.text(0, 1, "Current Storyboard").text(1, 1, "m1_sb100");
     b.run(1, 6, {rkInteger(50), rkInteger(60), rkInteger(240), rkInteger(320)});
     b.number(2, 0, rkInteger(150, true));   // 1.5
-    b.number(3, 0, rkDouble(0.25));          // top 30 bits of a double
-    b.number(4, 0, rkDouble(1234.0, true));  // 12.34
+    b.number(3, 0, rkDouble(0.25));         // top 30 bits of a double
+    b.number(4, 0, rkDouble(1234.0, true)); // 12.34
     b.number(5, 0, rkInteger(-7));
     b.opaque(0x3D, 18).eof();
     b.bof(0x0010).text(1, 3, "m1_au1.wav").eof();
@@ -131,7 +141,7 @@ TEST(RecordStream, DamagedStreamsFailCleanly)
             const auto len = static_cast<uint32_t>(n - 4);
             for (int i = 0; i < 4; ++i)
                 cut[i] = static_cast<char>((len >> (8 * i)) & 0xFF);
-            RecordStream::parse(cut);  // must neither crash nor hang
+            RecordStream::parse(cut); // must neither crash nor hang
         }
     }
     const struct
@@ -142,11 +152,26 @@ TEST(RecordStream, DamagedStreamsFailCleanly)
         {"no workbook part", StreamBuilder().bof(0x0010).eof().bytes()},
         {"wrong version", StreamBuilder().u8(0x09).u16(0x0600).u16(5).eof().bytes()},
         {"cell in the globals", StreamBuilder().bof(5).number(0, 0, 2).eof().bytes()},
-        {"run with wrong last column",
-         StreamBuilder().bof(5).eof().bof(0x10).u8(0xBD).u8(12).u16(0).u16(0).u16(0).u32(2).u16(0).u32(2).u16(5).eof().bytes()},
+        {"run with wrong last column", StreamBuilder()
+                                           .bof(5)
+                                           .eof()
+                                           .bof(0x10)
+                                           .u8(0xBD)
+                                           .u8(12)
+                                           .u16(0)
+                                           .u16(0)
+                                           .u16(0)
+                                           .u32(2)
+                                           .u16(0)
+                                           .u32(2)
+                                           .u16(5)
+                                           .eof()
+                                           .bytes()},
         {"unterminated sheet", StreamBuilder().bof(5).eof().bof(0x10).number(0, 0, 2).bytes()},
-        {"column beyond the limit", StreamBuilder().bof(5).eof().bof(0x10).number(0, 20000, 2).eof().bytes()},
-        {"not finite", StreamBuilder().bof(5).eof().bof(0x10).number(0, 0, 0x7FF00000).eof().bytes()},
+        {"column beyond the limit",
+         StreamBuilder().bof(5).eof().bof(0x10).number(0, 20000, 2).eof().bytes()},
+        {"not finite",
+         StreamBuilder().bof(5).eof().bof(0x10).number(0, 0, 0x7FF00000).eof().bytes()},
     };
     for (const auto& c : cases) {
         QString error;
@@ -155,4 +180,4 @@ TEST(RecordStream, DamagedStreamsFailCleanly)
     }
 }
 
-}  // namespace
+} // namespace

@@ -5,11 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
-#include <zlib.h>
-
 #include <map>
+#include <zlib.h>
 
 using sheet::Value;
 using sheet::Workbook;
@@ -72,7 +70,7 @@ TEST(XlsxExport, WritesValuesFormulasStylesAndWidths)
     money.bold = true;
     wb.sheet(1).setStyle(3, 1, money);
     wb.sheet(1).setColumnWidth(1, 1800);
-    wb.setValue(2, 4, 5, Value::number(1));  // a check box's linked cell
+    wb.setValue(2, 4, 5, Value::number(1)); // a check box's linked cell
     wb.sheet(2).addCheckBox({1, 0, 0, 900, 255, "Retire early", {4, 5}});
 
     QTemporaryDir dir;
@@ -99,7 +97,7 @@ TEST(XlsxExport, WritesValuesFormulasStylesAndWidths)
     EXPECT_TRUE(strings.contains("Amount &amp; &lt;rate&gt;"));
     const QString styles = QString::fromUtf8(parts.at("xl/styles.xml"));
     EXPECT_TRUE(styles.contains("formatCode=\"$#,##0.00_);($#,##0.00)\""));
-    EXPECT_TRUE(styles.contains("FF9999FF"));  // palette entry 17 as the fill
+    EXPECT_TRUE(styles.contains("FF9999FF")); // palette entry 17 as the fill
     const QString s2 = QString::fromUtf8(parts.at("xl/worksheets/sheet2.xml"));
     EXPECT_TRUE(s2.contains("<c r=\"E4\"")) << s2.toStdString();
 
@@ -114,4 +112,4 @@ TEST(XlsxExport, SheetNamesAreMadeValidAndUnique)
     EXPECT_EQ(XlsxExport::sheetName("", {}), "Sheet");
 }
 
-}  // namespace
+} // namespace
