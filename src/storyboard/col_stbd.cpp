@@ -1,0 +1,66 @@
+#include "storyboard/col_stbd.h"
+
+#include "app/common.h"
+#include "app/globals.h"
+#include "app/sounds.h"
+#include "storyboard/main_window_view.h"
+
+colStbd::colStbd(MainWindowView& view) : m_view(&view), m_storyboards(view) {}
+
+bool colStbd::JumpTo(const QString& Index)
+{
+    // The contents, the glossary and the tips index stand outside the
+    // reading order: no arrows, no tabs, and the background music instead.
+    ShowNavigation(Index != QLatin1String("m0_sb000") && Index != QLatin1String("m8_sb100") &&
+                   Index != QLatin1String("m10_sb100"));
+    if (Index == QLatin1String("Begin"))
+        return true;
+    if (Index == QLatin1String("End")) {
+        app::ShowMessage(QStringLiteral("This completes Estate Planning, which is the final "
+                                        "section in Varnelle."),
+                         0 + 64, QStringLiteral("Varnelle"));
+        return true;
+    }
+    const QString current = m_view->lblCurrentStoryboard();
+    if (auto shown = m_storyboards.Item(current))
+        shown->HideMe();
+    if (Index.left(2) != current.left(2)) {
+        QString module = Index.left(2);
+        m_view->LoadData(module);
+    }
+    m_view->setLblCurrentStoryboard(Index);
+    auto next = m_storyboards.Item(Index);
+    if (!next)
+        return false;
+    next->ShowMe();
+    return true;
+}
+
+void colStbd::ShowDetailsTopic(const QString& strName)
+{
+    if (auto storyboard = m_storyboards.Item(strName))
+        storyboard->ShowDetailsPane();
+}
+
+void colStbd::ShowNavigation(bool bShow)
+{
+    static constexpr MainControl arrowsAndTabs[] = {MainControl::imgRight, MainControl::imgLeft,
+                                                    MainControl::imgTab0,  MainControl::imgTab1,
+                                                    MainControl::imgTab2,  MainControl::imgTab3};
+    const bool shown = m_view->ControlVisible(MainControl::imgRight);
+    if (bShow) {
+        if (!shown) {
+            for (MainControl c : arrowsAndTabs)
+                m_view->setControlVisible(c, true);
+            m_view->setControlVisible(MainControl::imgBookmark, false);
+        }
+        if (app::bPlaySounds)
+            app::StopBackgroundSound();
+    } else {
+        if (shown)
+            for (MainControl c : arrowsAndTabs)
+                m_view->setControlVisible(c, false);
+        if (app::bPlaySounds)
+            app::PlayBackgroundSound(app::strHomePath + QStringLiteral("\\Audio\\short.wav"));
+    }
+}

@@ -1,0 +1,44 @@
+// The storyboard navigator the main window owns: it holds the storyboards
+// of the current module and moves from one storyboard to another, showing
+// or hiding the navigation controls and reloading the module when a jump
+// leaves it. The current storyboard is the main window's
+// lblCurrentStoryboard, looked up again on every jump.
+#pragma once
+
+#include "storyboard/storyboards.h"
+
+#include <QString>
+#include <memory>
+
+class MainWindowView;
+
+class colStbd
+{
+public:
+    // The view owns the navigator and outlives it.
+    explicit colStbd(MainWindowView& view);
+
+    // Makes the storyboard with key Index the current one. "Begin" changes
+    // nothing but the navigation controls; "End" shows the final-section
+    // message. False when there was no storyboard to show (an empty module).
+    bool JumpTo(const QString& Index);
+    // Shows that storyboard's topic in the Details pane; the current
+    // storyboard stays what it is.
+    void ShowDetailsTopic(const QString& strName);
+    // The collection itself, or Storyboards().Item(Index) with its fall-back.
+    ::Storyboards& Storyboards() { return m_storyboards; }
+    std::shared_ptr<CStoryboard> Storyboards(qsizetype Index) const
+    {
+        return m_storyboards.Item(Index);
+    }
+    std::shared_ptr<CStoryboard> Storyboards(const QString& Index) const
+    {
+        return m_storyboards.Item(Index);
+    }
+
+private:
+    void ShowNavigation(bool bShow);
+
+    MainWindowView* m_view;
+    ::Storyboards m_storyboards;
+};

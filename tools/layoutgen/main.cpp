@@ -1,0 +1,53 @@
+// varnelle-layoutgen: writes the synthetic full-size element layout table,
+// as a workbook file or, with --records, as a persisted record stream.
+#include "full_size_table.h"
+#include "layout_book.h"
+#include "record_stream_writer.h"
+#include "sheet/native_file.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QSaveFile>
+#include <QStringList>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    QString out;
+    bool records = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--records"))
+            records = true;
+        else if (args[i] == QLatin1String("-o") && i + 1 < args.size())
+            out = args[++i];
+        else
+            out.clear(), i = args.size();
+    }
+    if (out.isEmpty()) {
+        std::fputs("usage: varnelle-layoutgen [--records] -o OUT\n"
+                   "  writes the full-size synthetic element layout table\n",
+                   stderr);
+        return 2;
+    }
+    LayoutBook book;
+    FullSizeTable::fill(book);
+    QString error;
+    if (!records) {
+        if (!sheet::NativeFile::write(book.workbook(), out, &error)) {
+            std::fprintf(stderr, "varnelle-layoutgen: %s\n", qPrintable(error));
+            return 1;
+        }
+        return 0;
+    }
+    const QByteArray bytes = RecordStreamWriter::serialize(book.workbook(), &error);
+    QSaveFile f(out);
+    if (bytes.isEmpty() || !f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() ||
+        !f.commit()) {
+        std::fprintf(stderr, "varnelle-layoutgen: %s\n",
+                     qPrintable(bytes.isEmpty() ? error : f.errorString()));
+        return 1;
+    }
+    return 0;
+}
