@@ -47,7 +47,7 @@ test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
-	@for b in $(BUILD)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done; true
+	@find $(BUILD)/bench -name '*_bench' -type f -perm -u+x | sort | while read -r b; do "$$b"; done
 
 clean:
 	rm -rf $(BUILD)
