@@ -96,7 +96,7 @@ void readTitle(Guide& g)
                     g.hotspots.push_back(h);
             }
         }
-        g.plainText[entry.context.toCaseFolded()] = text;
+        g.plainText[entry.context.toCaseFolded()] = text.trimmed();
     }
 }
 
