@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/dos.h"
+#include "platform/trace.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -26,6 +27,9 @@ std::vector<Form*>& loadedForms()
 }
 
 int g_screenPointer = 0;
+// Set while window flags change: the hide and show that go with it are not
+// the program's.
+int g_reflagging = 0;
 
 } // namespace
 
@@ -101,6 +105,15 @@ void Form::Hide()
 {
     hide();
     quitModalLoops();
+}
+
+void Form::setVisible(bool visible)
+{
+    const bool was = isVisible();
+    QWidget::setVisible(visible);
+    if (g_reflagging || was == isVisible())
+        return;
+    trace(isVisible() ? QStringLiteral("show") : QStringLiteral("hide"), m_name);
 }
 
 void Form::quitModalLoops()
@@ -186,7 +199,6 @@ void Form::setCaption(const QString& caption)
 
 void Form::applyFlags()
 {
-    const bool wasVisible = isVisible();
     Qt::WindowFlags flags = Qt::Window;
     switch (m_border) {
     case BorderStyle::None:
@@ -209,9 +221,17 @@ void Form::applyFlags()
     }
     if (windowFlags().testFlag(Qt::WindowStaysOnTopHint))
         flags |= Qt::WindowStaysOnTopHint;
-    setWindowFlags(flags);
+    setWindowFlagsKeepingVisibility(*this, flags);
+}
+
+void setWindowFlagsKeepingVisibility(QWidget& window, Qt::WindowFlags flags)
+{
+    const bool wasVisible = window.isVisible();
+    ++g_reflagging;
+    window.setWindowFlags(flags);
     if (wasVisible)
-        show();
+        window.show();
+    --g_reflagging;
 }
 
 void Form::applyGeometry()
@@ -313,6 +333,7 @@ void Forms::Load(Form& form)
         return;
     form.m_loaded = true;
     loadedForms().push_back(&form);
+    trace(QStringLiteral("load"), form.m_name);
     form.Form_Load();
 }
 
@@ -331,6 +352,7 @@ bool Forms::Unload(Form& form, int unloadMode)
     }
     form.hide();
     form.quitModalLoops();
+    trace(QStringLiteral("unload"), form.m_name);
     form.m_loaded = false;
     form.m_active = false;
     form.clearPicture();

@@ -58,6 +58,9 @@ public:
     // runs a nested event loop until the window is hidden or unloaded.
     void Show(int modal = 0);
     void Hide();
+    // Every way a window is shown or hidden passes here; the trace records
+    // each change ("show NAME", "hide NAME").
+    void setVisible(bool visible) override;
 
     bool IsLoaded() const { return m_loaded; }
     bool IsUnloading() const { return m_unloading; }
@@ -162,6 +165,11 @@ public:
         return static_cast<T*>(find(QString::fromLatin1(T::kName)));
     }
 };
+
+// Changes a window's flags; a visible window stays visible. Qt re-creates
+// the native window for that, hiding and showing it again, which is no
+// change the user sees and is not traced.
+void setWindowFlagsKeepingVisibility(QWidget& window, Qt::WindowFlags flags);
 
 // Screen.MousePointer: 0 default, 11 hourglass, 99 the program's hand.
 void setScreenMousePointer(int pointer);

@@ -1,6 +1,7 @@
 #include "app/common.h"
 #include "controls/frm_gr_msg_box.h"
 #include "fixtures/program_env.h"
+#include "fixtures/trace_log.h"
 
 #include <QTest>
 #include <QTimer>
@@ -108,4 +109,20 @@ TEST_F(MsgBoxTest, PressedFacesFollowTheMouse)
     QTest::mouseRelease(b.picButton[1], Qt::LeftButton, {}, QPoint(-5, -5));
     EXPECT_TRUE(same(b.picButton[1]->Picture(), b.imgBtn[6]));
     EXPECT_FALSE(same(b.imgBtn[6], b.imgBtn[7]));
+}
+
+TEST_F(MsgBoxTest, BothBoxesTraceTheirTextStyleTitleAndAnswer)
+{
+    TraceLog trace({"load", "show", "hide", "msgbox", "answer"});
+    QTimer::singleShot(0, [this] { QTest::keyClick(&box(), Qt::Key_Return); });
+    EXPECT_EQ(app::AskMessage("Keep\tthese figures?", 292, "Varnelle"), 7);
+    EXPECT_EQ(trace.take(), (QStringList{"load frmGrMsgBox", "show frmGrMsgBox",
+                                         "msgbox Keep these figures?\t292\tVarnelle", "answer 7",
+                                         "hide frmGrMsgBox"}));
+    // The standard box, as the start-up uses it.
+    answers = {2};
+    EXPECT_EQ(platform::MsgBox("Please put the 'Varnelle' CD in drive D:", 1, "Varnelle"), 2);
+    EXPECT_EQ(
+        trace.take(),
+        (QStringList{"msgbox Please put the 'Varnelle' CD in drive D:\t1\tVarnelle", "answer 2"}));
 }

@@ -1,5 +1,7 @@
 #include "fixtures/temp_system.h"
+#include "fixtures/trace_log.h"
 #include "platform/clock.h"
+#include "platform/display.h"
 #include "platform/forms.h"
 
 #include <QApplication>
@@ -214,4 +216,31 @@ TEST(WaitTest, WaitsOnTheProgramClockUntilThePredicateOrTheDeadline)
     Pause(250);
     EXPECT_EQ(clock.now(), 950u);
     setClock(nullptr);
+}
+
+TEST_F(FormsTest, TheWindowModelTracesEveryLoadShowHideAndUnload)
+{
+    TraceLog trace({"load", "show", "hide", "unload"});
+    auto* a = new Recorder("frmA");
+    auto* b = new Recorder("frmB");
+    a->Show();
+    Forms::Load(*b);
+    b->Show();
+    b->show(); // already visible: no second line
+    b->Hide();
+    a->hide(); // the plain widget call is a hide too
+    a->Show();
+    // New window flags and a topmost window re-create the native window;
+    // the user sees no hide and show.
+    a->setBorderStyle(BorderStyle::FixedDialog);
+    SetWindowPos(*a, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_TRUE(a->isVisible());
+    a->cancelUnload = 1;
+    EXPECT_FALSE(Forms::Unload(*a)); // cancelled: still loaded, still shown
+    a->cancelUnload = 0;
+    Forms::Unload(*a);
+    Forms::Unload(*b);
+    EXPECT_EQ(trace.take(),
+              (QStringList{"load frmA", "show frmA", "load frmB", "show frmB", "hide frmB",
+                           "hide frmA", "show frmA", "hide frmA", "unload frmA", "unload frmB"}));
 }
