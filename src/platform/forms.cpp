@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <algorithm>
+#include <optional>
 
 namespace platform {
 
@@ -445,15 +446,18 @@ void DoEvents()
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-bool WaitUntil(const std::function<bool()>& pred, int timeoutMs)
+namespace {
+
+// Waits until pred holds or, with a deadline, until the deadline passes.
+bool waitInEventLoop(const std::function<bool()>& pred, std::optional<uint32_t> timeoutMs)
 {
     if (pred())
         return true;
     QEventLoop loop;
     bool timedOut = false;
     int deadline = 0;
-    if (timeoutMs >= 0)
-        deadline = clock().schedule(uint32_t(timeoutMs), [&] {
+    if (timeoutMs)
+        deadline = clock().schedule(*timeoutMs, [&] {
             timedOut = true;
             loop.quit();
         });
@@ -472,9 +476,23 @@ bool WaitUntil(const std::function<bool()>& pred, int timeoutMs)
     while (!timedOut && !pred())
         loop.exec();
     QObject::disconnect(idle);
-    if (timeoutMs >= 0 && !timedOut)
+    if (timeoutMs && !timedOut)
         clock().cancel(deadline);
     return pred();
+}
+
+} // namespace
+
+bool WaitUntil(const std::function<bool()>& pred)
+{
+    return waitInEventLoop(pred, std::nullopt);
+}
+
+bool WaitUntil(const std::function<bool()>& pred, int timeoutMs)
+{
+    if (timeoutMs <= 0)
+        return pred();
+    return waitInEventLoop(pred, uint32_t(timeoutMs));
 }
 
 void Pause(int ms)

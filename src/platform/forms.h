@@ -186,10 +186,12 @@ int ScreenHeight();
 // Lets pending events run once.
 void DoEvents();
 
-// Blocks in the event loop until pred holds or timeoutMs pass on the
-// program's clock; returns pred's last value. Never spins: it sleeps until
-// an event or the deadline arrives. A negative timeout waits without limit.
-bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = -1);
+// Blocks in the event loop until pred holds; returns true. Never spins: it
+// sleeps until an event arrives.
+bool WaitUntil(const std::function<bool()>& pred);
+// The same, for at most timeoutMs on the program's clock; returns pred's
+// last value. A time that has already passed (0 or less) does not wait.
+bool WaitUntil(const std::function<bool()>& pred, int timeoutMs);
 // Lets events run for ms milliseconds of the program's clock.
 void Pause(int ms);
 

@@ -218,6 +218,26 @@ TEST(WaitTest, WaitsOnTheProgramClockUntilThePredicateOrTheDeadline)
     setClock(nullptr);
 }
 
+TEST(WaitTest, ATimeThatHasPassedDoesNotWait)
+{
+    // Nothing on the program's clock would ever end these waits; a guard in
+    // real time releases a wait that does not return by itself.
+    TestClock clock(0);
+    setClock(&clock);
+    bool released = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] { released = true; });
+    guard.start(2000);
+    for (int timeout : {0, -1, -250}) {
+        EXPECT_FALSE(WaitUntil([&] { return released; }, timeout)) << timeout;
+        EXPECT_FALSE(released) << "a wait of " << timeout << " ms stalled";
+    }
+    EXPECT_EQ(clock.now(), 0u);
+    EXPECT_FALSE(clock.hasPending());
+    setClock(nullptr);
+}
+
 TEST_F(FormsTest, TheWindowModelTracesEveryLoadShowHideAndUnload)
 {
     TraceLog trace({"load", "show", "hide", "unload"});

@@ -457,6 +457,33 @@ TEST_F(PresentationFixture, MakeDelayWaitsItsTimeOrUntilCleared)
     EXPECT_EQ(clock.now() - before, 120u);
 }
 
+TEST_F(PresentationFixture, MakeDelayEndsWhenTheClockPassesTheEndBetweenTwoReads)
+{
+    load(false);
+    // Real time passes between two reads of the clock: here 2 ms each.
+    clock.setStepPerRead(2);
+    bool stalled = false;
+    for (int16_t delay = 1; delay <= 16; ++delay) {
+        // A guard in real time ends a pause that would not end by itself.
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            stalled = true;
+            pres->bDelayEnabled = false;
+        });
+        guard.start(2000);
+        pres->bDelayEnabled = true;
+        const uint32_t before = clock.now();
+        int16_t ms = delay;
+        pres->MakeDelay(ms);
+        EXPECT_FALSE(stalled) << "a pause of " << delay << " ms never ended";
+        EXPECT_GE(clock.now() - before, uint32_t(delay));
+        if (stalled)
+            break;
+    }
+    clock.setStepPerRead(0);
+}
+
 TEST_F(PresentationFixture, ExitClosesTheMediaShowsTheDisclaimerAndEnds)
 {
     load(true);
