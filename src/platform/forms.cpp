@@ -308,9 +308,11 @@ void Form::paintEvent(QPaintEvent* e)
 void Form::closeEvent(QCloseEvent* e)
 {
     // Closing from the window's control box is an unload from the user
-    // (unload mode 0); the handler may cancel it.
+    // (unload mode 0); the handler may cancel it. Without a control box
+    // there is nothing the user closed.
     e->ignore();
-    Forms::Unload(*this, 0);
+    if (HasControlBox())
+        Forms::Unload(*this, 0);
 }
 
 // --- Forms ------------------------------------------------------------------

@@ -88,6 +88,10 @@ public:
     BorderStyle borderStyle() const { return m_border; }
     void setBorderStyle(BorderStyle style);
     void setControlBox(bool on);
+    // A borderless window has no control box either. A window without one
+    // cannot be closed from the window manager (Alt+F4 and the like): it
+    // ignores the request, so that only its own buttons end it.
+    bool HasControlBox() const { return m_controlBox && m_border != BorderStyle::None; }
     QString Caption() const { return windowTitle(); }
     void setCaption(const QString& caption);
 

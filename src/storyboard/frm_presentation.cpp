@@ -9,6 +9,7 @@
 #include "platform/trace.h"
 #include "storyboard/frm_disclaimer.h"
 
+#include <QCloseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -177,6 +178,12 @@ void frmPresentation::Form_QueryUnload(int& cancel, int)
     if (m_exiting)
         return;
     cancel = 1;
+    imgExit_Click();
+}
+
+void frmPresentation::closeEvent(QCloseEvent* e)
+{
+    e->ignore();
     imgExit_Click();
 }
 

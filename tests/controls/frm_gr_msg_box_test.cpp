@@ -3,7 +3,9 @@
 #include "fixtures/program_env.h"
 #include "fixtures/trace_log.h"
 
+#include <QPointer>
 #include <QTest>
+#include <QWindow>
 #include <QTimer>
 
 namespace {
@@ -125,4 +127,25 @@ TEST_F(MsgBoxTest, BothBoxesTraceTheirTextStyleTitleAndAnswer)
     EXPECT_EQ(
         trace.take(),
         (QStringList{"msgbox Please put the 'Varnelle' CD in drive D:\t1\tVarnelle", "answer 2"}));
+}
+
+TEST_F(MsgBoxTest, AWindowManagerCloseLeavesTheQuestionOpen)
+{
+    // The box has no control box: Alt+F4 or the window manager's close
+    // neither closes it nor answers it. The second question comes after a
+    // Yes to the first, so a stale code would read Yes.
+    EXPECT_EQ(answer(292, [](frmGrMsgBox& b) { QTest::mouseClick(b.picButton[0], Qt::LeftButton); }),
+              6);
+    bool stillOpen = false;
+    const int code = answer(292, [&](frmGrMsgBox& b) {
+        ASSERT_NE(b.windowHandle(), nullptr);
+        QPointer<frmGrMsgBox> box(&b);
+        b.windowHandle()->close();
+        QCoreApplication::processEvents();
+        stillOpen = box && b.isVisible() && b.IsLoaded() && b.IsModal();
+        if (stillOpen)
+            QTest::keyClick(&b, Qt::Key_Return);
+    });
+    EXPECT_EQ(code, 7) << "No is the default of style 292";
+    EXPECT_TRUE(stillOpen);
 }

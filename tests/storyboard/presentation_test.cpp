@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -505,6 +506,35 @@ TEST_F(PresentationFixture, ExitClosesTheMediaShowsTheDisclaimerAndEnds)
         EXPECT_EQ(d->imgOK->geometry(), QRect(171, 250, 99, 43));
         Forms::Unload(*d);
     }
+}
+
+TEST_F(PresentationFixture, AWindowManagerCloseIsTheExitAndTheDisclaimerWaitsForOk)
+{
+    load(false);
+    bool disclaimerShown = false, disclaimerStayed = false;
+    QTimer::singleShot(0, [&]() {
+        auto* d = Forms::ifLoaded<frmDisclaimer>();
+        disclaimerShown = d && d->isVisible() && d->IsModal();
+        if (!d)
+            return;
+        // The disclaimer has no control box either: only OK ends it.
+        d->windowHandle()->close();
+        QCoreApplication::processEvents();
+        disclaimerStayed = d->IsLoaded() && d->isVisible() && d->IsModal();
+        if (disclaimerStayed)
+            d->imgOK_Click();
+    });
+    ASSERT_NE(pres->windowHandle(), nullptr);
+    EXPECT_THROW(
+        {
+            pres->windowHandle()->close();
+            QCoreApplication::processEvents();
+        },
+        Ended);
+    EXPECT_TRUE(disclaimerShown);
+    EXPECT_TRUE(disclaimerStayed);
+    if (auto* d = Forms::ifLoaded<frmDisclaimer>())
+        Forms::Unload(*d);
 }
 
 TEST(VideoOperations, PaletteCommandHasTwoBlanksBeforeTheDigits)
