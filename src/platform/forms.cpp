@@ -451,7 +451,8 @@ void DoEvents()
 namespace {
 
 // Waits until pred holds or, with a deadline, until the deadline passes.
-bool waitInEventLoop(const std::function<bool()>& pred, std::optional<uint32_t> timeoutMs)
+bool waitInEventLoop(const std::function<bool()>& pred, std::optional<uint32_t> timeoutMs,
+                     QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents)
 {
     if (pred())
         return true;
@@ -476,7 +477,7 @@ bool waitInEventLoop(const std::function<bool()>& pred, std::optional<uint32_t> 
                              }
                          });
     while (!timedOut && !pred())
-        loop.exec();
+        loop.exec(flags);
     QObject::disconnect(idle);
     if (timeoutMs && !timedOut)
         clock().cancel(deadline);
@@ -495,6 +496,98 @@ bool WaitUntil(const std::function<bool()>& pred, int timeoutMs)
     if (timeoutMs <= 0)
         return pred();
     return waitInEventLoop(pred, uint32_t(timeoutMs));
+}
+
+namespace {
+
+bool isUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Keeps the user input that reaches the program while a blocking call
+// runs. Input from the window system stays in Qt's own queue meanwhile
+// (the wait's loop excludes it); this catches what is delivered to the
+// program's objects directly.
+class InputHold : public QObject
+{
+public:
+    void begin()
+    {
+        if (m_depth++ == 0)
+            QCoreApplication::instance()->installEventFilter(this);
+    }
+    void end()
+    {
+        if (--m_depth > 0)
+            return;
+        QCoreApplication::instance()->removeEventFilter(this);
+        // Posted, not sent: the input runs once the code that waited has
+        // returned to an event loop, as queued input did.
+        std::vector<Held> held = std::move(m_held);
+        m_held.clear();
+        for (Held& h : held)
+            if (h.receiver)
+                QCoreApplication::postEvent(h.receiver, h.event.release());
+    }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* e) override
+    {
+        if (!isUserInput(e->type()))
+            return false;
+        // Only the last of a run of moves matters.
+        if (e->type() == QEvent::MouseMove && !m_held.empty() &&
+            m_held.back().event->type() == QEvent::MouseMove && m_held.back().receiver == receiver)
+            m_held.pop_back();
+        m_held.push_back({receiver, std::unique_ptr<QEvent>(e->clone())});
+        return true;
+    }
+
+private:
+    struct Held
+    {
+        QPointer<QObject> receiver;
+        std::unique_ptr<QEvent> event;
+    };
+    int m_depth = 0;
+    std::vector<Held> m_held;
+};
+
+InputHold& inputHold()
+{
+    static InputHold hold;
+    return hold;
+}
+
+} // namespace
+
+void WaitHoldingInput(const std::function<bool()>& pred)
+{
+    inputHold().begin();
+    waitInEventLoop(pred, std::nullopt, QEventLoop::ExcludeUserInputEvents);
+    inputHold().end();
 }
 
 void Pause(int ms)

@@ -199,4 +199,11 @@ bool WaitUntil(const std::function<bool()>& pred, int timeoutMs);
 // Lets events run for ms milliseconds of the program's clock.
 void Pause(int ms);
 
+// A blocking call of the original system (a "wait" media command): waits
+// until pred holds while timers, media notices and painting go on, but
+// user input (mouse, keys, wheel, touch) waits. That input is kept, in its
+// order, and delivered once the call has returned to an event loop, so a
+// click during the wait does not re-enter the handler that is waiting.
+void WaitHoldingInput(const std::function<bool()>& pred);
+
 } // namespace platform
