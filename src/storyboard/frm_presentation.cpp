@@ -6,6 +6,7 @@
 #include "controls/program_art.h"
 #include "platform/clock.h"
 #include "platform/process.h"
+#include "platform/picture_file.h"
 #include "platform/trace.h"
 #include "storyboard/frm_disclaimer.h"
 
@@ -301,7 +302,7 @@ void frmPresentation::startNarration(const QString& name)
 
 void frmPresentation::startVideo(const QString& name, int x, int y)
 {
-    picVideo->setPicture(QPixmap(platform::mediaHostPath(
+    picVideo->setPicture(platform::loadWholePicture(platform::mediaHostPath(
         app::strHomePath + QStringLiteral("\\sampler\\") + name + QStringLiteral("vid.bmp"))));
     platform::DoEvents();
     // A click handled just now may have stopped the segment.
