@@ -11,6 +11,7 @@
 #include "storyboard/frm_disclaimer.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -119,6 +120,10 @@ frmPresentation::frmPresentation() : Form(QString::fromLatin1(kName)), m_video(*
     imgExit = button(Image2[2], 70, 33);
     imgBack = button(Image1[0], 32, 32);
     imgNext = button(Image1[2], 32, 32);
+    imgRestart->setAccessibleName(QStringLiteral("Restart"));
+    imgExit->setAccessibleName(QStringLiteral("Exit"));
+    imgBack->setAccessibleName(QStringLiteral("Back"));
+    imgNext->setAccessibleName(QStringLiteral("Next"));
     Label1 = new platform::Label(this);
     Label1->setCaption(QStringLiteral("StoryBoard 1"));
     Label1->move(536, 8);
@@ -186,6 +191,29 @@ void frmPresentation::closeEvent(QCloseEvent* e)
 {
     e->ignore();
     imgExit_Click();
+}
+
+void frmPresentation::keyPressEvent(QKeyEvent* e)
+{
+    // The arrows do what the buttons on screen do; without the buttons
+    // (the automatic run) they do nothing.
+    auto press = [](platform::PictureBox* b) {
+        if (b->isEnabled() && b->isVisible())
+            b->click();
+    };
+    switch (e->key()) {
+    case Qt::Key_Right:
+        press(imgNext);
+        break;
+    case Qt::Key_Left:
+        press(imgBack);
+        break;
+    case Qt::Key_Escape:
+        imgExit_Click();
+        break;
+    default:
+        Form::keyPressEvent(e);
+    }
 }
 
 bool frmPresentation::WaitsForMedia(int segment)
