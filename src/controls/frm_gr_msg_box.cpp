@@ -89,6 +89,14 @@ void frmGrMsgBox::setMsgStyle(const QString& style)
         break;
     }
     m_default = (n & 768) == 256 && m_count == 2 ? 1 : 0;
+    // Each button is named by the word on its face.
+    for (platform::PictureBox* b : picButton) {
+        const int code = b->Tag.toInt();
+        b->setAccessibleName(code == 2   ? QStringLiteral("Cancel")
+                             : code == 6 ? QStringLiteral("Yes")
+                             : code == 7 ? QStringLiteral("No")
+                                         : QStringLiteral("OK"));
+    }
     ArrangeButtons(m_count);
 }
 
