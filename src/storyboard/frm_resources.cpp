@@ -2,11 +2,31 @@
 
 #include "app/globals.h"
 #include "platform/dos.h"
+#include "storyboard/main_window_art.h"
 
 frmResources::frmResources()
     : Form(QString::fromLatin1(kName)), ssElementsLayout(new platform::Spreadsheet(this)),
       m_reader(std::make_unique<ElementLayout>(*ssElementsLayout))
 {
+    using art::FaceLook;
+    const auto faces = [](const char* caption, QSize size, QPixmap& up, QPixmap& focus,
+                          QPixmap& down) {
+        const QString c = QString::fromLatin1(caption);
+        up = art::CommandFace(c, FaceLook::Up, size);
+        focus = art::CommandFace(c, FaceLook::Focus, size);
+        down = art::CommandFace(c, FaceLook::Down, size);
+    };
+    const QSize command(87, 45);
+    faces("Contents", command, imgTOCUp, imgTOCFocus, imgTOCDown);
+    faces("Glossary", command, imgGlossaryUp, imgGlossaryFocus, imgGlossaryDown);
+    faces("Options", command, imgOptionsUp, imgOptionsFocus, imgOptionsDown);
+    faces("Search", command, imgSearchUp, imgSearchFocus, imgSearchDown);
+    faces("Exit", QSize(66, 33), imgExitUp, imgExitFocus, imgExitDown);
+    faces("Print", QSize(86, 45), imgBinderUp, imgBinderFocus, imgBinderDown);
+    imgBinderDisabled =
+        art::CommandFace(QStringLiteral("Print"), FaceLook::Disabled, QSize(86, 45));
+    imgVideoPlay = art::VideoButtonFace(true);
+    imgVideoPause = art::VideoButtonFace(false);
 }
 
 frmResources::~frmResources() = default;
