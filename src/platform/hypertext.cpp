@@ -366,7 +366,9 @@ QSize HypertextRegion::laidOutSize() const
     if (!m_doc)
         return {0, 0};
     hypertext::TopicDocument doc(m_owner->title(), m_owner->topicHeading() + m_owner->topicBody());
-    const qreal w = doc.fitWidth(std::max(1, width()));
+    // The control's width, which is current even while the control is
+    // hidden (a hidden region is not laid out again until it shows).
+    const qreal w = doc.fitWidth(std::max(1, m_owner->width()));
     return {int(std::ceil(w)), int(std::ceil(doc.height()))};
 }
 
