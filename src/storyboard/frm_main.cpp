@@ -6,6 +6,7 @@
 #include "platform/accessible_button.h"
 #include "platform/display.h"
 #include "platform/dos.h"
+#include "platform/hypertext_accessible.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
 #include "storyboard/frm_resources.h"
@@ -124,6 +125,11 @@ void frmMain::buildControls()
     mvPaneDetails->hide();
     mvSearch = new platform::HypertextControl(this);
     mvSearch->hide();
+    platform::setAccessibleHypertext(*mvPaneMaster, QStringLiteral("Topic"),
+                                     QStringLiteral("The text of this screen; its links can be "
+                                                    "followed"));
+    platform::setAccessibleHypertext(*mvPaneDetails, QStringLiteral("Details"),
+                                     QStringLiteral("More about a point of this screen"));
     for (auto*& g : imgMainGraphic)
         g = picture(0, 0, 0, 0, false);
     vidAnimation = new platform::VideoControl(this);
@@ -426,6 +432,7 @@ void frmMain::ShowTopic(const QString& strName, int iLeft, int iTop, int iWidth,
         hideScrollBar(true);
     } else {
         m_panes.SetTopic(strName, QStringLiteral("Master"), MVPanes::kContextString);
+        platform::updateAccessibleHypertext(*mvPaneMaster);
         mvPaneMaster->show();
         // Off the window first, so that the old place is not repainted with
         // the new size.
@@ -443,6 +450,7 @@ void frmMain::ShowDetailsTopic(const QString& strName, int iLeft, int iTop, int 
         return;
     }
     m_panes.SetTopic(strName, QStringLiteral("Details"), MVPanes::kContextString);
+    platform::updateAccessibleHypertext(*mvPaneDetails);
     if (mvPaneDetails->isHidden()) {
         mvPaneDetails->show();
         mvPaneDetails->setGeometry(iLeft, 1000, iWidth, iHeight);
