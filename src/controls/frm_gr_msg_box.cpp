@@ -2,7 +2,7 @@
 
 #include "app/common.h"
 #include "controls/program_art.h"
-#include "platform/accessible_button.h"
+#include "platform/accessibility.h"
 
 #include <QKeyEvent>
 #include <cmath>
@@ -13,6 +13,7 @@ frmGrMsgBox::frmGrMsgBox() : Form(QString::fromLatin1(kName))
     setControlBox(false);
     setClientSize(6510, 2790);
     setPicture(art::BigBlue(QSize(436, 189)));
+    platform::setAccessibleWindow(*this, true);
 
     lblPrompt = new platform::Label(this);
     QFont font(QStringLiteral("Verdana"));

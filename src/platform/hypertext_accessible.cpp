@@ -145,29 +145,38 @@ public:
 
     QStringList actionNames() const override { return {pressAction()}; }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
-    // Brings the link into view and clicks on it, as the user would.
+    // Brings the link into view and clicks on it, as the user would, after
+    // the request returns (what the link opens may be modal).
     void doAction(const QString& actionName) override
     {
         if (actionName != pressAction() || !isValid() || !m_control->isVisible())
             return;
-        const std::vector<QRectF> lines = rectsOf(*m_region->document(), m_span.start, m_span.end);
+        QTimer::singleShot(0, m_region.data(),
+                           [region = m_region, span = m_span] { click(region, span); });
+    }
+
+    static void click(HypertextRegion* region, const Span& span)
+    {
+        if (!region->document() || !region->isVisible())
+            return;
+        const std::vector<QRectF> lines = rectsOf(*region->document(), span.start, span.end);
         if (lines.empty())
             return;
         const QRectF first = lines.front();
-        if (m_region->isScrolling() &&
-            (first.top() < m_region->yPos() ||
-             first.bottom() > m_region->yPos() + m_region->visibleTextHeight()))
-            yMVScrollY(m_control->scrollingRegion(), 4,
+        if (region->isScrolling() &&
+            (first.top() < region->yPos() ||
+             first.bottom() > region->yPos() + region->visibleTextHeight()))
+            yMVScrollY(region->control()->scrollingRegion(), 4,
                        int16_t(std::clamp(int(std::floor(first.top())), 0, 32767)));
-        const QPointF at = first.center() - QPointF(m_region->xPos(), m_region->yPos());
-        const QPointF global = m_region->mapToGlobal(at);
-        QPointer<HypertextRegion> region = m_region;
+        const QPointF at = first.center() - QPointF(region->xPos(), region->yPos());
+        const QPointF global = region->mapToGlobal(at);
+        QPointer<HypertextRegion> alive = region;
         QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton,
                           Qt::NoModifier);
         QCoreApplication::sendEvent(region, &press);
         QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton,
                             Qt::NoModifier);
-        if (region)
+        if (alive)
             QCoreApplication::sendEvent(region, &release);
     }
 

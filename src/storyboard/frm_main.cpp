@@ -3,7 +3,7 @@
 #include "app/common.h"
 #include "app/globals.h"
 #include "app/sounds.h"
-#include "platform/accessible_button.h"
+#include "platform/accessibility.h"
 #include "platform/display.h"
 #include "platform/dos.h"
 #include "platform/hypertext_accessible.h"
@@ -79,6 +79,7 @@ frmMain::frmMain() : Form(QString::fromLatin1(kName))
     pal.setColor(QPalette::Window, QColor(255, 255, 192));
     setPalette(pal);
     setAutoFillBackground(true);
+    platform::setAccessibleWindow(*this, false);
     buildControls();
     // The window sees every key before the control that has the focus.
     qApp->installEventFilter(this);

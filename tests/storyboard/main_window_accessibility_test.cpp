@@ -21,6 +21,8 @@ void press(QAccessibleInterface* a)
     ASSERT_TRUE(
         a->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
     a->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    // The press acts once the request has returned.
+    QCoreApplication::processEvents();
 }
 
 // The links of a pane by name, in topic order.
@@ -154,7 +156,11 @@ TEST_F(Accessibility, MessageBoxButtonsAreNamedByTheirFaces)
     }
     // Pressing a button answers the box.
     box.setMsgStyle(QStringLiteral("292"));
-    QTimer::singleShot(0, [&] { press(of(box.picButton[1])); });
+    QTimer::singleShot(0, [&] {
+        of(box.picButton[1])
+            ->actionInterface()
+            ->doAction(QAccessibleActionInterface::pressAction());
+    });
     box.Show(1);
     EXPECT_EQ(box.BtnReturn, 7);
 }
