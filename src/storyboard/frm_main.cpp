@@ -3,6 +3,7 @@
 #include "app/common.h"
 #include "app/globals.h"
 #include "app/sounds.h"
+#include "controls/tab_art.h"
 #include "platform/accessibility.h"
 #include "platform/display.h"
 #include "platform/dos.h"
@@ -146,14 +147,24 @@ void frmMain::buildControls()
     shpCalculatorDropShadow->setPalette(shadow);
     shpCalculatorDropShadow->setAutoFillBackground(true);
     shpCalculatorDropShadow->hide();
-    imgCalcUp = picture(0, 0, 0, 0, false);
-    imgCalcDown = picture(0, 0, 0, 0, false);
-    imgCalcLeft = picture(0, 0, 0, 0, false);
-    imgCalcRight = picture(0, 0, 0, 0, false);
-    imgMVMasterUp = picture(0, 0, 0, 0, false);
-    imgMVMasterDown = picture(0, 0, 0, 0, false);
-    imgMVDetailsUp = picture(0, 0, 0, 0, false);
-    imgMVDetailsDown = picture(0, 0, 0, 0, false);
+    const auto slider = [this] {
+        auto* s = new platform::Slider(this);
+        s->hide();
+        return s;
+    };
+    // The arrows are 17 x 17, as their pictures.
+    imgCalcUp = picture(0, 0, 17, 17, false);
+    imgCalcDown = picture(0, 0, 17, 17, false);
+    imgSliderCalcVert = slider();
+    imgCalcLeft = picture(0, 0, 17, 17, false);
+    imgCalcRight = picture(0, 0, 17, 17, false);
+    imgSliderCalcHorz = slider();
+    imgMVMasterUp = picture(0, 0, 17, 17, false);
+    imgMVMasterDown = picture(0, 0, 17, 17, false);
+    imgMVMasterSlider = slider();
+    imgMVDetailsUp = picture(0, 0, 17, 17, false);
+    imgMVDetailsDown = picture(0, 0, 17, 17, false);
+    imgMVDetailsSlider = slider();
 
     struct TabPlace
     {
@@ -166,9 +177,12 @@ void frmMain::buildControls()
         {273, 410, "Strategies", "Go to the strategies of this part of the plan"},
         {373, 410, "Monitoring", "Go to keeping this part of the plan up to date"},
     };
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
         imgTab[size_t(i)] =
             button(tabs[i].left, tabs[i].top, 98, 41, true, tabs[i].name, tabs[i].description);
+        // The first tab is the selected one until a storyboard selects its own.
+        imgTab[size_t(i)]->setPicture(art::TabFace(4 * i + (i == 0 ? 1 : 2)));
+    }
     imgLeft = button(5, 383, 34, 34, true, "Back", "Go back to the previous screen");
     imgRight = button(498, 382, 35, 33, true, "Next", "Go on to the next screen");
     imgBookmark = button(44, 414, 19, 37, false, "Bookmark",
@@ -251,6 +265,10 @@ void frmMain::Form_Load()
         connect(b, &platform::PictureBox::MouseUp, b, [b, up] { b->setPicture(up); });
     }
 
+    m_gsbMaster = std::make_unique<GScrollBar>();
+    m_gsbDetails = std::make_unique<GScrollBar>();
+    m_gsbCalcVert = std::make_unique<GScrollBar>();
+    m_gsbCalcHorz = std::make_unique<GScrollBar>();
     colStoryboards = std::make_unique<colStbd>(*this);
 
     sndTab->setFileName(app::strHomePath + QStringLiteral("\\Audio\\tab.wav"));
@@ -267,6 +285,34 @@ void frmMain::Form_Load()
 
 void frmMain::InitData()
 {
+    // The scroll bars, from the resource window's pictures; the panes'
+    // bars scroll their pane, and the Master pane's own scrolling moves
+    // its knob.
+    frmResources& res = platform::Forms::get<frmResources>();
+    m_gsbMaster->Init(GScrollBar::kVertical, res.imgUpArrowUp, res.imgUpArrowDown,
+                      res.imgDownArrowUp, res.imgDownArrowDown, res.imgVertTrack, res.imgThumb,
+                      imgMVMasterUp, imgMVMasterDown, imgMVMasterSlider);
+    m_gsbDetails->Init(GScrollBar::kVertical, res.imgUpArrowUp, res.imgUpArrowDown,
+                       res.imgDownArrowUp, res.imgDownArrowDown, res.imgVertTrack, res.imgThumb,
+                       imgMVDetailsUp, imgMVDetailsDown, imgMVDetailsSlider);
+    m_gsbCalcVert->Init(GScrollBar::kVertical, res.imgUpArrowUp, res.imgUpArrowDown,
+                        res.imgDownArrowUp, res.imgDownArrowDown, res.imgVertTrack, res.imgThumb,
+                        imgCalcUp, imgCalcDown, imgSliderCalcVert);
+    m_gsbCalcHorz->Init(GScrollBar::kHorizontal, res.imgLeftArrowUp, res.imgLeftArrowDown,
+                        res.imgRightArrowUp, res.imgRightArrowDown, res.imgHorzTrack, res.imgThumb,
+                        imgCalcLeft, imgCalcRight, imgSliderCalcHorz);
+    const auto paneNamed = [this](const char* name) {
+        return [this, name] { return m_panes.Item(QString::fromLatin1(name)); };
+    };
+    m_scrollMaster = std::make_unique<ScrollablePaneOf<MVPane>>(paneNamed("Master"));
+    m_scrollDetails = std::make_unique<ScrollablePaneOf<MVPane>>(paneNamed("Details"));
+    m_masterScroll = std::make_unique<PaneScrollHandler>(*m_gsbMaster, *m_scrollMaster);
+    m_detailsScroll = std::make_unique<PaneScrollHandler>(*m_gsbDetails, *m_scrollDetails);
+    m_masterScroll->Connect();
+    m_detailsScroll->Connect();
+    connect(mvPaneMaster, &platform::HypertextControl::scrolled, m_masterScroll.get(),
+            &PaneScrollHandler::PaneScrolled);
+
     // The user's data workbook: the program cannot run without it.
     platform::setScreenMousePointer(kHourglass);
     const QString dataPath = platform::dos::hostPath(app::strDataFile);
@@ -463,23 +509,16 @@ void frmMain::ShowDetailsTopic(const QString& strName, int iLeft, int iTop, int 
 
 void frmMain::fitScrollBar(platform::HypertextControl& pane, bool master)
 {
-    int32_t xRange = 0, yRange = 0;
-    if (auto p = m_panes.Item(master ? QStringLiteral("Master") : QStringLiteral("Details")))
-        p->GetScrollRanges(xRange, yRange);
-    if (yRange <= 0) {
-        hideScrollBar(master);
-        return;
-    }
-    // The bar stands one pixel right of the pane, 17 pixels wide, from the
-    // top of the pane's scrolling text to the pane's bottom.
-    (void)pane;
+    // With a topic longer than the pane, the bar stands one pixel right of
+    // the pane, from the top of its scrolling text to its bottom.
+    if (PaneScrollHandler* h = master ? m_masterScroll.get() : m_detailsScroll.get())
+        h->FitToPane(pane.x(), pane.y(), pane.width(), pane.height(), pane.topOffset());
 }
 
 void frmMain::hideScrollBar(bool master)
 {
-    for (platform::PictureBox* arrow : master ? std::array{imgMVMasterUp, imgMVMasterDown}
-                                              : std::array{imgMVDetailsUp, imgMVDetailsDown})
-        arrow->hide();
+    if (GScrollBar* bar = master ? m_gsbMaster.get() : m_gsbDetails.get())
+        bar->setVisible(false);
 }
 
 void frmMain::ShowGraphic(int iIndex, const QString& strName, int iLeft, int iTop, int iWidth,
@@ -788,6 +827,14 @@ void frmMain::Form_Unload(int&)
     HideGraphic();
     HideSound();
     m_panes.RemoveAll();
+    m_masterScroll.reset();
+    m_detailsScroll.reset();
+    m_scrollMaster.reset();
+    m_scrollDetails.reset();
+    m_gsbMaster.reset();
+    m_gsbDetails.reset();
+    m_gsbCalcVert.reset();
+    m_gsbCalcHorz.reset();
     if (colStoryboards) {
         colStoryboards->Storyboards().DeleteAll();
         colStoryboards.reset();

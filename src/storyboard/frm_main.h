@@ -6,10 +6,14 @@
 // screen.
 #pragma once
 
+#include "controls/g_scroll_bar.h"
+#include "controls/pane_scroll_handler.h"
+#include "controls/scrollable_pane.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "platform/hypertext.h"
 #include "platform/media_controls.h"
+#include "platform/slider.h"
 #include "platform/spreadsheet.h"
 #include "storyboard/col_stbd.h"
 #include "storyboard/main_window_view.h"
@@ -48,12 +52,16 @@ public:
     QWidget* shpCalculatorDropShadow;
     platform::PictureBox* imgCalcUp;
     platform::PictureBox* imgCalcDown;
+    platform::Slider* imgSliderCalcVert;
     platform::PictureBox* imgCalcLeft;
     platform::PictureBox* imgCalcRight;
+    platform::Slider* imgSliderCalcHorz;
     platform::PictureBox* imgMVMasterUp;
     platform::PictureBox* imgMVMasterDown;
+    platform::Slider* imgMVMasterSlider;
     platform::PictureBox* imgMVDetailsUp;
     platform::PictureBox* imgMVDetailsDown;
+    platform::Slider* imgMVDetailsSlider;
     std::array<platform::PictureBox*, 4> imgTab;
     platform::PictureBox* imgLeft;
     platform::PictureBox* imgRight;
@@ -74,6 +82,14 @@ public:
 
     // The pane collection ("Master" and "Details").
     MVPanes& panes() { return m_panes; }
+
+    // The four scroll bars: beside the Master and the Details pane, and the
+    // calculator's vertical and horizontal bar (there from the window's load
+    // to its unload).
+    GScrollBar* gsbMaster() const { return m_gsbMaster.get(); }
+    GScrollBar* gsbDetails() const { return m_gsbDetails.get(); }
+    GScrollBar* gsbCalcVert() const { return m_gsbCalcVert.get(); }
+    GScrollBar* gsbCalcHorz() const { return m_gsbCalcHorz.get(); }
 
     // MainWindowView.
     bool Visible() const override;
@@ -157,5 +173,9 @@ private:
 
     platform::Label* m_lblCurrentStoryboard;
     MVPanes m_panes;
+    std::unique_ptr<GScrollBar> m_gsbMaster, m_gsbDetails, m_gsbCalcVert, m_gsbCalcHorz;
+    // The panes as their scroll bars reach them, and the bars' handlers.
+    std::unique_ptr<ScrollablePane> m_scrollMaster, m_scrollDetails;
+    std::unique_ptr<PaneScrollHandler> m_masterScroll, m_detailsScroll;
     bool m_firstActivation = true;
 };

@@ -1,6 +1,7 @@
 #include "storyboard/frm_resources.h"
 
 #include "app/globals.h"
+#include "controls/scroll_bar_art.h"
 #include "platform/dos.h"
 #include "storyboard/main_window_art.h"
 
@@ -27,6 +28,18 @@ frmResources::frmResources()
         art::CommandFace(QStringLiteral("Print"), FaceLook::Disabled, QSize(86, 45));
     imgVideoPlay = art::VideoButtonFace(true);
     imgVideoPause = art::VideoButtonFace(false);
+    using art::ArrowDirection;
+    imgUpArrowUp = art::ScrollArrow(ArrowDirection::Up, false);
+    imgUpArrowDown = art::ScrollArrow(ArrowDirection::Up, true);
+    imgDownArrowUp = art::ScrollArrow(ArrowDirection::Down, false);
+    imgDownArrowDown = art::ScrollArrow(ArrowDirection::Down, true);
+    imgLeftArrowUp = art::ScrollArrow(ArrowDirection::Left, false);
+    imgLeftArrowDown = art::ScrollArrow(ArrowDirection::Left, true);
+    imgRightArrowUp = art::ScrollArrow(ArrowDirection::Right, false);
+    imgRightArrowDown = art::ScrollArrow(ArrowDirection::Right, true);
+    imgVertTrack = art::ScrollTrack(Qt::Vertical);
+    imgHorzTrack = art::ScrollTrack(Qt::Horizontal);
+    imgThumb = art::ScrollThumb();
 }
 
 frmResources::~frmResources() = default;

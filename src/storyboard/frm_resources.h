@@ -42,6 +42,11 @@ public:
     QPixmap imgBinderUp, imgBinderFocus, imgBinderDown, imgBinderDisabled;
     // The video button: play (paused or ended video) and pause (playing).
     QPixmap imgVideoPlay, imgVideoPause;
+    // The scroll bars' arrows released (Up) and pressed (Down), tracks and
+    // knob.
+    QPixmap imgUpArrowUp, imgUpArrowDown, imgDownArrowUp, imgDownArrowDown;
+    QPixmap imgLeftArrowUp, imgLeftArrowDown, imgRightArrowUp, imgRightArrowDown;
+    QPixmap imgVertTrack, imgHorzTrack, imgThumb;
 
 protected:
     void Form_Load() override;

@@ -371,3 +371,70 @@ TEST_F(MainWindow, TheDesktopsCloseAsksTheExitQuestion)
     EXPECT_EQ(loaded(), &w);
     EXPECT_TRUE(w.isVisible());
 }
+
+TEST_F(MainWindow, ALongTopicGetsItsScrollBarBesideThePaneAndAShortOneNone)
+{
+    app::strStoryboard = QStringLiteral("m1_sb110");
+    frmMain& w = open();
+    // Fitted while the window was still hidden, to the real range.
+    GScrollBar& bar = *w.gsbMaster();
+    int32_t xRange = 0, yRange = 0;
+    w.panes().Item(QStringLiteral("Master"))->GetScrollRanges(xRange, yRange);
+    ASSERT_GT(yRange, 0);
+    EXPECT_TRUE(bar.Visible());
+    EXPECT_EQ(bar.Min(), 0);
+    EXPECT_EQ(bar.Max(), yRange);
+    EXPECT_EQ(bar.Value(), 0);
+    // The pane is 40,50,260,300: the bar is 17 wide, one pixel to its right,
+    // from the top of the scrolling text to the pane's bottom.
+    const int top = 50 + w.mvPaneMaster->topOffset();
+    ASSERT_GT(w.mvPaneMaster->topOffset(), 0);
+    EXPECT_EQ(place(w.imgMVMasterUp), QStringLiteral("301,%1,17,17").arg(top));
+    EXPECT_EQ(place(w.imgMVMasterDown), QStringLiteral("301,333,17,17"));
+    EXPECT_EQ(place(w.imgMVMasterSlider),
+              QStringLiteral("301,%1,17,%2").arg(top + 17).arg(333 - top - 17));
+    expose(w);
+    EXPECT_TRUE(w.imgMVMasterSlider->isVisible());
+    // A short topic has none, and neither has a short details topic.
+    w.imgLeft_Click();
+    EXPECT_FALSE(bar.Visible());
+    EXPECT_TRUE(w.imgMVMasterSlider->isHidden());
+    w.colStoryboards->ShowDetailsTopic(QStringLiteral("m1_sb190"));
+    EXPECT_FALSE(w.gsbDetails()->Visible());
+    // A long topic in the open Details pane: the pane keeps its place, the
+    // bar is fitted to it.
+    w.ShowDetailsTopic(QStringLiteral("m1_sb110"), 10, 10, 100, 100);
+    EXPECT_TRUE(w.gsbDetails()->Visible());
+    EXPECT_EQ(w.imgMVDetailsUp->x(), 300 + 220 + 1);
+    w.imgRight_Click();
+    EXPECT_FALSE(w.gsbDetails()->Visible());
+}
+
+TEST_F(MainWindow, DraggingTheKnobScrollsTheTopicAndItsOwnScrollingMovesTheKnob)
+{
+    app::strStoryboard = QStringLiteral("m1_sb110");
+    frmMain& w = open();
+    expose(w);
+    GScrollBar& bar = *w.gsbMaster();
+    platform::Slider* track = w.imgMVMasterSlider;
+    platform::HypertextRegion* body = w.mvPaneMaster->bodyRegion();
+    const int length = track->height();
+    QTest::mousePress(track, Qt::LeftButton, {}, QPoint(8, 3));
+    QTest::mouseMove(track, QPoint(8, length / 2));
+    QTest::mouseRelease(track, Qt::LeftButton, {}, QPoint(8, length / 2));
+    const int half = bar.PosToValue(int16_t(length / 2));
+    EXPECT_NEAR(half, bar.Max() / 2, bar.Max() / 50 + 1);
+    EXPECT_EQ(body->yPos(), half);
+    EXPECT_EQ(bar.Value(), half);
+    // A click on the track below the knob pages down to where the pane goes.
+    QTest::mouseClick(track, Qt::LeftButton, {}, QPoint(8, length - 2));
+    EXPECT_GT(body->yPos(), half);
+    EXPECT_EQ(bar.Value(), body->yPos());
+    // The pane's own scrolling (keys, wheel) moves the knob with it.
+    platform::yMVScrollY(w.mvPaneMaster->scrollingRegion(), 6, 0);
+    EXPECT_EQ(bar.Value(), 0);
+    // The down arrow scrolls one line, and shows its pressed face meanwhile.
+    QTest::mouseClick(w.imgMVMasterDown, Qt::LeftButton);
+    EXPECT_GT(body->yPos(), 0);
+    EXPECT_EQ(bar.Value(), body->yPos());
+}
