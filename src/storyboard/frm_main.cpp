@@ -479,6 +479,7 @@ void frmMain::ShowTopic(const QString& strName, int iLeft, int iTop, int iWidth,
         hideScrollBar(true);
     } else {
         m_panes.SetTopic(strName, QStringLiteral("Master"), MVPanes::kContextString);
+        wholeLinesOnly(QStringLiteral("Master"));
         platform::updateAccessibleHypertext(*mvPaneMaster);
         mvPaneMaster->show();
         // Off the window first, so that the old place is not repainted with
@@ -497,6 +498,7 @@ void frmMain::ShowDetailsTopic(const QString& strName, int iLeft, int iTop, int 
         return;
     }
     m_panes.SetTopic(strName, QStringLiteral("Details"), MVPanes::kContextString);
+    wholeLinesOnly(QStringLiteral("Details"));
     platform::updateAccessibleHypertext(*mvPaneDetails);
     if (mvPaneDetails->isHidden()) {
         mvPaneDetails->show();
@@ -505,6 +507,15 @@ void frmMain::ShowDetailsTopic(const QString& strName, int iLeft, int iTop, int 
         mvPaneDetails->raise();
     }
     fitScrollBar(*mvPaneDetails, false);
+}
+
+void frmMain::wholeLinesOnly(const QString& pane)
+{
+    // No line is shown cut at a pane's lower edge. The regions keep the
+    // setting, and the scrolling region exists once a topic is shown.
+    auto p = m_panes.Item(pane);
+    if (p && p->MV() && !p->MV()->bodyRegion()->hidePartialLines())
+        p->setHidePartialLines(true);
 }
 
 void frmMain::fitScrollBar(platform::HypertextControl& pane, bool master)

@@ -170,6 +170,7 @@ private:
     // The scroll bar beside a topic pane, fitted to the pane's topic.
     void fitScrollBar(platform::HypertextControl& pane, bool master);
     void hideScrollBar(bool master);
+    void wholeLinesOnly(const QString& pane);
 
     platform::Label* m_lblCurrentStoryboard;
     MVPanes m_panes;

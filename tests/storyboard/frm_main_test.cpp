@@ -80,6 +80,7 @@ TEST_F(MainWindow, StartsAtTheResumePointOfItsModule)
     EXPECT_NE(w.mvSearch->titleHandle(), 0);
     EXPECT_EQ(w.panes().Count(), 2);
     EXPECT_EQ(w.panes().pmvSearch.data(), w.mvPaneMaster);
+    EXPECT_TRUE(w.mvPaneMaster->bodyRegion()->hidePartialLines());
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
 }
 
