@@ -1,5 +1,6 @@
 #include "storyboard/calculator_rules.h"
 
+#include "platform/chart.h"
 #include "platform/spreadsheet.h"
 #include "sheet/value.h"
 #include "storyboard/calculator_effects.h"
@@ -250,6 +251,41 @@ void sheetChanged(platform::Spreadsheet& ss, CalculatorEffects& fx)
         mortgageChanged(ss, fx);
     else if (ss.sheet() == kSavingsSheet)
         savingsChanged(ss, fx);
+}
+
+void setUpChart69(platform::Chart& chart)
+{
+    chart.setGridSize(3, 2);
+    const char* rows[] = {"Cash", "Fixed Term", "Equities"};
+    for (int r = 1; r <= 3; ++r) {
+        chart.setRow(r);
+        chart.setRowLabel(QString::fromLatin1(rows[r - 1]));
+    }
+    chart.setColumn(1);
+    chart.setColumnLabel(QStringLiteral("Your"));
+    chart.setColumn(2);
+    chart.setColumnLabel(QStringLiteral("Ideal"));
+    chart.setValueFormat(QStringLiteral("$#,##0;[Red]($#,##0)"));
+    // Colours of the calculators' palette: blue for the holdings, green for
+    // the ideal mix, on the pale yellow of the sheets.
+    chart.setSeriesColour(1, QColor(57, 90, 156));
+    chart.setSeriesColour(2, QColor(99, 189, 57));
+    chart.setBackgroundColour(QColor(239, 239, 181));
+    chart.setAccessibleName(QStringLiteral("Asset mix chart"));
+    chart.resize(kChartWidth, kChartHeight);
+}
+
+void fillChart69(platform::Spreadsheet& ss, platform::Chart& chart)
+{
+    if (!ss.setSheet(kChartSheet))
+        return;
+    for (int column = 1; column <= 2; ++column) {
+        chart.setColumn(column);
+        for (int row = 1; row <= 3; ++row) {
+            chart.setRow(row);
+            chart.setData(ss.number(row + 1, 8 + column)); // I2:I4, J2:J4
+        }
+    }
 }
 
 void setCalculatorPalette(platform::Spreadsheet& ss)

@@ -7,8 +7,9 @@
 #include <QString>
 
 namespace platform {
+class Chart;
 class Spreadsheet;
-}
+} // namespace platform
 class CalculatorEffects;
 
 namespace calculator {
@@ -61,6 +62,16 @@ void savingsChanged(platform::Spreadsheet& ss, CalculatorEffects& fx);
 
 // The rules that follow an accepted change of the active sheet.
 void sheetChanged(platform::Spreadsheet& ss, CalculatorEffects& fx);
+
+// Chart 69 as it is designed: 387 x 290 pixels, a grid of 3 rows ("Cash",
+// "Fixed Term", "Equities") and 2 columns ("Your", "Ideal"), values in
+// "$#,##0;[Red]($#,##0)".
+constexpr int kChartWidth = 387;
+constexpr int kChartHeight = 290;
+void setUpChart69(platform::Chart& chart);
+// Selects sheet 69 and fills the chart's grid from I2:I4 (column 1) and
+// J2:J4 (column 2).
+void fillChart69(platform::Spreadsheet& ss, platform::Chart& chart);
 
 // Palette entries 17 to 56 of the calculators' colours.
 void setCalculatorPalette(platform::Spreadsheet& ss);

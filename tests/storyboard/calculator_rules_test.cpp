@@ -3,6 +3,7 @@
 // savings results are checked against figures worked out independently
 // (a separate four-decimal half-even amortisation and the closed-form
 // annuity and geometric sums), not against this code's own output.
+#include "platform/chart.h"
 #include "platform/spreadsheet.h"
 #include "storyboard/calculator_effects.h"
 #include "storyboard/calculator_handlers.h"
@@ -317,6 +318,30 @@ TEST_F(RulesFixture, SavingsProjectionOfBothScenarios)
     EXPECT_TRUE(type(12, 7, "1000000"));
     EXPECT_EQ(ss.text(9, 5), "");
     EXPECT_FALSE(fx.hourglass.back());
+}
+
+TEST_F(RulesFixture, ChartSixtyNineShowsIToJOfItsSheet)
+{
+    for (int row = 2; row <= 4; ++row) {
+        ss.workbook().setValue(69, row, 9, sheet::Value::number(row * 1000));
+        ss.workbook().setValue(69, row, 10, sheet::Value::number(row * 10));
+    }
+    ss.workbook().setFormula(69, 4, 9, "=-5");
+    platform::Chart chart;
+    calculator::setUpChart69(chart);
+    EXPECT_EQ(chart.size(), QSize(387, 290));
+    calculator::fillChart69(ss, chart);
+    EXPECT_EQ(ss.sheet(), 69);
+    EXPECT_EQ(chart.value(1, 1), 2000);
+    EXPECT_EQ(chart.value(2, 1), 3000);
+    EXPECT_EQ(chart.value(3, 1), -5);
+    EXPECT_EQ(chart.value(1, 2), 20);
+    EXPECT_EQ(chart.value(3, 2), 40);
+    chart.setRow(3);
+    chart.setColumn(1);
+    EXPECT_EQ(chart.RowLabel(), "Equities");
+    EXPECT_EQ(chart.ColumnLabel(), "Your");
+    EXPECT_EQ(chart.formatted(-5), "($5)");
 }
 
 TEST_F(RulesFixture, KeysAndThePalette)
