@@ -415,13 +415,17 @@ void SheetPainter::paintCheckBox(QPainter& p, const CheckBox& box, const QRectF&
         p.drawPath(tick);
     }
     p.setRenderHint(QPainter::Antialiasing, false);
-    if (!box.caption.isEmpty()) {
-        const QFont f = checkBoxFont(box);
-        const QFontMetricsF fm(f);
+    // The caption, when there is room for more than a sliver of it (a box
+    // only as wide as its square shows no caption).
+    const QFont f = checkBoxFont(box);
+    const QFontMetricsF fm(f);
+    const qreal captionLeft = square.right() + toUnitsX(kBoxGapTwips);
+    if (!box.caption.isEmpty() &&
+        captionLeft + fm.horizontalAdvance(box.caption.left(1)) <= rect.right()) {
         p.setFont(f);
         p.setPen(Qt::black);
         const qreal baseline = rect.center().y() + (fm.ascent() - fm.descent()) / 2;
-        p.drawText(QPointF(square.right() + toUnitsX(kBoxGapTwips), baseline), box.caption);
+        p.drawText(QPointF(captionLeft, baseline), box.caption);
     }
     p.restore();
 }
