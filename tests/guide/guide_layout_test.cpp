@@ -2,6 +2,7 @@
 // reading order from the contents to the end, no storyboard out of reach,
 // and elements placed on the agreed calculators and inside the window.
 #include "guide.h"
+#include "platform/spreadsheet.h"
 
 #include <QImage>
 #include <QRegularExpression>
@@ -206,8 +207,13 @@ TEST_F(GuideLayout, CalculatorsAreTheAgreedSheetsOfTheirModules)
 
 TEST_F(GuideLayout, PlacesStayLeftOfTheButtonsAndAboveTheArrows)
 {
+    // The calculators' sizes are their sheets' A7 and A8 in the workbook
+    // template; the chart has its own fixed size.
+    platform::Spreadsheet workbook;
+    ASSERT_EQ(workbook.read(g.home + QStringLiteral("/Admin/varnelle.vts")), 0);
     // The command buttons start at x = 550; the arrows and tabs at y = 382.
-    // A pane's scroll bar takes 18 pixels on its right, a calculator's 21.
+    // A pane's scroll bar takes 18 pixels on its right, a calculator's 21;
+    // its shadow lies 3 pixels right of it and below.
     const QRect area(4, 40, 546, 342);
     auto inside = [&](const QRect& r) { return area.contains(r); };
     for (const Storyboard& s : g.storyboards) {
@@ -217,11 +223,18 @@ TEST_F(GuideLayout, PlacesStayLeftOfTheButtonsAndAboveTheArrows)
         const QRect pane = s.topic.adjusted(0, 0, 18, 0);
         EXPECT_TRUE(inside(pane));
         for (const guide::Element* c : g.elementsOf(2, s.key)) {
-            const bool chart = c->name == u"69";
-            const QRect calc(c->place.topLeft(),
-                             chart ? QSize(387 + 3, 290 + 3) : QSize(250 + 21, 320 + 3));
-            EXPECT_TRUE(inside(calc)) << "calculator " << c->name.toStdString();
-            EXPECT_FALSE(calc.intersects(pane)) << "calculator " << c->name.toStdString();
+            SCOPED_TRACE(c->name.toStdString());
+            const int sheet = c->name.toInt();
+            ASSERT_TRUE(workbook.setSheet(sheet)) << "no such sheet in the template";
+            QSize size(387 + 3, 290 + 3);
+            if (sheet != 69) {
+                size = QSize(int(workbook.number(7, 1)) + 21, int(workbook.number(8, 1)) + 3);
+                EXPECT_GT(size.width(), 21);
+                EXPECT_GT(size.height(), 3);
+            }
+            const QRect calc(c->place.topLeft(), size);
+            EXPECT_TRUE(inside(calc));
+            EXPECT_FALSE(calc.intersects(pane));
         }
     }
 }
