@@ -34,7 +34,7 @@ struct GuideLayout : ::testing::Test
     std::vector<const Storyboard*> readingOrder(int module) const
     {
         std::vector<const Storyboard*> out;
-        const Storyboard* s = g.find(QString::fromLatin1(guide::kTabTargets[module - 1][0]));
+        const Storyboard* s = g.find(guide::tabTarget(module, 0));
         std::set<QString> seen;
         while (s && s->key.left(2) == QStringLiteral("m%1").arg(module) &&
                seen.insert(s->key).second) {
@@ -75,15 +75,16 @@ TEST_F(GuideLayout, EveryModuleHasItsFourSectionsStartingAtTheirTabs)
         for (const Storyboard* s : order) {
             EXPECT_GE(s->section, section) << s->key.toStdString() << " goes back a section";
             if (started.insert(s->section).second) {
-                EXPECT_EQ(s->key, QString::fromLatin1(guide::kTabTargets[m - 1][s->section]))
+                EXPECT_EQ(s->key, guide::tabTarget(m, s->section))
                     << "the first storyboard of section " << s->section;
             }
             section = s->section;
         }
         EXPECT_EQ(started, (std::set<int>{0, 1, 2, 3}));
         for (int t = 0; t < 4; ++t) {
-            const Storyboard* target = g.find(QString::fromLatin1(guide::kTabTargets[m - 1][t]));
-            ASSERT_NE(target, nullptr) << guide::kTabTargets[m - 1][t];
+            ASSERT_FALSE(guide::tabTarget(m, t).isEmpty());
+            const Storyboard* target = g.find(guide::tabTarget(m, t));
+            ASSERT_NE(target, nullptr) << guide::tabTarget(m, t).toStdString();
             EXPECT_EQ(target->section, t);
             EXPECT_EQ(target->type, QStringLiteral("master"));
         }
@@ -131,8 +132,8 @@ TEST_F(GuideLayout, EveryStoryboardIsReachableFromTheContents)
         // tips index, lead to the sections of the module on screen.
         const int digit = s.key.mid(1, 1).toInt();
         if (!s.key.startsWith(u"m10_") && digit >= 1 && digit <= 7)
-            for (const char* target : guide::kTabTargets[digit - 1])
-                edge(s.key, QString::fromLatin1(target));
+            for (int t = 0; t < 4; ++t)
+                edge(s.key, guide::tabTarget(digit, t));
     }
     for (const guide::Hotspot& h : g.hotspots)
         if (h.pane == u"master" || h.pane == u"details" || h.pane == u"popup")
