@@ -134,10 +134,22 @@ void BM_SearchAllRare(benchmark::State& s)
 {
     search(s, true, QStringLiteral("word17 insurance"));
 }
+// The first search of a freshly opened title also reads its topic list.
+void BM_FirstSearchAfterOpen(benchmark::State& state)
+{
+    for (auto _ : state) {
+        platform::HypertextControl mv;
+        mv.setTitleFile(title().path);
+        mv.runQuery(QStringLiteral("budget mortgage"));
+        benchmark::DoNotOptimize(mv.resultCount());
+    }
+}
+
 BENCHMARK(BM_SearchAnyCommon)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchAllCommon)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchAnyRare)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SearchAllRare)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FirstSearchAfterOpen)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
