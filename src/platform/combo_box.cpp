@@ -3,6 +3,7 @@
 #include "platform/controls.h"
 
 #include <QLineEdit>
+#include <QWheelEvent>
 
 namespace platform {
 
@@ -86,6 +87,11 @@ void ComboBox::choose(int index)
         lineEdit()->setText(itemText(index));
     }
     emit Click();
+}
+
+void ComboBox::wheelEvent(QWheelEvent* e)
+{
+    e->ignore();
 }
 
 } // namespace platform

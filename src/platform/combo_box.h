@@ -36,6 +36,10 @@ signals:
     void Change();
     void Click();
 
+protected:
+    // The wheel scrolls what is under the box; it never changes the entry.
+    void wheelEvent(QWheelEvent* e) override;
+
 private:
     void choose(int index);
     int m_listIndex = -1;

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 using platform::ComboBox;
@@ -44,6 +45,29 @@ TEST(ComboBox, TypingMakesTheIndexMinusOneAndChoosingFillsTheField)
     EXPECT_EQ(cmb->ListCount(), 2);
     EXPECT_EQ(cmb->Text(), QStringLiteral("est"));
 
+    // Typing an entry's text is still typing, also when the field loses
+    // the focus or Enter is pressed.
+    auto* other = new QLineEdit(&w);
+    cmb->lineEdit()->setFocus();
+    cmb->lineEdit()->selectAll();
+    QTest::keyClicks(cmb->lineEdit(), QStringLiteral("rrsp"));
+    QTest::keyClick(cmb->lineEdit(), Qt::Key_Return);
+    other->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cmb->ListIndex(), -1);
+    EXPECT_EQ(click.count(), 1);
+    // The arrow keys step through the entries: a choice.
+    cmb->setFocus();
+    QTest::keyClick(cmb, Qt::Key_Up);
+    EXPECT_EQ(cmb->ListIndex(), 0);
+    EXPECT_EQ(cmb->Text(), QStringLiteral("estate tax"));
+    EXPECT_EQ(click.count(), 2);
+    // The wheel does not change the entry.
+    QWheelEvent wheel(QPointF(5, 5), cmb->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(cmb, &wheel);
+    EXPECT_EQ(cmb->ListIndex(), 0);
+
     // A choice from the drop-down list, as a reader makes it.
     cmb->showPopup();
     QAbstractItemView* view = cmb->view();
@@ -51,7 +75,7 @@ TEST(ComboBox, TypingMakesTheIndexMinusOneAndChoosingFillsTheField)
     QTest::keyClick(view, Qt::Key_Return);
     EXPECT_EQ(cmb->Text(), QStringLiteral("estate tax"));
     EXPECT_EQ(cmb->ListIndex(), 0);
-    EXPECT_EQ(click.count(), 2);
+    EXPECT_EQ(click.count(), 3);
 
     // Adding while an entry is chosen keeps it chosen.
     cmb->AddItem(QStringLiteral("budget"));
