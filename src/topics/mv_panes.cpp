@@ -2,6 +2,11 @@
 
 #include "platform/trace.h"
 
+MVPanes::MVPanes() : mvsSearch(std::make_unique<MVSearch>())
+{
+    mvsSearch->Init(this);
+}
+
 MVPanes::~MVPanes()
 {
     RemoveAll();
@@ -69,4 +74,42 @@ void MVPanes::RemoveAll()
 {
     while (!colPanes.empty())
         Remove(0);
+}
+
+int32_t MVPanes::ShowSearchDialog()
+{
+    constexpr int kPaneError = 32767;
+    if (!pmvSearch) {
+        ReportError(kPaneError, QStringLiteral("NULL pmvSearch control!"),
+                    QStringLiteral("ShowSearchDialog"));
+        return -1;
+    }
+    if (!mvsSearch) {
+        ReportError(kPaneError, QStringLiteral("Search object not instantiated!"),
+                    QStringLiteral("ShowSearchDialog"));
+        return -1;
+    }
+    return mvsSearch->ShowSearchForm();
+}
+
+bool MVPanes::LoadSearchHistory(const QString& sINIFile, const QString& sSection,
+                                const QString& sEntry)
+{
+    if (!mvsSearch) {
+        ReportError(32767, QStringLiteral("Search object not instantiated!"),
+                    QStringLiteral("LoadSearchHistory"));
+        return false;
+    }
+    return mvsSearch->SearchHistory_Read(sINIFile, sSection, sEntry);
+}
+
+bool MVPanes::SaveSearchHistory(const QString& sINIFile, const QString& sSection,
+                                const QString& sEntry)
+{
+    if (!mvsSearch) {
+        ReportError(32767, QStringLiteral("Search object not instantiated!"),
+                    QStringLiteral("SaveSearchHistory"));
+        return false;
+    }
+    return mvsSearch->SearchHistory_Write(sINIFile, sSection, sEntry);
 }
