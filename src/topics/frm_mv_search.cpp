@@ -35,6 +35,17 @@ QFont dialogFont()
     return f;
 }
 
+// Sets a label's caption and makes the label as wide as its text, from its
+// designed width up to the window's right margin: the fonts that stand in
+// for Verdana are wider than it.
+void fitLabel(platform::Label* l, const QString& caption, int left, int top, int width, int height)
+{
+    l->setCaption(caption);
+    const int room = frmMVSearch::kClientWidth - 120 - left;
+    const int needed = platform::PixelsToTwips(l->fontMetrics().horizontalAdvance(caption) + 2);
+    l->Move(left, top, std::clamp(needed, width, std::max(width, room)), height);
+}
+
 platform::Label* label(QWidget* parent, const QString& caption, int left, int top, int width,
                        int height)
 {
@@ -43,8 +54,7 @@ platform::Label* label(QWidget* parent, const QString& caption, int left, int to
     QPalette pal = l->palette();
     pal.setColor(QPalette::WindowText, art::lightYellow());
     l->setPalette(pal);
-    l->Move(left, top, width, height);
-    l->setCaption(caption);
+    fitLabel(l, caption, left, top, width, height);
     return l;
 }
 
@@ -283,12 +293,7 @@ void frmMVSearch::picButton_Click(int index)
 
 void frmMVSearch::setResultsCaption(const QString& caption)
 {
-    lblResults->setCaption(caption);
-    // The label grows to hold its caption, as far as the list is wide.
-    const int needed =
-        platform::PixelsToTwips(lblResults->fontMetrics().horizontalAdvance(caption) + 2);
-    lblResults->Move(kResultsLeft, kResultsTop, std::clamp(needed, kResultsWidth, 4575),
-                     kResultsHeight);
+    fitLabel(lblResults, caption, kResultsLeft, kResultsTop, kResultsWidth, kResultsHeight);
     lstResults->setAccessibleName(caption);
 }
 

@@ -78,20 +78,26 @@ TEST_F(DialogTest, TheWindowAndItsControlsStandWhereTheyBelong)
             QRect twips;
         };
         const Place places[] = {
-            {d.lblInstruct, {120, 120, 4035, 195}},      {d.cmbSearchString, {120, 360, 4575, 315}},
-            {d.picSearchMode[0], {480, 840, 345, 285}},  {d.lblSearchAnd, {960, 885, 2835, 195}},
-            {d.picSearchMode[1], {480, 1200, 345, 285}}, {d.lblSearchOr, {960, 1245, 2730, 195}},
-            {d.lstResults, {120, 1920, 4575, 1590}},     {d.picButton[0], {120, 3585, 1470, 645}},
-            {d.picButton[1], {1650, 3585, 1470, 645}},   {d.picButton[2], {3240, 3585, 1470, 645}}};
+            {d.cmbSearchString, {120, 360, 4575, 315}},  {d.picSearchMode[0], {480, 840, 345, 285}},
+            {d.picSearchMode[1], {480, 1200, 345, 285}}, {d.lstResults, {120, 1920, 4575, 1590}},
+            {d.picButton[0], {120, 3585, 1470, 645}},    {d.picButton[1], {1650, 3585, 1470, 645}},
+            {d.picButton[2], {3240, 3585, 1470, 645}}};
         for (const Place& p : places) {
             const QRect px(qRound(p.twips.x() / 15.0), qRound(p.twips.y() / 15.0),
                            qRound(p.twips.width() / 15.0), qRound(p.twips.height() / 15.0));
             EXPECT_EQ(p.w->geometry(), px) << p.w->metaObject()->className();
         }
-        // The results label grows to hold its caption from where it stands.
-        EXPECT_EQ(d.lblResults->geometry().topLeft(), QPoint(8, 112));
-        EXPECT_EQ(d.lblResults->height(), 13);
-        EXPECT_GE(d.lblResults->width(), 91);
+        // Labels stand where they belong and grow to the right to hold
+        // their captions.
+        const Place labels[] = {{d.lblInstruct, {120, 120, 4035, 195}},
+                                {d.lblSearchAnd, {960, 885, 2835, 195}},
+                                {d.lblSearchOr, {960, 1245, 2730, 195}},
+                                {d.lblResults, {120, 1680, 1365, 195}}};
+        for (const Place& p : labels) {
+            EXPECT_EQ(p.w->pos(), QPoint(qRound(p.twips.x() / 15.0), qRound(p.twips.y() / 15.0)));
+            EXPECT_EQ(p.w->height(), 13);
+            EXPECT_GE(p.w->width(), qRound(p.twips.width() / 15.0));
+        }
         for (QWidget* w :
              std::initializer_list<QWidget*>{d.lblInstruct, d.lblSearchAnd, d.lblSearchOr,
                                              d.lblResults, d.lstResults, d.cmbSearchString}) {
