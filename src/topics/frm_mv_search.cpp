@@ -144,16 +144,6 @@ void frmMVSearch::Form_Load()
     app::CentreWindow(*this);
 }
 
-void frmMVSearch::Form_QueryUnload(int& cancel, int unloadMode)
-{
-    // Closing the window from the desktop is the Cancel button; the
-    // dialog stays loaded, as after any other way out.
-    if (unloadMode == 0) {
-        cancel = 1;
-        CancelDialog();
-    }
-}
-
 void frmMVSearch::Form_Activate()
 {
     searchButtonState();

@@ -60,7 +60,6 @@ public:
 
 protected:
     void Form_Load() override;
-    void Form_QueryUnload(int& cancel, int unloadMode) override;
     void Form_Activate() override;
     // The dialog sees every key before its controls do: Enter is the Search
     // button, Esc the Cancel button.

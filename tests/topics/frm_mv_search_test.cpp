@@ -377,13 +377,16 @@ TEST_F(DialogTest, AScreenReaderFindsEveryControlByItsName)
     EXPECT_EQ(search().nLastHitIndex, 0);
 }
 
-TEST_F(DialogTest, ClosingTheWindowFromTheDesktopCancels)
+TEST_F(DialogTest, ADesktopCloseDoesNothingWithoutAControlBox)
 {
     EXPECT_EQ(open([](frmMVSearch& d) {
                   type(d, QStringLiteral("budget"));
                   click(d.picButton[0]);
                   d.lstResults->setListIndex(2);
-                  d.close();
+                  EXPECT_FALSE(d.close());
+                  EXPECT_TRUE(d.isVisible());
+                  EXPECT_TRUE(d.IsLoaded());
+                  QTest::keyClick(d.lstResults, Qt::Key_Escape);
               }),
               -1);
     EXPECT_TRUE(platform::Forms::ifLoaded<frmMVSearch>());
