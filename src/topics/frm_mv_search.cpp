@@ -315,7 +315,10 @@ bool frmMVSearch::LoadSearches(const std::vector<QString>& colSearches)
     cmbSearchString->Clear();
     for (const QString& s : colSearches)
         cmbSearchString->AddItem(s);
-    if (!colSearches.empty())
+    if (!colSearches.empty()) {
         cmbSearchString->setListIndex(0);
+        // Selected, so that typing replaces it.
+        cmbSearchString->lineEdit()->selectAll();
+    }
     return true;
 }

@@ -7,6 +7,7 @@
 #include "topics/search_fixture.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QLineEdit>
 #include <QTimer>
 #include <functional>
@@ -188,6 +189,13 @@ TEST_F(DialogTest, AStoredHistoryOpensWithItsLatestSearchWhichIsNotAddedAgain)
         EXPECT_EQ(d.cmbSearchString->Text(), QStringLiteral("pension"));
         EXPECT_EQ(d.cmbSearchString->ListCount(), 2);
         EXPECT_TRUE(d.buttonEnabled(0));
+        // The field has the focus and its text is selected.
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+        EXPECT_EQ(QApplication::focusWidget(), d.cmbSearchString);
+        EXPECT_EQ(d.cmbSearchString->lineEdit()->selectedText(), QStringLiteral("pension"));
+        // Enter where the reader is: the key reaches the dialog first.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(d.lstResults->ListCount(), 1);
         click(d.picButton[0]);
         EXPECT_EQ(lines(d), QStringList{QStringLiteral("Topic 5")});
         EXPECT_EQ(d.cmbSearchString->ListCount(), 2) << "a picked search is not added";
