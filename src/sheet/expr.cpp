@@ -115,8 +115,10 @@ Expr* place(CompactTree& tree, size_t& nextSlot, Expr& src)
     dst.isRange = src.isRange;
     dst.sheet = src.sheet;
     dst.range = src.range;
-    dst.number = src.number;
-    dst.function = src.function;
+    if (src.kind == Expr::Kind::Call)
+        dst.function = src.function;
+    else
+        dst.number = src.number;
     if (!src.text.isEmpty() || src.kind == Expr::Kind::Text)
         dst.text = src.text.get();
     const auto n = static_cast<uint32_t>(src.args.size());

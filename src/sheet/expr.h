@@ -99,9 +99,11 @@ struct Expr
     // a sheet that does not exist (evaluates to #REF!).
     int sheet = 0;
     CellRange range;
-    double number = 0;
-    // Call: the function, or nullptr for an unknown name (evaluates to #NAME?).
-    const FunctionInfo* function = nullptr;
+    union {
+        double number = 0; // Number
+        // Call: the function, or nullptr for an unknown name (evaluates to #NAME?).
+        const FunctionInfo* function;
+    };
     ExprList args;
     ExprText text;
 };
