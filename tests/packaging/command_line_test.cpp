@@ -41,7 +41,8 @@ Outcome run(const QString& command, const QStringList& args,
 
 const QStringList kInstalled = {"varnelle", "varnelle-setup", "varnelle-titlec", "varnelle-title",
                                 "varnelle-sheet"};
-const QStringList kCommands = kInstalled + QStringList{"varnelle-layoutgen", "mediagen"};
+const QStringList kCommands =
+    kInstalled + QStringList{"varnelle-layoutgen", "mediagen", "varnelle-mainart"};
 
 } // namespace
 
