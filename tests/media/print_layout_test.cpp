@@ -154,6 +154,9 @@ TEST_F(PrintLayout, TopicThenDetailsOneEmptyLineApart)
     ASSERT_EQ(lines.size(), 6u);
     expectHeaderAndFooter(pages[0], lines.front(), lines.back());
     EXPECT_NEAR(lines[1].yMin, kMargin, 3) << "the topic starts at the page's top";
+    // The heading keeps the room from its body that the two regions have
+    // on screen: two margins of 6 pixels, 9 points.
+    EXPECT_NEAR(lines[2].yMin - lines[1].yMax, 9, 1.5);
     for (size_t i = 1; i + 1 < lines.size(); ++i)
         expectInsidePage(pages[0], lines[i]);
 
