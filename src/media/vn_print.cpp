@@ -35,6 +35,7 @@ bool VNPrint::DoPrint(const QList<QObject*>& colPrintObjects, int16_t nPrinter,
         return false;
     }
     printer.setScaleMode(platform::Printer::kPixels);
+    printer.setDocName(sHeaderText);
 
     // Half an inch on every side.
     const double marginX = 1440 / printer.TwipsPerPixelX() / 2;

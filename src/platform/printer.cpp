@@ -151,6 +151,13 @@ void Printer::setPdfFileName(const QString& path)
         m_device.reset();
 }
 
+void Printer::setDocName(const QString& name)
+{
+    m_docName = name;
+    if (m_device && !m_painter)
+        m_device->setDocName(m_docName.isEmpty() ? QStringLiteral("Varnelle") : m_docName);
+}
+
 void Printer::makeDevice()
 {
     if (m_device)
@@ -165,7 +172,7 @@ void Printer::makeDevice()
         m_device = std::make_unique<QPrinter>(QPrinter::HighResolution);
         m_device->setPrinterName(m_entry.DeviceName);
     }
-    m_device->setDocName(QStringLiteral("Varnelle"));
+    m_device->setDocName(m_docName.isEmpty() ? QStringLiteral("Varnelle") : m_docName);
     m_device->setResolution(kResolution);
     // Positions count from the corner of the sheet: the margins the program
     // sets are measured from the paper's edges.
@@ -178,7 +185,10 @@ bool Printer::begin()
         return m_painter->isActive();
     makeDevice();
     m_painter = std::make_unique<QPainter>();
-    if (!m_painter->begin(m_device.get())) {
+    // A queue that has gone since the list was made: Qt would take the
+    // default queue instead, a printer the user did not choose.
+    const bool queueThere = m_entry.pdf || m_device->printerName() == m_entry.DeviceName;
+    if (!queueThere || !m_painter->begin(m_device.get())) {
         m_failed = true;
         return false;
     }

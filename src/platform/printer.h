@@ -80,6 +80,9 @@ public:
     // The file the "Save as PDF" entry writes its next job to.
     void setPdfFileName(const QString& path);
     QString pdfFileName() const { return m_pdfFile; }
+    // The name of the next job, as the print system's queue and a PDF's
+    // title show it ("Varnelle" unless told).
+    void setDocName(const QString& name);
 
     int ScaleMode() const { return m_scaleMode; }
     void setScaleMode(int mode); // kTwips or kPixels; others change nothing
@@ -131,6 +134,7 @@ private:
 
     PrinterEntry m_entry;
     QString m_pdfFile;
+    QString m_docName;
     std::unique_ptr<QPrinter> m_device;
     std::unique_ptr<QPainter> m_painter;
     std::unique_ptr<hypertext::PrintSurface> m_surface;

@@ -100,6 +100,19 @@ inline std::vector<PdfPage> readPdf(const QString& path)
     return pages;
 }
 
+// The title in a PDF's document information (pdfinfo).
+inline QString pdfTitle(const QString& path)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {path});
+    if (!p.waitForFinished(30000))
+        return {};
+    for (const QString& row : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
+        if (row.startsWith(QStringLiteral("Title:")))
+            return row.mid(6).trimmed();
+    return {};
+}
+
 // The names of the fonts a PDF uses (pdffonts), e.g. "LiberationSans".
 inline QStringList pdfFonts(const QString& path)
 {

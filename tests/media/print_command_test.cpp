@@ -96,6 +96,8 @@ TEST_F(PrintCommand, SaveAsPdfPrintsWhatTheStoryboardShowsUnderTheNotice)
                            "Write your goals down. Why.", "Written goals are kept.", "net worth",
                            PrintFooterNotice()}));
     EXPECT_EQ(w.lblTitleBar->Caption(), QStringLiteral("Setting your goals"));
+    EXPECT_EQ(pdfTitle(pdfAnswer + QStringLiteral(".pdf")),
+              QStringLiteral("Varnelle: Setting your goals"));
 
     ASSERT_FALSE(seen.empty());
     EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](const Seen& s) {

@@ -240,6 +240,15 @@ QStringList PrivateCups::queues() const
     return QString::fromLocal8Bit(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }
 
+int PrivateCups::jobsTaken(const QString& queue) const
+{
+    QProcess p;
+    p.start(m_lpstat, {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o"), queue});
+    p.waitForFinished(20000);
+    return int(
+        QString::fromLocal8Bit(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts).size());
+}
+
 QStringList PrivateCups::jobFiles(const QString& queue) const
 {
     QDir d(outFolder(queue));

@@ -34,6 +34,9 @@ public:
     bool setDefault(const QString& name);
     QStringList queues() const;
 
+    // The jobs the print system has taken for a queue, finished or not (a
+    // job is taken before the program's print command returns).
+    int jobsTaken(const QString& queue) const;
     // The files of the jobs a queue has received so far, oldest first.
     QStringList jobFiles(const QString& queue) const;
     // Waits (at most timeoutMs) until the queue has received count jobs;

@@ -124,7 +124,7 @@ TEST_F(PrinterChoice, APrinterAddedBetweenTwoPrintsIsListedTheSecondTime)
     EXPECT_EQ(listed[2], (QStringList{"Garage", "Save as PDF"}));
     // The default, wherever it stands in the list; once it is gone, the first.
     EXPECT_EQ(preselected, (std::vector<int>{0, 1, 0}));
-    EXPECT_TRUE(cups.jobFiles(QStringLiteral("Office")).isEmpty()) << "Cancel prints nothing";
+    EXPECT_EQ(cups.jobsTaken(QStringLiteral("Garage")), 0) << "Cancel prints nothing";
 }
 
 TEST_F(PrinterChoice, AJobForAQueueReachesThePrintSystem)
@@ -142,7 +142,8 @@ TEST_F(PrinterChoice, AJobForAQueueReachesThePrintSystem)
     EXPECT_TRUE(suggestions.isEmpty()) << "a queue needs no file";
     const QString job = cups.waitForJob(QStringLiteral("Office"), 1);
     ASSERT_FALSE(job.isEmpty()) << "no job arrived";
-    EXPECT_TRUE(cups.jobFiles(QStringLiteral("Den")).isEmpty());
+    EXPECT_EQ(cups.jobsTaken(QStringLiteral("Den")), 0);
+    EXPECT_EQ(cups.jobsTaken(QStringLiteral("Office")), 1);
     const auto pages = readPdf(job);
     ASSERT_EQ(pages.size(), 1u);
     const auto lines = pages[0].lines();
@@ -152,4 +153,24 @@ TEST_F(PrinterChoice, AJobForAQueueReachesThePrintSystem)
     EXPECT_EQ(lines.back().text, PrintFooterNotice());
     // Centred on the queue's paper, whatever its size.
     EXPECT_NEAR((lines.front().xMin + lines.front().xMax) / 2, pages[0].width / 2, 0.5);
+}
+
+TEST_F(PrinterChoice, AQueueGoneBeforeTheJobGetsNoJobAndNoOtherQueueDoes)
+{
+    REQUIRE_PRIVATE_CUPS();
+    PrivateCups& cups = PrivateCups::shared();
+    ASSERT_TRUE(cups.addQueue(QStringLiteral("Den")));
+    ASSERT_TRUE(cups.addQueue(QStringLiteral("Office")));
+    ASSERT_TRUE(cups.setDefault(QStringLiteral("Den")));
+    app::strStoryboard = QStringLiteral("m1_sb100");
+    frmMain& w = open();
+    print(w, [&cups](frmSelectPrinter& dlg) {
+        choose(dlg, QStringLiteral("Office"));
+        cups.removeQueue(QStringLiteral("Office"));
+        clickOK(dlg);
+    });
+    EXPECT_TRUE(suggestions.isEmpty());
+    EXPECT_EQ(cups.jobsTaken(QStringLiteral("Den")), 0)
+        << "the job went to a printer the user did not choose";
+    EXPECT_EQ(cups.jobsTaken(QStringLiteral("Office")), 0);
 }
