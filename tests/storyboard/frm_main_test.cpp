@@ -5,6 +5,7 @@
 #include "app/sounds.h"
 #include "main_window_fixture.h"
 #include "platform/process.h"
+#include "platform/trace.h"
 #include "storyboard/frm_resources.h"
 
 #include <QAccessible>
@@ -438,4 +439,31 @@ TEST_F(MainWindow, DraggingTheKnobScrollsTheTopicAndItsOwnScrollingMovesTheKnob)
     QTest::mouseClick(w.imgMVMasterDown, Qt::LeftButton);
     EXPECT_GT(body->yPos(), 0);
     EXPECT_EQ(bar.Value(), body->yPos());
+}
+
+TEST_F(MainWindow, ATraceFollowsAUsersClicks)
+{
+    QStringList trace;
+    platform::setTraceObserver([&](const QString& word, const QString& text) {
+        if (word != u"media")
+            trace << word + u' ' + text;
+    });
+    app::strStoryboard = QStringLiteral("m1_sb100");
+    frmMain& w = open();
+    expose(w);
+    QTest::mouseClick(w.imgRight, Qt::LeftButton);
+    QTest::mouseClick(w.imgBtnTOC, Qt::LeftButton);
+    QTest::mouseClick(w.imgBookmark, Qt::LeftButton);
+    graphicalAnswers = {1};
+    answeringBoxes([&] { QTest::mouseClick(w.imgBtnExit, Qt::LeftButton); });
+    platform::setTraceObserver(nullptr);
+    QStringList path;
+    for (const QString& t : trace)
+        if (t.startsWith(u"jump") || t.startsWith(u"msgbox") || t.startsWith(u"answer") ||
+            t.endsWith(u"frmMain"))
+            path << t;
+    EXPECT_EQ(path, (QStringList{"load frmMain", "jump m1_sb100", "show frmMain", "jump m1_sb110",
+                                 "jump m0_sb000", "jump m1_sb110",
+                                 "msgbox Are you sure you want to exit Varnelle?\t292\tVarnelle",
+                                 "answer 7"}));
 }
