@@ -5,6 +5,7 @@
 #include "platform/slider.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -12,6 +13,7 @@ constexpr int kLeftButton = 1;
 
 // Scroll codes of the pane.
 constexpr int16_t kLineUp = 0;
+constexpr int16_t kLineDown = 1;
 constexpr int16_t kPageUp = 2;
 constexpr int16_t kPageDown = 3;
 constexpr int16_t kThumbPosition = 4;
@@ -42,6 +44,7 @@ void PaneScrollHandler::Connect()
                 [this](int, int, int x, int y) { SliderMouseMove(trackPos(x, y)); });
         connect(track, &platform::Slider::MouseUp, this,
                 [this](int button, int, int x, int y) { SliderMouseUp(button, trackPos(x, y)); });
+        connect(track, &platform::Slider::MouseWheel, this, &PaneScrollHandler::SliderWheel);
     }
 }
 
@@ -118,6 +121,17 @@ void PaneScrollHandler::SliderMouseUp(int button, int16_t nPos)
         m_bar.setValue(m_pane.ScrollY(code, 0, true));
     }
     m_dragging = false;
+}
+
+void PaneScrollHandler::SliderWheel(int notches)
+{
+    if (notches == 0)
+        return;
+    const int16_t code = notches > 0 ? kLineUp : kLineDown;
+    int32_t r = m_bar.Value();
+    for (int i = 0; i < 3 * std::abs(notches); ++i)
+        r = m_pane.ScrollY(code, 0, true);
+    m_bar.setValue(r);
 }
 
 void PaneScrollHandler::PaneScrolled()

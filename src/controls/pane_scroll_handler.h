@@ -50,6 +50,10 @@ public:
     void SliderMouseMove(int16_t nPos);
     void SliderMouseUp(int button, int16_t nPos);
 
+    // The wheel over the slider: three lines a notch (positive notches up),
+    // as over the pane itself; the knob goes where the pane went.
+    void SliderWheel(int notches);
+
     // The pane scrolled by itself (keys, wheel): the knob follows while the
     // bar is shown.
     void PaneScrolled();

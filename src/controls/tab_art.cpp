@@ -10,6 +10,8 @@
 #include <QPainterPath>
 #include <array>
 #include <cmath>
+#include <map>
+#include <utility>
 
 namespace art {
 
@@ -66,12 +68,8 @@ QFont captionFont(qreal room)
     return f;
 }
 
-} // namespace
-
-QPixmap TabFace(int picture)
+QPixmap paintTabFace(int picture)
 {
-    if (picture < 1 || picture > 16)
-        return {};
     const int tab = (picture - 1) / 4;
     const int look = (picture - 1) % 4 + 1;
     const bool selected = look == 1 || look == 4;
@@ -145,6 +143,23 @@ QPixmap TabFace(int picture)
     p.setPen(ink);
     p.drawText(text, Qt::AlignCenter, caption);
     return pm;
+}
+
+} // namespace
+
+QPixmap TabFace(int picture)
+{
+    if (picture < 1 || picture > 16)
+        return {};
+    // Painting a face takes most of a millisecond and the mouse asks for five
+    // at a time; each is painted once for each pixel ratio.
+    static std::map<std::pair<int, qreal>, QPixmap> painted;
+    const auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    const auto key = std::make_pair(picture, app ? app->devicePixelRatio() : 1.0);
+    auto it = painted.find(key);
+    if (it == painted.end())
+        it = painted.emplace(key, paintTabFace(picture)).first;
+    return it->second;
 }
 
 } // namespace art

@@ -52,6 +52,8 @@ protected:
     QVariant loadResource(int type, const QUrl& name) override;
 
 private:
+    void useStyleSheetSizes();
+
     const TitleFile* m_title;
     bool m_blank;
     QHash<QString, QImage> m_pictures;

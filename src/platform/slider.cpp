@@ -5,6 +5,7 @@
 #include <QAccessibleWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -262,6 +263,18 @@ void Slider::mouseReleaseEvent(QMouseEvent* e)
 {
     const QPoint at = e->position().toPoint();
     emit MouseUp(buttonCode(e->button()), shiftCode(e->modifiers()), at.x(), at.y());
+}
+
+void Slider::wheelEvent(QWheelEvent* e)
+{
+    // A notch is 120; a horizontal wheel counts for a horizontal slider.
+    const QPoint d = e->angleDelta();
+    m_wheel += m_orientation == kHorizontal && d.x() != 0 ? d.x() : d.y();
+    const int notches = m_wheel / 120;
+    m_wheel -= notches * 120;
+    if (notches != 0)
+        emit MouseWheel(notches);
+    e->accept();
 }
 
 } // namespace platform

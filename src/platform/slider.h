@@ -88,12 +88,17 @@ signals:
     // that went down on it is held, wherever the mouse goes.
     void MouseMove(int button, int shift, int x, int y);
     void MouseUp(int button, int shift, int x, int y);
+    // The wheel turned over the slider by whole notches: positive away from
+    // the user (up or left), negative towards. Fine-grained wheels add up
+    // to a notch first.
+    void MouseWheel(int notches);
 
 protected:
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
 
 private:
     void place();
@@ -107,6 +112,7 @@ private:
     int32_t m_value = 0;
     int32_t m_min = 0;
     int32_t m_max = 10;
+    int m_wheel = 0; // eighths of a degree not yet a whole notch
 };
 
 } // namespace platform

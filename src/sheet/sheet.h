@@ -128,6 +128,10 @@ public:
     CellRange selection() const { return m_selection; }
     void setSelection(const CellRange& r);
 
+    // Display settings: grid lines between the cells (off unless asked for).
+    bool showGridLines() const { return m_showGridLines; }
+    void setShowGridLines(bool on) { m_showGridLines = on; }
+
     const std::vector<CheckBox>& checkBoxes() const { return m_checkBoxes; }
     const CheckBox* checkBox(int id) const;
     // Adds or replaces (same id) a check box.
@@ -150,6 +154,7 @@ private:
     int m_leftColumn = 1;
     CellAddress m_active;
     CellRange m_selection;
+    bool m_showGridLines = false;
     std::vector<CheckBox> m_checkBoxes;
 };
 

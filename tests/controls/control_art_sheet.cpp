@@ -4,6 +4,9 @@
 // horizontal slider dressed with them. Run it at each device pixel ratio:
 //   QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 control_art_sheet out.png [zoom]
 // The optional zoom enlarges the sheet without smoothing, pixel for pixel.
+// With --show as the last argument the sheet stays on screen until closed,
+// for a look at it through the accessibility tree.
+#include "controls/c_tab_strip.h"
 #include "controls/g_scroll_bar.h"
 #include "controls/scroll_bar_art.h"
 #include "controls/tab_art.h"
@@ -25,6 +28,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: control_art_sheet OUT.png [ZOOM]\n");
         return 2;
     }
+    const bool stay = argc > 2 && QString::fromLocal8Bit(argv[argc - 1]) == QLatin1String("--show");
     const int zoom = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 1;
     const qreal r = app.devicePixelRatio();
 
@@ -41,6 +45,8 @@ int main(int argc, char** argv)
             auto* face = new platform::PictureBox(&sheet);
             face->Move((6 + (k - 1) * 104) * 15, (6 + t * 47) * 15, 98 * 15, 41 * 15);
             face->setPicture(art::TabFace(4 * t + k));
+            face->setAccessibleName(CTabStrip::TabName(t));
+            face->setAccessibleDescription(CTabStrip::TabDescription(t));
         }
     }
     // Arrows released and pressed, tracks and knob, in a row beneath.
@@ -106,5 +112,6 @@ int main(int argc, char** argv)
         return 1;
     }
     std::printf("%s: %dx%d at pixel ratio %g\n", argv[1], img.width(), img.height(), r);
-    return 0;
+    std::fflush(stdout);
+    return stay ? app.exec() : 0;
 }

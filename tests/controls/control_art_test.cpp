@@ -58,6 +58,8 @@ TEST(ControlArt, TabFacesAreNumberedByTabAndLook)
             looks.push_back(img);
         }
     }
+    // Faces are painted once and handed out again.
+    EXPECT_EQ(art::TabFace(7).cacheKey(), art::TabFace(7).cacheKey());
     // A face shows its own word: the tabs' pictures in one look all differ.
     for (int k = 1; k <= 4; ++k)
         for (int t = 1; t < 4; ++t)

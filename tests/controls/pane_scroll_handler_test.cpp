@@ -3,8 +3,10 @@
 #include "platform/controls.h"
 #include "platform/slider.h"
 
+#include <QApplication>
 #include <QStringList>
 #include <QTest>
+#include <QWheelEvent>
 #include <algorithm>
 #include <memory>
 
@@ -225,6 +227,20 @@ TEST_F(PaneScrollTest, OnlyTheLeftButtonActsOnTheTrack)
     // not page either.
     handler.SliderMouseUp(1, 150);
     EXPECT_TRUE(pane.calls.isEmpty());
+}
+
+TEST_F(PaneScrollTest, TheWheelOverTheBarScrollsThreeLinesANotch)
+{
+    fit();
+    QWheelEvent towards(QPointF(8, 100), QPointF(8, 100), QPoint(), QPoint(0, -120), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(track, &towards);
+    EXPECT_EQ(pane.calls, QStringList(3, "ScrollY(1,0,1)"));
+    EXPECT_EQ(bar.Value(), 30);
+    pane.calls.clear();
+    handler.SliderWheel(2);
+    EXPECT_EQ(pane.calls, QStringList(6, "ScrollY(0,0,1)"));
+    EXPECT_EQ(bar.Value(), 0);
 }
 
 TEST_F(PaneScrollTest, ThePanesOwnScrollingMovesTheKnobWhileTheBarIsShown)

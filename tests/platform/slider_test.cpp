@@ -2,10 +2,12 @@
 
 #include <QAccessible>
 #include <QAccessibleValueInterface>
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -152,6 +154,30 @@ TEST_F(SliderTest, ReportsTheMouseInPixelsAndLeavesItsValueAlone)
     ASSERT_EQ(up.count(), 2);
     EXPECT_EQ(up[0], (QList<QVariant>{1, 1, 6, 170}));
     EXPECT_EQ(slider->Value(), 5);
+}
+
+TEST_F(SliderTest, TheWheelIsReportedInWholeNotches)
+{
+    dress();
+    QSignalSpy wheel(slider, &Slider::MouseWheel);
+    const auto turn = [this](QPoint delta) {
+        QWheelEvent e(QPointF(5, 50), QPointF(5, 50), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(slider, &e);
+    };
+    turn({0, 60}); // half a notch: nothing yet
+    EXPECT_EQ(wheel.count(), 0);
+    turn({0, 60});
+    turn({0, -240});
+    turn({40, 0}); // sideways does not count for a vertical slider
+    ASSERT_EQ(wheel.count(), 2);
+    EXPECT_EQ(wheel[0][0], 1);
+    EXPECT_EQ(wheel[1][0], -2);
+    slider->setOrientation(Slider::kHorizontal);
+    turn({-120, 0});
+    ASSERT_EQ(wheel.count(), 3);
+    EXPECT_EQ(wheel[2][0], -1);
+    EXPECT_EQ(slider->Value(), 0);
 }
 
 TEST_F(SliderTest, ScreenReadersSeeAScrollBarWithItsValue)

@@ -114,7 +114,9 @@ const char* typeName(const sheet::Value& v)
 void dumpSheet(const sheet::Workbook& wb, int n)
 {
     const sheet::Sheet& s = wb.sheet(n);
-    out(QStringLiteral("== sheet %1 \"%2\"").arg(n).arg(s.name()));
+    out(QStringLiteral("== sheet %1 \"%2\"%3")
+            .arg(n)
+            .arg(s.name(), s.showGridLines() ? QStringLiteral(" gridlines") : QString()));
     for (const auto& [k, c] : s.cells()) {
         const QString display = sheet::NumberFormat(c.style.numberFormat).format(c.value).text;
         out(QStringLiteral("%1\t%2\t%3\t%4\t%5\t[%6]")
