@@ -3,51 +3,12 @@
 #include "platform/controls.h"
 
 #include <QAccessibleWidget>
-#include <QTimer>
 
 namespace platform {
 
 namespace {
 
-constexpr const char* kButtonProperty = "varnelleAccessibleButton";
 constexpr const char* kWindowProperty = "varnelleAccessibleWindow";
-
-class PictureButtonAccessible : public QAccessibleWidget
-{
-public:
-    explicit PictureButtonAccessible(PictureBox* picture)
-        : QAccessibleWidget(picture, QAccessible::Button)
-    {
-    }
-
-    QStringList actionNames() const override
-    {
-        return widget()->isEnabled() ? QStringList{pressAction()} : QStringList{};
-    }
-
-    // The click comes after the request returns: what it opens (a modal
-    // question) must not hold up the caller.
-    void doAction(const QString& actionName) override
-    {
-        auto* picture = static_cast<PictureBox*>(widget());
-        if (actionName != pressAction() || !picture->isEnabled() || !picture->isVisible())
-            return;
-        QTimer::singleShot(0, picture, [picture] {
-            if (!picture->isEnabled() || !picture->isVisible())
-                return;
-            emit picture->MouseDown();
-            emit picture->MouseUp();
-            emit picture->Click();
-        });
-    }
-
-    QAccessible::State state() const override
-    {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.focusable = false;
-        return s;
-    }
-};
 
 class WindowAccessible : public QAccessibleWidget
 {
@@ -64,9 +25,6 @@ public:
 
 QAccessibleInterface* factory(const QString&, QObject* object)
 {
-    auto* picture = qobject_cast<PictureBox*>(object);
-    if (picture && picture->property(kButtonProperty).toBool())
-        return new PictureButtonAccessible(picture);
     if (auto* w = qobject_cast<QWidget*>(object); w && w->isWindow()) {
         const QVariant kind = w->property(kWindowProperty);
         if (kind.isValid())
@@ -89,8 +47,7 @@ void installFactory()
 
 void setAccessibleButton(PictureBox& picture, const QString& name, const QString& description)
 {
-    installFactory();
-    picture.setProperty(kButtonProperty, true);
+    // A named picture is a push button (platform/controls.cpp).
     picture.setAccessibleName(name);
     picture.setAccessibleDescription(description);
 }

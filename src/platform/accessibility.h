@@ -1,7 +1,7 @@
 // The program's windows and picture buttons as assistive technology sees
 // them: a window is a frame (or a dialog) with its caption as its name; a
 // picture button is a push button with a name (the word on its face), a
-// description, and a press action that acts like a click with the mouse.
+// description, and a press action that clicks it.
 #pragma once
 
 #include <QString>
@@ -12,8 +12,8 @@ namespace platform {
 
 class PictureBox;
 
-// Marks a picture as a button and names it. The press action sends the
-// picture's mouse down, mouse up and click, as a click with the mouse does.
+// Names a picture button and describes what it does: a named picture is a
+// push button whose press action is its click.
 void setAccessibleButton(PictureBox& picture, const QString& name, const QString& description);
 
 // Makes a top-level window a frame (dialog = false) or a dialog for

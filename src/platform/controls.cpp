@@ -5,6 +5,7 @@
 #include <QAccessibleWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <cmath>
 
 namespace platform {
@@ -86,13 +87,21 @@ public:
             return QAccessibleWidget::actionNames();
         return QStringList{pressAction()} + QAccessibleWidget::actionNames();
     }
+    // The click comes once the request has returned, so that what it opens
+    // (a modal window) does not hold up the caller (a screen reader waits
+    // for its answer).
     void doAction(const QString& action) override
     {
         if (action == pressAction() && isButton() && widget()->isEnabled() &&
-            widget()->isVisible())
-            static_cast<PictureBox*>(widget())->click();
-        else
+            widget()->isVisible()) {
+            auto* picture = static_cast<PictureBox*>(widget());
+            QTimer::singleShot(0, picture, [picture] {
+                if (picture->isEnabled() && picture->isVisible())
+                    picture->click();
+            });
+        } else {
             QAccessibleWidget::doAction(action);
+        }
     }
 
 private:

@@ -599,6 +599,7 @@ TEST_F(PresentationFixture, ButtonsAreNamedPushButtonsThatCanBePressed)
     QAccessible::queryAccessibleInterface(pres->imgNext)
         ->actionInterface()
         ->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::processEvents(); // the press acts once the request has returned
     EXPECT_EQ(pres->intSegment, 4);
     EXPECT_TRUE(pres->bStepRequested);
     // A picture without a name is no button.
