@@ -473,8 +473,12 @@ void frmMain::SelectTab(int index)
 
 void frmMain::setTabPicture(int tab, int picture)
 {
-    if (tab >= 0 && tab < int(imgTab.size()))
-        imgTab[size_t(tab)]->setPicture(art::TabFace(picture));
+    if (tab < 0 || tab >= int(imgTab.size()))
+        return;
+    // A face that is already there is not painted again.
+    const QPixmap face = art::TabFace(picture);
+    if (imgTab[size_t(tab)]->Picture().cacheKey() != face.cacheKey())
+        imgTab[size_t(tab)]->setPicture(face);
 }
 
 void frmMain::JumpToStoryboard(const QString& key)
@@ -500,21 +504,14 @@ void frmMain::setButtonFace(Button button, Face face)
         {imgBtnBinder, &res.imgBinderUp, &res.imgBinderFocus, &res.imgBinderDown},
     };
     const Faces& f = faces[int(button)];
-    switch (face) {
-    case Face::Up:
-        f.control->setPicture(*f.up);
-        break;
-    case Face::Focus:
-        f.control->setPicture(*f.focus);
-        break;
-    case Face::Down:
-        f.control->setPicture(*f.down);
-        break;
-    case Face::Disabled:
-        if (button == Button::Binder)
-            f.control->setPicture(res.imgBinderDisabled);
-        break;
-    }
+    const QPixmap* picture = face == Face::Up           ? f.up
+                             : face == Face::Focus      ? f.focus
+                             : face == Face::Down       ? f.down
+                             : button == Button::Binder ? &res.imgBinderDisabled
+                                                        : nullptr;
+    // A face that is already there is not painted again.
+    if (picture && f.control->Picture().cacheKey() != picture->cacheKey())
+        f.control->setPicture(*picture);
 }
 
 int frmMain::mouseOverNumber(const QObject* control) const
