@@ -10,6 +10,7 @@
 #include "platform/hypertext_accessible.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
+#include "storyboard/calculator_rules.h"
 #include "storyboard/frm_resources.h"
 #include "storyboard/main_window_art.h"
 
@@ -54,19 +55,6 @@ bool shown(const QWidget* w)
 {
     return w && !w->isHidden();
 }
-
-// The calculator palette: entries 17 to 56 of the workbook, as red, green
-// and blue.
-constexpr uint8_t kCalculatorPalette[40][3] = {
-    {231, 239, 173}, {222, 231, 165}, {239, 239, 181}, {214, 222, 156}, {206, 214, 148},
-    {57, 90, 156},   {57, 66, 66},    {41, 156, 123},  {41, 148, 115},  {41, 74, 16},
-    {41, 66, 16},    {33, 66, 115},   {16, 140, 99},   {16, 132, 99},   {16, 132, 90},
-    {16, 49, 99},    {16, 33, 66},    {16, 24, 33},    {0, 33, 82},     {0, 16, 41},
-    {115, 107, 99},  {115, 99, 99},   {115, 99, 74},   {222, 206, 222}, {115, 99, 66},
-    {107, 99, 115},  {107, 99, 99},   {107, 90, 99},   {107, 90, 90},   {107, 82, 74},
-    {107, 82, 57},   {107, 74, 57},   {99, 189, 57},   {99, 156, 49},   {99, 82, 90},
-    {99, 74, 74},    {90, 82, 90},    {255, 231, 156}, {255, 255, 90},  {255, 214, 140},
-};
 
 } // namespace
 
@@ -377,10 +365,7 @@ void frmMain::Form_Activate()
 
 void frmMain::setCalculatorPalette()
 {
-    for (int i = 0; i < 40; ++i) {
-        const auto& c = kCalculatorPalette[i];
-        ssObject->setPaletteEntry(17 + i, uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2]);
-    }
+    calculator::setCalculatorPalette(*ssObject);
 }
 
 // ------------------------------------------------------------ the model
