@@ -1,27 +1,98 @@
-// varnelle-titlec -o TITLE [--home DIR] [--name NAME] SOURCE...
+// varnelle-titlec -o TITLE [--home DIR] [--name NAME] [--layout TOPICS.csv] SOURCE...
 // Compiles topic sources into a title file. Every problem is printed as
 // "file:line: message"; any problem leaves the output untouched and exits 1.
+// With --layout (the Topics sheet of an element layout table as CSV), each
+// storyboard's topic is laid out in its pane and reported when it is too
+// tall to scroll to its end.
 #include "hypertext/title_compiler.h"
 
-#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
 #include <QStringList>
+#include <QTextStream>
 #include <cstdio>
 
 namespace {
 
 int usage()
 {
-    std::fputs("usage: varnelle-titlec -o TITLE [--home DIR] [--name NAME] SOURCE...\n", stderr);
+    std::fputs("usage: varnelle-titlec -o TITLE [--home DIR] [--name NAME] "
+               "[--layout TOPICS.csv] SOURCE...\n",
+               stderr);
     return 2;
+}
+
+// The fields of one CSV line; double quotes keep commas inside a field.
+QStringList csvFields(const QString& line)
+{
+    QStringList out;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        if (quoted) {
+            if (c == u'"' && i + 1 < line.size() && line[i + 1] == u'"') {
+                field += c;
+                ++i;
+            } else if (c == u'"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == u'"') {
+            quoted = true;
+        } else if (c == u',') {
+            out << field;
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    out << field;
+    return out;
+}
+
+// Reads the storyboards' panes from the Topics sheet: key in column B,
+// width and height in columns I and J, from the second row on.
+bool readPanes(const QString& path, hypertext::TitleCompiler& compiler)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        std::fprintf(stderr, "%s:0: cannot read the layout table\n", qPrintable(path));
+        return false;
+    }
+    QTextStream in(&f);
+    in.readLine();
+    while (!in.atEnd()) {
+        const QStringList row = csvFields(in.readLine());
+        if (row.size() < 10 || row[1].trimmed().isEmpty())
+            continue;
+        compiler.setPaneSize(row[1].trimmed(), QSize(row[8].toInt(), row[9].toInt()));
+    }
+    return true;
+}
+
+QtMessageHandler g_defaultHandler = nullptr;
+
+// A session without a runtime folder is no concern of a compiler.
+void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR")))
+        return;
+    g_defaultHandler(type, context, message);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    g_defaultHandler = qInstallMessageHandler(quietHandler);
+    // Laying topics out needs fonts, not a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    QString output, home, name;
+    QString output, home, name, layout;
     QStringList sources;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -40,6 +111,9 @@ int main(int argc, char** argv)
         } else if (a == u"--name") {
             if (!value(&name))
                 return usage();
+        } else if (a == u"--layout") {
+            if (!value(&layout))
+                return usage();
         } else if (a.startsWith(u'-') && a.size() > 1) {
             return usage();
         } else {
@@ -54,6 +128,8 @@ int main(int argc, char** argv)
         compiler.setHomeDirectory(home);
     if (!name.isEmpty())
         compiler.setTitleName(name);
+    if (!layout.isEmpty() && !readPanes(layout, compiler))
+        return 1;
     for (const QString& s : sources)
         compiler.addSourceFile(s);
     const bool ok = compiler.compile(output);
