@@ -26,6 +26,7 @@ struct Expr
         Binary,
         Call,
         Missing, // an argument left out: PMT(r,n,pv,,1)
+        Array,   // an array constant {1,2;3,4}: its items in args, row by row
     };
     enum class Op : uint8_t { Add, Sub, Mul, Div, Pow, Concat, Eq, Ne, Lt, Le, Gt, Ge };
 
@@ -40,6 +41,8 @@ struct Expr
     int sheet = 0;
     CellRange range;
     bool isRange = false; // written as A1:B2 rather than one cell
+    // Array: items per row (args.size() / columns rows).
+    int columns = 0;
     // Call: the function, or nullptr for an unknown name (evaluates to #NAME?).
     const FunctionInfo* function = nullptr;
     std::vector<std::unique_ptr<Expr>> args;

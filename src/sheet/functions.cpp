@@ -91,9 +91,9 @@ std::optional<ErrorCode> collectNumbers(Evaluator& ev, ArgList args, std::vector
         if (isMissing(args[i]))
             continue;
         const Operand o = ev.operand(*args[i]);
-        if (o.ref) {
+        if (o.isMany()) {
             std::optional<ErrorCode> err;
-            ev.forEachValue(*o.ref, [&](int, int, const Value& v) {
+            ev.forEachValue(o, [&](int, int, const Value& v) {
                 if (err)
                     return;
                 if (v.isNumber())
@@ -160,8 +160,8 @@ Value fnCount(Evaluator& ev, ArgList args)
         if (isMissing(a))
             continue;
         const Operand o = ev.operand(*a);
-        if (o.ref) {
-            ev.forEachValue(*o.ref, [&](int, int, const Value& v) {
+        if (o.isMany()) {
+            ev.forEachValue(o, [&](int, int, const Value& v) {
                 if (v.isNumber())
                     ++n;
             });
@@ -180,8 +180,8 @@ Value fnCountA(Evaluator& ev, ArgList args)
         if (isMissing(a))
             continue;
         const Operand o = ev.operand(*a);
-        if (o.ref)
-            ev.forEachValue(*o.ref, [&](int, int, const Value&) { ++n; });
+        if (o.isMany())
+            ev.forEachValue(o, [&](int, int, const Value&) { ++n; });
         else
             ++n;
     }
@@ -289,8 +289,8 @@ Value logical(Evaluator& ev, ArgList args, bool isAnd)
             any = true;
             result = isAnd ? (result && b) : (result || b);
         };
-        if (o.ref) {
-            ev.forEachValue(*o.ref, [&](int, int, const Value& v) {
+        if (o.isMany()) {
+            ev.forEachValue(o, [&](int, int, const Value& v) {
                 if (v.isBoolean())
                     take(v.asBoolean());
                 else if (v.isNumber())
