@@ -111,6 +111,17 @@ TEST(TitleTools, CompilerGuardsItsSourcesAndMeasuresTopicsInTheirPanes)
     EXPECT_TRUE(r.err.startsWith(a + QStringLiteral(":5: topic m1_sb110 is ")))
         << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(QStringLiteral("in its pane 240 px wide"))) << r.err.toStdString();
+    // A module file of the layout table gives the same panes on its Topics
+    // lines; the lines of other sheets are passed over.
+    const QString module = dir.filePath(QStringLiteral("m1.csv"));
+    write(module, QStringLiteral("# Module 1\n"
+                                 "Topics,m1_sb100,Begin,m1_sb110,master,,16,46,508,330,\"T\",0\n"
+                                 "Graphics,m1_sb110,m1_gr1.bmp,300,46,0,0,0,0,0\n"
+                                 "Topics,m1_sb110,m1_sb100,End,master,,12,46,238,330,\"Long\",0\n"));
+    r = run("varnelle-titlec", {QStringLiteral("-o"), title, QStringLiteral("--layout"), module, a});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("topic m1_sb110 is "))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("in its pane 238 px wide"))) << r.err.toStdString();
     // Without the layout nothing is measured.
     r = run("varnelle-titlec", {QStringLiteral("-o"), title, a});
     EXPECT_EQ(r.code, 0) << r.err.toStdString();

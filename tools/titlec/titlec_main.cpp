@@ -1,9 +1,10 @@
-// varnelle-titlec -o TITLE [--home DIR] [--name NAME] [--layout TOPICS.csv] SOURCE...
+// varnelle-titlec -o TITLE [--home DIR] [--name NAME] [--layout CSV]... SOURCE...
 // Compiles topic sources into a title file. Every problem is printed as
 // "file:line: message"; any problem leaves the output untouched and exits 1.
-// With --layout (the Topics sheet of an element layout table as CSV), each
-// storyboard's topic is laid out in its pane and reported when it is too
-// tall to scroll to its end.
+// With --layout (the Topics sheet of an element layout table as CSV, or a
+// module file whose Topics lines give the same columns), each storyboard's
+// topic is laid out in its pane and reported when it is too tall to scroll
+// to its end.
 #include "hypertext/title_compiler.h"
 
 #include <QFile>
@@ -17,7 +18,7 @@ namespace {
 int usage()
 {
     std::fputs("usage: varnelle-titlec -o TITLE [--home DIR] [--name NAME] "
-               "[--layout TOPICS.csv] SOURCE...\n",
+               "[--layout CSV]... SOURCE...\n",
                stderr);
     return 2;
 }
@@ -52,8 +53,10 @@ QStringList csvFields(const QString& line)
     return out;
 }
 
-// Reads the storyboards' panes from the Topics sheet: key in column B,
-// width and height in columns I and J, from the second row on.
+// Reads the storyboards' panes from Topics rows: key in column B, width and
+// height in columns I and J. Column A is the row count of the sheet, or
+// "Topics" in a module file, whose rows of other sheets are passed over, as
+// are the heading, comments and blank lines.
 bool readPanes(const QString& path, hypertext::TitleCompiler& compiler)
 {
     QFile f(path);
@@ -62,12 +65,19 @@ bool readPanes(const QString& path, hypertext::TitleCompiler& compiler)
         return false;
     }
     QTextStream in(&f);
-    in.readLine();
     while (!in.atEnd()) {
-        const QStringList row = csvFields(in.readLine());
-        if (row.size() < 10 || row[1].trimmed().isEmpty())
+        const QString line = in.readLine();
+        if (line.trimmed().isEmpty() || line.startsWith(u'#'))
             continue;
-        compiler.setPaneSize(row[1].trimmed(), QSize(row[8].toInt(), row[9].toInt()));
+        const QStringList row = csvFields(line);
+        const QString sheet = row[0].trimmed();
+        if (row.size() < 10 || row[1].trimmed().isEmpty() ||
+            (!sheet.isEmpty() && sheet != u"Topics" && sheet.toInt() == 0))
+            continue;
+        bool wide = false, high = false;
+        const QSize pane(row[8].trimmed().toInt(&wide), row[9].trimmed().toInt(&high));
+        if (wide && high && pane.width() > 0)
+            compiler.setPaneSize(row[1].trimmed(), pane);
     }
     return true;
 }
@@ -93,6 +103,7 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     QString output, home, name, layout;
+    QStringList layouts;
     QStringList sources;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
@@ -114,6 +125,7 @@ int main(int argc, char** argv)
         } else if (a == u"--layout") {
             if (!value(&layout))
                 return usage();
+            layouts << layout;
         } else if (a.startsWith(u'-') && a.size() > 1) {
             return usage();
         } else {
@@ -128,8 +140,9 @@ int main(int argc, char** argv)
         compiler.setHomeDirectory(home);
     if (!name.isEmpty())
         compiler.setTitleName(name);
-    if (!layout.isEmpty() && !readPanes(layout, compiler))
-        return 1;
+    for (const QString& l : layouts)
+        if (!readPanes(l, compiler))
+            return 1;
     for (const QString& s : sources)
         compiler.addSourceFile(s);
     const bool ok = compiler.compile(output);

@@ -1,0 +1,78 @@
+#include "canvas.h"
+
+#include "paint.h"
+#include "subcommand.h"
+
+namespace mediagen {
+
+Canvas::Canvas(const QSize& size, const QString& name)
+    : m_name(name), m_image(size, QImage::Format_RGB32)
+{
+    m_image.fill(Qt::black);
+    m_painter = std::make_unique<QPainter>(&m_image);
+    m_painter->setRenderHint(QPainter::Antialiasing);
+    m_painter->setRenderHint(QPainter::TextAntialiasing);
+}
+
+Canvas::~Canvas() = default;
+
+QRectF Canvas::text(const QRectF& box, const QString& text, const TextStyle& style)
+{
+    const FittedText fit = fitText(text, box.size(), style, &m_image);
+    if (!fit.fits) {
+        problem(fit.problem);
+        return {};
+    }
+    QString shown = text;
+    shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    for (const auto& [area, why] : m_clear) {
+        const QRectF used(box.topLeft(), fit.size);
+        // Where the lines will stand once aligned in the box.
+        QRectF placed = used;
+        if (style.alignment & Qt::AlignHCenter)
+            placed.moveLeft(box.left() + (box.width() - fit.size.width()) / 2);
+        else if (style.alignment & Qt::AlignRight)
+            placed.moveLeft(box.right() - fit.size.width());
+        if (style.alignment & Qt::AlignVCenter)
+            placed.moveTop(box.top() + (box.height() - fit.size.height()) / 2);
+        else if (style.alignment & Qt::AlignBottom)
+            placed.moveTop(box.bottom() - fit.size.height());
+        if (placed.intersects(area)) {
+            problem(QStringLiteral("\"%1\" lies under %2").arg(shown, why));
+            return {};
+        }
+    }
+    return drawFitted(*m_painter, box, fit, style);
+}
+
+void Canvas::keepClear(const QRectF& area, const QString& why)
+{
+    m_clear.append({area, why});
+}
+
+void Canvas::problem(const QString& what)
+{
+    m_problems << what;
+}
+
+QImage Canvas::finish()
+{
+    if (m_painter && m_painter->isActive())
+        m_painter->end();
+    return m_image;
+}
+
+int finishPicture(Canvas& c, const QString& path)
+{
+    const QImage img = c.finish();
+    if (!c.problems().isEmpty()) {
+        for (const QString& p : c.problems())
+            fail(c.name() + QStringLiteral(": ") + p);
+        return 1;
+    }
+    if (!saveBmp(img, path))
+        return fail(QStringLiteral("cannot write ") + path);
+    return 0;
+}
+
+} // namespace mediagen
