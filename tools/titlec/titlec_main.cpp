@@ -5,6 +5,7 @@
 // module file whose Topics lines give the same columns), each storyboard's
 // topic is laid out in its pane and reported when it is too tall to scroll
 // to its end.
+#include "cli/command_line.h"
 #include "hypertext/title_compiler.h"
 
 #include <QFile>
@@ -15,13 +16,29 @@
 
 namespace {
 
+QString usageText()
+{
+    return QStringLiteral(
+               "usage: varnelle-titlec -o TITLE [--home DIR] [--name NAME] [--layout CSV]... "
+               "SOURCE...\n"
+               "Compiles topic sources into a title file.\n"
+               "options:\n"
+               "  -o TITLE       the title file to write\n"
+               "  --home DIR     the title's home directory: check that the example and\n"
+               "                 tip pictures the topics name are there\n"
+               "  --name NAME    the title's name, as varnelle-title info shows it\n"
+               "  --layout CSV   a module file of the layout table (or its Topics sheet):\n"
+               "                 report topics too tall to scroll to their end in their\n"
+               "                 storyboard's pane; may be given more than once\n") +
+           cli::commonOptions();
+}
+
 int usage()
 {
-    std::fputs("usage: varnelle-titlec -o TITLE [--home DIR] [--name NAME] "
-               "[--layout CSV]... SOURCE...\n",
-               stderr);
-    return 2;
+    cli::printErr(usageText());
+    return cli::kUsageError;
 }
+
 
 // The fields of one CSV line; double quotes keep commas inside a field.
 QStringList csvFields(const QString& line)
@@ -113,6 +130,14 @@ int main(int argc, char** argv)
             *into = args[++i];
             return true;
         };
+        if (a == u"--help" || a == u"-h") {
+            cli::printOut(usageText());
+            return 0;
+        }
+        if (a == u"--version") {
+            cli::printOut(cli::versionLine(QStringLiteral("varnelle-titlec")));
+            return 0;
+        }
         if (a == u"-o") {
             if (!value(&output))
                 return usage();
@@ -127,7 +152,8 @@ int main(int argc, char** argv)
                 return usage();
             layouts << layout;
         } else if (a.startsWith(u'-') && a.size() > 1) {
-            return usage();
+            return cli::usageError(QStringLiteral("varnelle-titlec"),
+                                   QStringLiteral("unknown option '%1'").arg(a), usageText());
         } else {
             sources << a;
         }
