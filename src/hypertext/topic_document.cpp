@@ -24,8 +24,40 @@ TopicDocument::TopicDocument(const TitleFile* title, const QString& html, QObjec
                                         "h2 { font-size: 13pt; color: #102a6e; }"
                                         "h3 { font-size: 11pt; color: #102a6e; }"));
     setUndoRedoEnabled(false);
-    if (!m_blank)
+    if (!m_blank) {
         setHtml(html);
+        useStyleSheetSizes();
+    }
+}
+
+void TopicDocument::useStyleSheetSizes()
+{
+    // The HTML reader gives heading text a relative size step as well as
+    // the style sheet's point size, and the step wins when the font is
+    // made (an h1 of 10 pt text comes out at 20 pt). Where a point size
+    // is given the step goes, so headings take the sizes of the style.
+    struct Range
+    {
+        int from, to;
+        QTextCharFormat format;
+    };
+    std::vector<Range> ranges;
+    for (QTextBlock b = begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            QTextCharFormat cf = f.charFormat();
+            if (!cf.hasProperty(QTextFormat::FontPointSize) ||
+                !cf.hasProperty(QTextFormat::FontSizeAdjustment))
+                continue;
+            cf.clearProperty(QTextFormat::FontSizeAdjustment);
+            ranges.push_back({f.position(), f.position() + f.length(), cf});
+        }
+    QTextCursor c(this);
+    for (const Range& r : ranges) {
+        c.setPosition(r.from);
+        c.setPosition(r.to, QTextCursor::KeepAnchor);
+        c.setCharFormat(r.format);
+    }
 }
 
 QFont TopicDocument::defaultTopicFont()

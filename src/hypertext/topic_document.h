@@ -61,6 +61,8 @@ protected:
     QVariant loadResource(int type, const QUrl& name) override;
 
 private:
+    void useStyleSheetSizes();
+
     const TitleFile* m_title;
     bool m_blank;
     std::vector<std::pair<int, int>> m_marks; // start and end positions

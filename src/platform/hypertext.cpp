@@ -4,6 +4,7 @@
 #include "hypertext/topic_document.h"
 #include "hypertext/topic_printer.h"
 #include "platform/dos.h"
+#include "platform/picture_file.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -507,8 +508,7 @@ bool HypertextControl::setBackgroundBitmap(const QString& path)
     m_backgroundPath = path;
     m_background = QPixmap();
     const QString host = hostPathOf(path);
-    if (!host.isEmpty())
-        m_background.load(host);
+    m_background = loadWholePicture(host);
     m_nsr->update();
     m_sr->update();
     return !m_background.isNull() || path.isEmpty();

@@ -2,6 +2,21 @@
 
 #include "platform/trace.h"
 
+namespace {
+
+constexpr int kPaneError = 32767;
+
+// The 1-based position of the next single quote at or after start, 0 when
+// there is none.
+qsizetype nextQuote(const QString& text, qsizetype start)
+{
+    if (start < 1 || start > text.size())
+        return 0;
+    return text.indexOf(u'\'', start - 1) + 1;
+}
+
+} // namespace
+
 MVPanes::MVPanes() : mvsSearch(std::make_unique<MVSearch>())
 {
     mvsSearch->Init(this);
@@ -22,7 +37,6 @@ void MVPanes::ReportError(int number, const QString& description, const QString&
 
 bool MVPanes::Add(const QString& sPaneName, platform::HypertextControl* pmvNew)
 {
-    constexpr int kPaneError = 32767;
     auto pane = std::make_shared<MVPane>();
     if (!pane->RegisterMV(pmvNew)) {
         ReportError(kPaneError, QStringLiteral("Call to MVPane.RegisterMV failed!"),
@@ -76,9 +90,64 @@ void MVPanes::RemoveAll()
         Remove(0);
 }
 
+bool MVPanes::SetTopic(const Topic& vTopic, const QString& sPaneName, int16_t nAddrType)
+{
+    const auto fail = [&](const char* description) {
+        ReportError(kPaneError, QString::fromLatin1(description), QStringLiteral("SetTopic"));
+        return false;
+    };
+    if (nAddrType != kContextString && nAddrType != kNothing && nAddrType != kTopicNumber)
+        return fail("Invalid address type passed to SetTopic");
+    const std::shared_ptr<MVPane> pane = Item(sPaneName);
+    if (!pane)
+        return fail("Object variable or With block variable not set");
+    switch (nAddrType) {
+    case kTopicNumber: {
+        int32_t number = 0;
+        if (const auto* n = std::get_if<int32_t>(&vTopic)) {
+            number = *n;
+        } else {
+            bool ok = false;
+            number = std::get<QString>(vTopic).trimmed().toInt(&ok);
+            if (!ok)
+                return fail("Type mismatch");
+        }
+        return pane->GotoTopicIndex(number);
+    }
+    case kContextString: {
+        const auto* n = std::get_if<int32_t>(&vTopic);
+        return pane->GotoTopicContext(n ? QString::number(*n) : std::get<QString>(vTopic));
+    }
+    default:
+        return false;
+    }
+}
+
+bool MVPanes::ParseStringData(const QString& sHotspotData, QString& sTopic, QString& sPane)
+{
+    // Positions are 1-based, 0 meaning "no quote": a missing quote gives a
+    // negative length, which is the failure.
+    qsizetype q1 = nextQuote(sHotspotData, 1);
+    qsizetype q2 = nextQuote(sHotspotData, q1 + 1);
+    const auto piece = [&](QString& out) {
+        const qsizetype length = q2 - q1 - 1;
+        if (length < 0) {
+            ReportError(5, QStringLiteral("Invalid procedure call or argument"),
+                        QStringLiteral("ParseStringData"));
+            return false;
+        }
+        out = sHotspotData.mid(q1, length);
+        return true;
+    };
+    if (!piece(sTopic))
+        return false;
+    q1 = nextQuote(sHotspotData, q2 + 1);
+    q2 = nextQuote(sHotspotData, q1 + 1);
+    return piece(sPane);
+}
+
 int32_t MVPanes::ShowSearchDialog()
 {
-    constexpr int kPaneError = 32767;
     if (!pmvSearch) {
         ReportError(kPaneError, QStringLiteral("NULL pmvSearch control!"),
                     QStringLiteral("ShowSearchDialog"));
@@ -96,7 +165,7 @@ bool MVPanes::LoadSearchHistory(const QString& sINIFile, const QString& sSection
                                 const QString& sEntry)
 {
     if (!mvsSearch) {
-        ReportError(32767, QStringLiteral("Search object not instantiated!"),
+        ReportError(kPaneError, QStringLiteral("Search object not instantiated!"),
                     QStringLiteral("LoadSearchHistory"));
         return false;
     }
@@ -107,7 +176,7 @@ bool MVPanes::SaveSearchHistory(const QString& sINIFile, const QString& sSection
                                 const QString& sEntry)
 {
     if (!mvsSearch) {
-        ReportError(32767, QStringLiteral("Search object not instantiated!"),
+        ReportError(kPaneError, QStringLiteral("Search object not instantiated!"),
                     QStringLiteral("SaveSearchHistory"));
         return false;
     }

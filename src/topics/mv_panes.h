@@ -1,6 +1,7 @@
 // The program's hypertext panes by name ("Master", "Details"; names match
 // without regard to case), the display control that searches run against
-// (the control of the first pane added) and the search object.
+// (the control of the first pane added), the search object, topic
+// addressing in a pane and the reading of a hotspot's text.
 #pragma once
 
 #include "topics/mv_pane.h"
@@ -10,6 +11,7 @@
 #include <QString>
 #include <memory>
 #include <utility>
+#include <variant>
 #include <vector>
 
 class MVPanes
@@ -44,6 +46,21 @@ public:
     // search object.
     bool LoadSearchHistory(const QString& sINIFile, const QString& sSection, const QString& sEntry);
     bool SaveSearchHistory(const QString& sINIFile, const QString& sSection, const QString& sEntry);
+
+    // A topic as SetTopic takes it: a context string or a topic number.
+    using Topic = std::variant<QString, int32_t>;
+    // Address types of SetTopic.
+    static constexpr int16_t kContextString = 0;
+    static constexpr int16_t kNothing = 1;
+    static constexpr int16_t kTopicNumber = 2;
+    // Shows a topic in the pane of that name: by context string (type 0)
+    // or topic number (type 2); type 1 shows nothing. False for type 1, for
+    // an unknown type or pane, and when the pane cannot show topics.
+    bool SetTopic(const Topic& vTopic, const QString& sPaneName, int16_t nAddrType);
+    // Splits a hotspot's text: the first pair of single quotes encloses the
+    // target, the second pair the pane word. False when the quotes do not
+    // pair up (sTopic may be set already).
+    bool ParseStringData(const QString& sHotspotData, QString& sTopic, QString& sPane);
 
     const MVPane::Report& lastReport() const { return m_lastReport; }
 

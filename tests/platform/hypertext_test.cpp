@@ -388,7 +388,8 @@ TEST_F(HypertextControlTest, PrintDrawsTheWholeTopicAndLeavesThePositionBelowIt)
     ASSERT_EQ(mv.setTitleFile(path), 0);
     const QString pdf = dir.filePath(QStringLiteral("p.pdf"));
     MVRect page, current;
-    const MVPoint header{100, 20}, footer{100, 1000};
+    // Header and footer in the margins, clear of the topic's lines.
+    MVPoint header{100, 20}, footer{100, 0};
     int pages = 0;
     {
         QPdfWriter writer(pdf);
@@ -397,6 +398,7 @@ TEST_F(HypertextControlTest, PrintDrawsTheWholeTopicAndLeavesThePositionBelowIt)
         QPainter painter(&writer);
         hypertext::PagedPrintSurface surface(&painter, &writer);
         page = {48, 48, int16_t(writer.width() - 48), int16_t(writer.height() - 48)};
+        footer.y = int16_t(page.bottom + 20);
         current = page;
         EXPECT_EQ(vbPrintMV(mv.lpMVSR(), &surface, &page, &current, &header, QStringLiteral("H"),
                             &footer, QStringLiteral("F")),
