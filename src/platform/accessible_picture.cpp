@@ -4,85 +4,83 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QTimer>
 #include <QVariant>
 
 namespace platform {
 
 namespace {
 
-constexpr const char* kRole = "varnellePictureRole";
-constexpr const char* kChecked = "varnellePictureChecked";
+constexpr const char* kOption = "varnelleAccessibleOption";
+constexpr const char* kChecked = "varnelleOptionChecked";
 
-class AccessiblePicture : public QAccessibleWidget
+class AccessibleOption : public QAccessibleWidget
 {
 public:
-    explicit AccessiblePicture(PictureBox* box)
-        : QAccessibleWidget(box, box->property(kRole).toInt() == int(PictureRole::Option)
-                                     ? QAccessible::RadioButton
-                                     : QAccessible::Button)
+    explicit AccessibleOption(PictureBox* option)
+        : QAccessibleWidget(option, QAccessible::RadioButton)
     {
-        addControllingSignal(QStringLiteral("Click()"));
     }
 
     QAccessible::State state() const override
     {
         QAccessible::State s = QAccessibleWidget::state();
-        if (role() == QAccessible::RadioButton) {
-            s.checkable = true;
-            s.checked = widget()->property(kChecked).toBool();
-        }
+        s.checkable = true;
+        s.checked = widget()->property(kChecked).toBool();
+        s.focusable = false;
         return s;
     }
 
     QStringList actionNames() const override
     {
-        if (!widget()->isEnabled())
-            return {};
-        return {role() == QAccessible::RadioButton ? toggleAction() : pressAction()};
+        return widget()->isEnabled() ? QStringList{toggleAction()} : QStringList{};
     }
 
+    // The click comes after the request returns, as a picture button's.
     void doAction(const QString& action) override
     {
-        if (!widget()->isEnabled() || !actionNames().contains(action))
+        auto* option = static_cast<PictureBox*>(widget());
+        if (action != toggleAction() || !option->isEnabled() || !option->isVisible())
             return;
-        auto* box = static_cast<PictureBox*>(widget());
-        // What a click with the mouse does: down, up, click.
-        emit box->MouseDown();
-        emit box->MouseUp();
-        emit box->Click();
+        QTimer::singleShot(0, option, [option] {
+            if (!option->isEnabled() || !option->isVisible())
+                return;
+            emit option->MouseDown();
+            emit option->MouseUp();
+            emit option->Click();
+        });
     }
 };
 
-QAccessibleInterface* factory(const QString& className, QObject* object)
+QAccessibleInterface* factory(const QString&, QObject* object)
 {
-    auto* box = qobject_cast<PictureBox*>(object);
-    if (className != QLatin1String("platform::PictureBox") || !box ||
-        !box->property(kRole).isValid())
-        return nullptr;
-    return new AccessiblePicture(box);
+    auto* option = qobject_cast<PictureBox*>(object);
+    if (option && option->property(kOption).toBool())
+        return new AccessibleOption(option);
+    return nullptr;
 }
 
 } // namespace
 
-void setAccessiblePicture(PictureBox& box, PictureRole role, const QString& name)
+void setAccessibleOption(PictureBox& option, const QString& name)
 {
     static const bool installed = [] {
         QAccessible::installFactory(factory);
         return true;
     }();
     (void)installed;
-    box.setProperty(kRole, int(role));
-    box.setAccessibleName(name);
+    option.setProperty(kOption, true);
+    option.setAccessibleName(name);
 }
 
-void setAccessibleChecked(PictureBox& box, bool checked)
+void setAccessibleChecked(PictureBox& option, bool checked)
 {
-    if (box.property(kChecked).toBool() == checked)
+    if (option.property(kChecked).toBool() == checked)
         return;
-    box.setProperty(kChecked, checked);
+    option.setProperty(kChecked, checked);
     QAccessible::State changed;
     changed.checked = true;
-    QAccessibleStateChangeEvent e(&box, changed);
+    QAccessibleStateChangeEvent e(&option, changed);
     QAccessible::updateAccessibility(&e);
 }
 

@@ -1,7 +1,7 @@
-// What assistive technology is told about a picture box that acts as a
-// push button or as one option of a choice: its name (the word on the
-// button's face, the text of the option's label), its role, whether it is
-// available or chosen, and a press action that clicks it.
+// What assistive technology is told about a picture box that is one option
+// of a choice: a radio button named by its label's text, whether it is the
+// chosen one, and a toggle action that clicks it. (Picture buttons are
+// accessibility.h's.)
 #pragma once
 
 #include <QString>
@@ -10,13 +10,8 @@ namespace platform {
 
 class PictureBox;
 
-enum class PictureRole {
-    Button, // a push button
-    Option, // one option of a choice (a radio button)
-};
-
-void setAccessiblePicture(PictureBox& box, PictureRole role, const QString& name);
-// Whether an option is the chosen one; announced as a change of state.
-void setAccessibleChecked(PictureBox& box, bool checked);
+void setAccessibleOption(PictureBox& option, const QString& name);
+// Whether the option is the chosen one; announced as a change of state.
+void setAccessibleChecked(PictureBox& option, bool checked);
 
 } // namespace platform

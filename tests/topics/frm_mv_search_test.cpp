@@ -340,6 +340,8 @@ TEST_F(DialogTest, AScreenReaderFindsEveryControlByItsName)
             return a ? a->text(QAccessible::Name) : QStringLiteral("<none>");
         };
         auto role = [](QObject* o) { return QAccessible::queryAccessibleInterface(o)->role(); };
+        EXPECT_EQ(name(&d), QStringLiteral("Search Varnelle"));
+        EXPECT_EQ(role(&d), QAccessible::Dialog);
         const char* buttons[] = {"Search", "Cancel", "Go To"};
         for (int n = 0; n < 3; ++n) {
             EXPECT_EQ(name(d.picButton[std::size_t(n)]), QString::fromLatin1(buttons[n]));
@@ -373,6 +375,8 @@ TEST_F(DialogTest, AScreenReaderFindsEveryControlByItsName)
         QAccessibleInterface* all = QAccessible::queryAccessibleInterface(d.picSearchMode[1]);
         ASSERT_TRUE(all->actionInterface());
         all->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        EXPECT_FALSE(d.ANDSearchMode()) << "the click comes after the request returns";
+        QCoreApplication::processEvents();
         EXPECT_TRUE(d.ANDSearchMode());
         EXPECT_TRUE(all->state().checked);
         QAccessibleInterface* go = QAccessible::queryAccessibleInterface(d.picButton[2]);
@@ -381,6 +385,7 @@ TEST_F(DialogTest, AScreenReaderFindsEveryControlByItsName)
         EXPECT_EQ(go->actionInterface()->actionNames(),
                   QStringList{QAccessibleActionInterface::pressAction()});
         go->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCoreApplication::processEvents();
     });
     EXPECT_EQ(search().nLastHitIndex, 0);
 }
