@@ -164,7 +164,10 @@ void frmMVSearch::Init(MVSearch* mvsCaller)
 
 bool frmMVSearch::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() == QEvent::KeyPress && isVisible()) {
+    // Keys of the combo box's open list (a window of its own) are the
+    // list's: Enter chooses an entry there and Esc closes the list.
+    const auto* w = qobject_cast<QWidget*>(watched);
+    if (e->type() == QEvent::KeyPress && isVisible() && w && w->window() == this) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         int code = 0;
         if (key == Qt::Key_Return || key == Qt::Key_Enter)

@@ -6,6 +6,7 @@
 #include "topics/frm_mv_search.h"
 #include "topics/search_fixture.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
@@ -199,6 +200,19 @@ TEST_F(DialogTest, AStoredHistoryOpensWithItsLatestSearchWhichIsNotAddedAgain)
         click(d.picButton[0]);
         EXPECT_EQ(lines(d), QStringList{QStringLiteral("Topic 5")});
         EXPECT_EQ(d.cmbSearchString->ListCount(), 2) << "a picked search is not added";
+        // The open history list has its own keys: Esc closes the list, Enter
+        // chooses the entry there; neither reaches the dialog.
+        d.cmbSearchString->showPopup();
+        QAbstractItemView* view = d.cmbSearchString->view();
+        QTest::keyClick(view, Qt::Key_Escape);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_FALSE(view->isVisible());
+        d.cmbSearchString->showPopup();
+        view->setCurrentIndex(view->model()->index(1, 0));
+        const QStringList before = lines(d);
+        QTest::keyClick(view, Qt::Key_Return);
+        EXPECT_EQ(d.cmbSearchString->Text(), QStringLiteral("budget"));
+        EXPECT_EQ(lines(d), before) << "choosing is not searching";
         // Picking the older one runs it without adding it either.
         d.cmbSearchString->setListIndex(1);
         EXPECT_EQ(d.cmbSearchString->Text(), QStringLiteral("budget"));
