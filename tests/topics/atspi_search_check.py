@@ -11,62 +11,15 @@ to its storyboard (the program's trace says which). With SHOTS_DIR it saves
 a picture of each step there. Exit status 0 when every check holds.
 """
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures"))
+from atspi_session import Session, wait_for  # noqa: E402
 
 BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
 SHOTS = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else None
-failures = []
-
-
-def check(ok, what):
-    print(("ok   " if ok else "FAIL ") + what, flush=True)
-    if not ok:
-        failures.append(what)
-    return ok
-
-
-def wait_for(pred, timeout=60.0, step=0.2):
-    end = time.time() + timeout
-    while time.time() < end:
-        value = pred()
-        if value:
-            return value
-        time.sleep(step)
-    return pred()
-
-
-def setup_system(tmp):
-    """A Windows directory and program folder with the title's CD in D:,
-    and the single user's data workbook on drive E:."""
-    windows, program, data = (os.path.join(tmp, d) for d in ("windows", "program", "data"))
-    os.makedirs(data)
-    src = os.path.join(tmp, "wb.src")
-    with open(src, "w") as f:
-        f.write("sheet Sheet1\nA1 1\n")
-    subprocess.run([os.path.join(BUILD, "bin", "varnelle-sheet"), "build", "-o",
-                    os.path.join(data, "varnelle.vts"), src], check=True)
-    subprocess.run([os.path.join(BUILD, "bin", "varnelle-setup"), "--windows", windows,
-                    "--program", program, "--home", os.path.join(BUILD, "home"), "--cd", "D"],
-                   check=True, stdout=subprocess.DEVNULL)
-    table = os.path.join(windows, "platform.ini")
-    with open(table) as f:
-        lines = f.read().splitlines()
-    lines.insert(lines.index("[drives]") + 1, "E=fixed," + data)
-    with open(table, "w") as f:
-        f.write("\n".join(lines) + "\n")
-    ini = os.path.join(windows, "varnelle.ini")
-    with open(ini) as f:
-        lines = f.read().splitlines()
-    if "[ADMIN]" not in lines:
-        lines += ["", "[ADMIN]"]
-    lines.insert(lines.index("[ADMIN]") + 1, "File=E:\\varnelle.vts")
-    with open(ini, "w") as f:
-        f.write("\n".join(lines) + "\n")
-    return windows, program
 
 
 def shoot(name, ext):
@@ -80,44 +33,12 @@ def shoot(name, ext):
                     os.path.join(SHOTS, name + ".png")], check=True)
 
 
-def trace_lines(path):
-    try:
-        with open(path) as f:
-            return [l.rsplit(" @", 1)[0] for l in f.read().splitlines()]
-    except OSError:
-        return []
-
-
 def main():
-    tmp = tempfile.mkdtemp(prefix="varnelle-atspi-search-")
-    procs = []
-    try:
-        if not os.environ.get("DISPLAY"):
-            r, w = os.pipe()
-            procs.append(subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0",
-                                           "2048x1536x24", "-nolisten", "tcp"],
-                                          pass_fds=(w,), stderr=subprocess.DEVNULL))
-            os.close(w)
-            os.environ["DISPLAY"] = ":" + os.read(r, 16).decode().strip()
-            os.close(r)
-        procs.append(subprocess.Popen(["/usr/libexec/at-spi-bus-launcher",
-                                       "--launch-immediately"], stderr=subprocess.DEVNULL))
-        time.sleep(0.5)
-        import pyatspi  # needs the accessibility bus, so only now
-
-        windows, program = setup_system(tmp)
-        trace = os.path.join(tmp, "trace.log")
-        env = dict(os.environ, VARNELLE_WINDOWS=windows, VARNELLE_PROGRAM=program,
-                   VARNELLE_TRACE=trace, VARNELLE_MEDIA="simulated",
-                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_XCB_GL_INTEGRATION="none")
-        app_proc = subprocess.Popen([os.path.join(BUILD, "bin", "varnelle"), "--guide"],
-                                    env=env, stderr=subprocess.DEVNULL)
-        procs.append(app_proc)
-        desktop = pyatspi.Registry.getDesktop(0)
-        app = wait_for(lambda: next((a for a in desktop
-                                     if a is not None and a.name.lower() == "varnelle"), None))
-        if not check(app is not None, "the program is on the accessibility bus"):
-            return
+    with Session(BUILD, screen="2048x1536x24") as session:
+        check, app = session.check, session.app
+        if app is None:
+            return session.finish()
+        import pyatspi
 
         def find(role, name=None, root=None):
             return pyatspi.findDescendant(
@@ -131,9 +52,7 @@ def main():
 
         def extents(node):
             e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-            class Box:
-                pass
-            b = Box()
+            b = type("Box", (), {})()
             b.x, b.y = int(e.x * scale), int(e.y * scale)
             b.width, b.height = int(e.width * scale), int(e.height * scale)
             return b
@@ -180,13 +99,13 @@ def main():
         frame = wait_for(main_frame)
         if not check(frame is not None, "the main window shows (%s)" %
                      (frame.name if frame else "-")):
-            return
+            return session.finish()
         start = frame.name
         shoot("0-main", extents(frame))
         press_opening(find("push button", "Search", frame), "Search")
         dialog = wait_for(lambda: find("dialog", "Search Varnelle"))
         if not check(dialog is not None, "Search opens the dialog \"Search Varnelle\""):
-            return
+            return session.finish()
         combo = find("combo box", "Enter the word or words you wish to search for:", dialog)
         check(combo is not None, "the combo box is named by its label")
         for name in ("Look for any of the above words.", "Look for all of the above words."):
@@ -253,10 +172,12 @@ def main():
         check(find("dialog", "Search Varnelle") is not None,
               "Esc in the open list closes the list, not the dialog")
 
+        jumps = lambda: [l for l in session.trace() if l.startswith("jump ")]
+        before = len(jumps())
         press(find("push button", "Go To", dialog))
         check(wait_for(lambda: find("dialog", "Search Varnelle") is None),
               "Go To closes the dialog")
-        jumped = wait_for(lambda: [l for l in trace_lines(trace) if l.startswith("jump ")][-1:])
+        jumped = wait_for(lambda: jumps()[before:])
         frame = wait_for(lambda: (lambda f: f if f is not None and f.name != start else None)(
             main_frame()))
         check(frame is not None and frame.name != start,
@@ -264,21 +185,9 @@ def main():
                                            jumped[0] if jumped else "no jump"))
         if frame is not None:
             shoot("4-jump", extents(frame))
-        print("trace:", ", ".join(l for l in trace_lines(trace)
-                                  if not l.startswith("media")), flush=True)
-    finally:
-        for p in reversed(procs):
-            if p.poll() is None:
-                p.terminate()
-                try:
-                    p.wait(5)
-                except subprocess.TimeoutExpired:
-                    p.kill()
-        shutil.rmtree(tmp, ignore_errors=True)
-    if failures:
-        print("%d check(s) failed" % len(failures))
-        sys.exit(1)
-    print("all checks passed")
+        print("trace:", ", ".join(l for l in session.trace() if not l.startswith("media")),
+              flush=True)
+    return session.finish()
 
 
-main()
+sys.exit(main())
