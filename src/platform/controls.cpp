@@ -101,9 +101,10 @@ private:
 
 QAccessibleInterface* pictureBoxAccessible(const QString& className, QObject* object)
 {
-    // A picture made a button by setAccessibleButton (accessibility.h) is
-    // answered there, whichever factory was installed first.
-    if (object && object->property("varnelleAccessibleButton").toBool())
+    // A picture made a button or an option by accessibility.h is answered
+    // there, whichever factory was installed first.
+    if (object && (object->property("varnelleAccessibleButton").toBool() ||
+                   object->property("varnelleAccessibleOption").toBool()))
         return nullptr;
     if (className == QLatin1String("platform::PictureBox") && object && object->isWidgetType())
         return new PictureBoxAccessible(static_cast<QWidget*>(object));

@@ -3,7 +3,6 @@
 #include "app/common.h"
 #include "controls/program_art.h"
 #include "platform/accessibility.h"
-#include "platform/accessible_picture.h"
 #include "topics/mv_search.h"
 #include "topics/search_art.h"
 
