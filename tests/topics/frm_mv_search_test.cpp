@@ -419,3 +419,23 @@ TEST_F(DialogTest, ADesktopCloseDoesNothingWithoutAControlBox)
     EXPECT_TRUE(platform::Forms::ifLoaded<frmMVSearch>());
     EXPECT_EQ(search().nLastHitIndex, -1);
 }
+
+TEST_F(DialogTest, ASearchWith2500ResultsLists2000)
+{
+    openTitle(2600);
+    open([](frmMVSearch& d) {
+        type(d, QStringLiteral("goals"));
+        click(d.picButton[0]);
+        EXPECT_EQ(d.lstResults->ListCount(), 2000);
+        EXPECT_EQ(d.lblResults->Caption(), QStringLiteral("Search Results [2000 topics found]:"));
+        d.lstResults->setListIndex(1999);
+        click(d.picButton[2]);
+    });
+    EXPECT_EQ(master->resultCount(), 2500);
+    EXPECT_EQ(search().nLastHitIndex, 1999);
+    open([](frmMVSearch& d) {
+        EXPECT_EQ(d.lstResults->ListIndex(), 1999);
+        EXPECT_TRUE(d.buttonEnabled(2));
+        d.ExitDialog(-1, -1);
+    });
+}
