@@ -1,7 +1,7 @@
 // The program's hypertext panes by name ("Master", "Details"; names match
 // without regard to case), the display control that searches run against
-// (the control of the first pane added), the search object, topic
-// addressing in a pane and the reading of a hotspot's text.
+// (the control of the first pane added), topic addressing in a pane, the
+// reading of a hotspot's text, and the search object.
 #pragma once
 
 #include "topics/mv_pane.h"
@@ -39,14 +39,6 @@ public:
     int16_t Count() const;
     void RemoveAll();
 
-    // The search dialog: the topic number chosen, -1 when cancelled or when
-    // there is no search control or search object.
-    int32_t ShowSearchDialog();
-    // The search history from and to a settings file; false without a
-    // search object.
-    bool LoadSearchHistory(const QString& sINIFile, const QString& sSection, const QString& sEntry);
-    bool SaveSearchHistory(const QString& sINIFile, const QString& sSection, const QString& sEntry);
-
     // A topic as SetTopic takes it: a context string or a topic number.
     using Topic = std::variant<QString, int32_t>;
     // Address types of SetTopic.
@@ -61,6 +53,13 @@ public:
     // target, the second pair the pane word. False when the quotes do not
     // pair up (sTopic may be set already).
     bool ParseStringData(const QString& sHotspotData, QString& sTopic, QString& sPane);
+    // The search dialog: the topic number chosen, -1 when cancelled or when
+    // there is no search control or search object.
+    int32_t ShowSearchDialog();
+    // The search history from and to a settings file; false without a
+    // search object.
+    bool LoadSearchHistory(const QString& sINIFile, const QString& sSection, const QString& sEntry);
+    bool SaveSearchHistory(const QString& sINIFile, const QString& sSection, const QString& sEntry);
 
     const MVPane::Report& lastReport() const { return m_lastReport; }
 
