@@ -12,6 +12,7 @@
 #include "platform/process.h"
 #include "storyboard/frm_resources.h"
 #include "storyboard/main_window_art.h"
+#include "topics/search_button.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -270,6 +271,7 @@ void frmMain::Form_Load()
     m_gsbCalcVert = std::make_unique<GScrollBar>();
     m_gsbCalcHorz = std::make_unique<GScrollBar>();
     colStoryboards = std::make_unique<colStbd>(*this);
+    LoadUserSearchHistory(m_panes);
 
     sndTab->setFileName(app::strHomePath + QStringLiteral("\\Audio\\tab.wav"));
     sndTab->setCommand(cmd::kOpen);
@@ -649,6 +651,9 @@ void frmMain::imgBtnSearch_Click()
     if (app::bPlaySounds)
         sndButton->setCommand(cmd::kPlay);
     PauseVideo();
+    SearchFromButton(
+        m_panes, *mvSearch, [this](const QString& key) { colStoryboards->JumpTo(key); },
+        [this] { ResumeVideo(); });
 }
 
 void frmMain::imgBtnOptions_Click()
@@ -827,6 +832,7 @@ void frmMain::Form_QueryUnload(int& cancel, int)
 void frmMain::Form_Unload(int&)
 {
     app::StopBackgroundSound();
+    SaveUserSearchHistory(m_panes);
     if (app::bPlaySounds) {
         sndTab->setCommand(cmd::kClose);
         sndButton->setCommand(cmd::kClose);
