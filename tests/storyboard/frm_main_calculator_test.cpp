@@ -95,7 +95,7 @@ TEST_F(CalculatorWindow, ASheetThatFitsShowsNoBarsAndStartsAtColumnA)
 TEST_F(CalculatorWindow, ACalculatorThatScrollsBothWaysHasBothBars)
 {
     frmMain& w = window();
-    // The savings projection: 250 x 240, columns to H, rows to 20.
+    // The savings projection: 250 x 244, columns to H, rows to 20.
     w.ShowCalculator(QStringLiteral("54"), 40, 60, 0, 0);
     ASSERT_FALSE(w.ssObjectView->isHidden());
     GScrollBar& v = *w.gsbCalcVert();
@@ -103,8 +103,8 @@ TEST_F(CalculatorWindow, ACalculatorThatScrollsBothWaysHasBothBars)
     ASSERT_TRUE(v.Visible());
     ASSERT_TRUE(h.Visible());
     // Right of the shadow, 17 pixels wide; under it, 17 pixels high.
-    EXPECT_EQ(barPlace(v), QStringLiteral("294,60,17,17 294,77,17,206 294,283,17,17"));
-    EXPECT_EQ(barPlace(h), QStringLiteral("40,304,17,17 57,304,216,17 273,304,17,17"));
+    EXPECT_EQ(barPlace(v), QStringLiteral("294,60,17,17 294,77,17,210 294,287,17,17"));
+    EXPECT_EQ(barPlace(h), QStringLiteral("40,308,17,17 57,308,216,17 273,308,17,17"));
     const auto ranges = CalculatorScrollHandler::Ranges{v.Max() - 1, h.Max() - 2};
     EXPECT_EQ(ranges.vertical, 4);   // rows 17 to 20 lie below
     EXPECT_EQ(ranges.horizontal, 3); // columns F to H lie to the right
@@ -120,7 +120,9 @@ TEST_F(CalculatorWindow, ACalculatorThatScrollsBothWaysHasBothBars)
     CalculatorScrollHandler& s = *w.calculatorScroll();
     QTest::mouseClick(w.imgCalcDown, Qt::LeftButton);
     EXPECT_EQ(w.ssObject->topRow(), 3);
-    EXPECT_EQ(v.Value(), 2);
+    // The knob shows how far the bottom came: the title row is the taller,
+    // so leaving it brings rows 17 and 18 into view.
+    EXPECT_EQ(v.Value(), 3);
     for (int i = 0; i < 10; ++i)
         s.ArrowClick(true, 1);
     EXPECT_EQ(w.ssObject->topRow(), 6); // the upper limit + 1
