@@ -378,10 +378,35 @@ void SpreadsheetView::keyPressEvent(QKeyEvent* e)
         moveActive(e->modifiers() & Qt::ShiftModifier ? Move::Up : Move::Down);
         e->accept();
         return;
+    case Qt::Key_Space:
+        // Space ticks the check box that stands in the active cell's row.
+        if (SheetCheckBox* b = checkBoxInRow(m_ss.activeRow())) {
+            b->click();
+            e->accept();
+            return;
+        }
+        break;
     default:
         break;
     }
     QTableView::keyPressEvent(e);
+}
+
+SheetCheckBox* SpreadsheetView::checkBoxInRow(int row) const
+{
+    const sheet::Sheet* s = m_ss.workbook().findSheet(m_ss.sheet());
+    if (!s)
+        return nullptr;
+    int top = 0;
+    for (int r = 1; r < row; ++r)
+        top += s->rowHeight(r);
+    const int bottom = top + s->rowHeight(row);
+    for (SheetCheckBox* b : m_boxes) {
+        const sheet::CheckBox* box = s->checkBox(b->id());
+        if (box && box->top >= top && box->top < bottom)
+            return b;
+    }
+    return nullptr;
 }
 
 } // namespace platform

@@ -37,8 +37,10 @@ public:
     sheet::CellAddress cellAt(const QPoint& viewportPoint) const;
     // A cell's rectangle in viewport pixels (empty when it is not laid out).
     QRect cellRect(int row, int column) const;
-    // The check-box controls of the sheet on show.
+    // The check-box controls of the sheet on show, and the one whose top
+    // lies in a row (Space in that row ticks it), or nullptr.
     const std::vector<SheetCheckBox*>& checkBoxes() const { return m_boxes; }
+    SheetCheckBox* checkBoxInRow(int row) const;
 
     // Virtual-key code of a key event (F2 is 113, Delete 46), 0 for keys
     // that have none; and the shift state (1 Shift, 2 Ctrl, 4 Alt).

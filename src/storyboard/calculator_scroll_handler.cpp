@@ -4,6 +4,7 @@
 #include "platform/forms.h"
 #include "platform/slider.h"
 #include "platform/spreadsheet.h"
+#include "sheet/workbook.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -67,6 +68,30 @@ CalculatorScrollHandler::Ranges CalculatorScrollHandler::ScrollRanges(platform::
     return {ss.lastRow() - lastRow, ss.lastColumn() - lastColumn};
 }
 
+int CalculatorScrollHandler::rowAtBottom(int top) const
+{
+    const sheet::Sheet* s = m_ss.workbook().findSheet(m_ss.sheet());
+    if (!s)
+        return top;
+    const int y = platform::PixelsToTwips(m_height) - 60;
+    int row = top;
+    for (int at = 0; row < sheet::kMaxRow && at + s->rowHeight(row) <= y; ++row)
+        at += s->rowHeight(row);
+    return row;
+}
+
+int CalculatorScrollHandler::columnAtRight(int left) const
+{
+    const sheet::Sheet* s = m_ss.workbook().findSheet(m_ss.sheet());
+    if (!s)
+        return left;
+    const int x = platform::PixelsToTwips(m_width) - 15;
+    int column = left;
+    for (int at = 0; column < sheet::kMaxColumn && at + s->columnWidth(column) <= x; ++column)
+        at += s->columnWidth(column);
+    return column;
+}
+
 int CalculatorScrollHandler::lastVisibleRow() const
 {
     const int w = platform::PixelsToTwips(m_width), h = platform::PixelsToTwips(m_height);
@@ -79,8 +104,8 @@ void CalculatorScrollHandler::Fit(int left, int top, int width, int height)
     m_height = height;
     m_adjusting = true;
     const Ranges r = ScrollRanges(m_ss, width, height);
-    m_adjusting = false;
     const int right = left + width, bottom = top + height;
+    m_maxTop = m_maxLeft = 1;
     if (r.vertical > 0) {
         m_vertical.SetPosition(int16_t(right + 4), int16_t(top), int16_t(right + 21),
                                int16_t(bottom));
@@ -94,9 +119,10 @@ void CalculatorScrollHandler::Fit(int left, int top, int width, int height)
         int first = 1;
         while (s && first < m_ss.lastRow() && s->rowHeight(first) == 0)
             ++first;
-        m_adjusting = true;
         m_ss.setTopRow(first);
-        m_adjusting = false;
+        m_maxTop = first;
+        while (m_maxTop < m_ss.lastRow() && rowAtBottom(m_maxTop) < m_ss.lastRow())
+            ++m_maxTop;
     } else {
         m_vertical.setVisible(false);
     }
@@ -109,9 +135,13 @@ void CalculatorScrollHandler::Fit(int left, int top, int width, int height)
         m_horizontal.setVisible(true);
         // Column A is never shown while the sheet can scroll sideways.
         m_ss.setLeftColumn(2);
+        m_maxLeft = 2;
+        while (m_maxLeft < m_ss.lastColumn() && columnAtRight(m_maxLeft) < m_ss.lastColumn())
+            ++m_maxLeft;
     } else {
         m_horizontal.setVisible(false);
     }
+    m_adjusting = false;
 }
 
 void CalculatorScrollHandler::Hide()
@@ -200,12 +230,13 @@ void CalculatorScrollHandler::ViewScrolled()
     if (m_adjusting || m_width <= 0)
         return;
     m_adjusting = true;
-    // The view goes no further than the bars reach (none without a bar).
-    const int maxTop = m_vertical.Visible() ? m_vertical.Max() + 1 : 1;
+    // The view goes no further than where the last row and column show
+    // (the original went one more, into blank cells), nowhere without a bar.
+    const int maxTop = m_vertical.Visible() ? m_maxTop : 1;
     if (m_ss.topRow() > maxTop)
         m_ss.setTopRow(maxTop);
     const int minLeft = m_horizontal.Visible() ? 2 : 1;
-    const int maxLeft = m_horizontal.Visible() ? m_horizontal.Max() + 1 : 1;
+    const int maxLeft = std::max(minLeft, m_horizontal.Visible() ? m_maxLeft : 1);
     m_ss.setLeftColumn(std::clamp(m_ss.leftColumn(), minLeft, maxLeft));
     m_vertical.setValue(m_vertical.Max() - (m_ss.lastRow() - lastVisibleRow()));
     const int left = m_ss.leftColumn();

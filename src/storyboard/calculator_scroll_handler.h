@@ -61,18 +61,19 @@ public:
     // The left button on a slider at a track position, and moves while it
     // is down: the vertical knob moves the top row by as much as its value
     // changes (kept between row 1 and the sheet's last row); the horizontal
-    // knob jumps to the leftmost view (column B) or the rightmost (the
-    // bar's upper limit + 1) by the direction of the move.
+    // knob jumps to the leftmost view (column B) or the rightmost by the
+    // direction of the move.
     void SliderMouseDown(bool vertical, int button, int16_t nPos);
     void SliderMouseMove(bool vertical, int16_t nPos);
     void SliderMouseUp(bool vertical, int button, int16_t nPos);
     // The wheel over a slider: three rows (or columns) a notch.
     void SliderWheel(bool vertical, int notches);
 
-    // The view scrolled (by the bars, the keys or the wheel): it stays
-    // within the bars' reach, and the bars are set again: vertical value =
-    // upper limit - (last row - last row fully inside), horizontal value =
-    // the left column when above 2, else 1.
+    // The view scrolled (by the bars, the keys or the wheel): it goes no
+    // further than where the sheet's last row and column come into sight
+    // (and nowhere without a bar), and the bars are set again: vertical
+    // value = upper limit - (last row - last row fully inside), horizontal
+    // value = the left column when above 2, else 1.
     void ViewScrolled();
 
     GScrollBar& vertical() const { return m_vertical; }
@@ -82,12 +83,18 @@ private:
     GScrollBar& bar(bool vertical) const { return vertical ? m_vertical : m_horizontal; }
     void slide(bool vertical, int16_t nPos);
     int lastVisibleRow() const;
+    // The row (column) under the point 60 (15) twips in from the control's
+    // bottom (right) edge with the view's top row (left column) at top.
+    int rowAtBottom(int top) const;
+    int columnAtRight(int left) const;
 
     GScrollBar& m_vertical;
     GScrollBar& m_horizontal;
     platform::Spreadsheet& m_ss;
     int m_width = 0;
     int m_height = 0;
+    int m_maxTop = 1;
+    int m_maxLeft = 1;
     bool m_pressed[2] = {false, false};
     bool m_adjusting = false;
 };

@@ -276,6 +276,11 @@ TEST_F(ViewFixture, CheckBoxesAreControlsWhoseStateTheControlDecides)
     QTest::keyClick(box, Qt::Key_Space);
     EXPECT_FALSE(box->isChecked());
     EXPECT_EQ(ss.number(11, 5), 0);
+    // Space in a row that has a box ticks it, from the grid too.
+    click(11, 3);
+    QTest::keyClick(view.get(), Qt::Key_Space);
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(view->checkBoxInRow(10), nullptr);
     // Another sheet brings its own boxes (none here).
     ss.setSheet(2);
     EXPECT_TRUE(view->checkBoxes().empty());

@@ -123,12 +123,14 @@ TEST_F(CalculatorWindow, ACalculatorThatScrollsBothWaysHasBothBars)
     // The knob shows how far the bottom came: the title row is the taller,
     // so leaving it brings rows 17 and 18 into view.
     EXPECT_EQ(v.Value(), 3);
+    // The view stops where row 20, the last, shows at the bottom.
     for (int i = 0; i < 10; ++i)
         s.ArrowClick(true, 1);
-    EXPECT_EQ(w.ssObject->topRow(), 6); // the upper limit + 1
-    EXPECT_EQ(v.Value(), 5);
-    s.ArrowClick(true, 0);
     EXPECT_EQ(w.ssObject->topRow(), 5);
+    EXPECT_EQ(v.Value(), 5);
+    EXPECT_EQ(w.ssObjectView->rowAt(w.ssObjectView->viewport()->height() - 1), 19);
+    s.ArrowClick(true, 0);
+    EXPECT_EQ(w.ssObject->topRow(), 4);
     QTest::mouseClick(w.imgCalcRight, Qt::LeftButton);
     EXPECT_EQ(w.ssObject->leftColumn(), 3);
     EXPECT_EQ(h.Value(), 3);
@@ -136,9 +138,11 @@ TEST_F(CalculatorWindow, ACalculatorThatScrollsBothWaysHasBothBars)
     s.ArrowClick(false, 0);
     EXPECT_EQ(w.ssObject->leftColumn(), 2); // never back to column A
     EXPECT_EQ(h.Value(), 1);
-    // The horizontal knob jumps to the far end and back.
+    // The horizontal knob jumps to the far end (column H, the last, at the
+    // right edge) and back.
     s.SliderMouseDown(false, 1, 150);
-    EXPECT_EQ(w.ssObject->leftColumn(), h.Max() + 1);
+    EXPECT_EQ(w.ssObject->leftColumn(), 5);
+    EXPECT_EQ(h.Value(), h.Max());
     s.SliderMouseMove(false, 20);
     EXPECT_EQ(w.ssObject->leftColumn(), 2);
     s.SliderMouseUp(false, 1, 20);
@@ -155,7 +159,7 @@ TEST_F(CalculatorWindow, ACalculatorThatScrollsBothWaysHasBothBars)
                           {}, QPoint(0, -120), Qt::NoButton, {}, Qt::NoScrollPhase, false);
         QApplication::sendEvent(w.ssObjectView->viewport(), &wheel);
     }
-    EXPECT_EQ(w.ssObject->topRow(), v.Max() + 1);
+    EXPECT_EQ(w.ssObject->topRow(), 5);
     EXPECT_EQ(v.Value(), v.Max());
     w.HideCalculator();
     EXPECT_FALSE(v.Visible());
