@@ -50,13 +50,15 @@ public:
     enum class Move { None, Up, Down, Left, Right };
     // Ends the edit in editor (the entry goes through the control's
     // end-of-edit notification); when the entry was taken, moves the active
-    // cell one step.
+    // cell to the next cell the user may change in that direction (Enter
+    // does the same without an edit).
     void finishEditing(QWidget* editor, Move move);
     // Records whether the last entry was taken (the delegate reports it).
     void setEntryTaken(bool taken) { m_entryTaken = taken; }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void keyboardSearch(const QString& search) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void scrollContentsBy(int dx, int dy) override;

@@ -160,6 +160,14 @@ TEST_F(ViewFixture, TypingGoesThroughTheEndOfEditNotification)
     EXPECT_EQ(changed.count(), 1);
     // Enter moved the active cell down.
     EXPECT_EQ(ss.activeRow(), 3);
+    // From the last input Enter passes the cells the user may not change
+    // when there is no input below: one step.
+    QTest::keyClick(view.get(), Qt::Key_Return);
+    EXPECT_EQ(ss.activeRow(), 4);
+    // Typing over a locked cell changes nothing and goes nowhere.
+    QTest::keyClicks(view.get(), "Ra");
+    EXPECT_EQ(ss.activeRow(), 4);
+    EXPECT_EQ(ss.activeColumn(), 3);
 
     // A refused entry keeps the old value and the active cell.
     click(2, 3);
@@ -179,6 +187,18 @@ TEST_F(ViewFixture, TypingGoesThroughTheEndOfEditNotification)
     EXPECT_EQ(editor()->text(), "5%");
     QTest::keyClick(editor(), Qt::Key_Escape);
     EXPECT_EQ(ss.number(3, 3), 0.05);
+}
+
+TEST_F(ViewFixture, EnterGoesToTheNextInput)
+{
+    sheet::CellStyle input;
+    input.locked = false;
+    ss.workbook().sheet(1).setStyle(7, 3, input);
+    click(3, 3);
+    QTest::keyClick(view.get(), Qt::Key_Return);
+    EXPECT_EQ(ss.activeRow(), 7); // past the result in C4
+    QTest::keyClick(view.get(), Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(ss.activeRow(), 3);
 }
 
 TEST_F(ViewFixture, LockedCellsAreNotEdited)
