@@ -203,6 +203,16 @@ TEST_F(CalculatorWindow, KeysEntriesAndTheMortgageMessage)
                           "mortgage.\nTherefore it was changed to the minimum amount "
                           "required.|1|0"});
     EXPECT_EQ(w.ssObject->text(3, 3), "$1,654.57 ");
+
+    // What the view edits is the workbook the window writes at exit.
+    const QString saved = folder(QStringLiteral("user")) + QStringLiteral("/varnelle.vts");
+    ASSERT_EQ(w.ssObject->write(saved), 0);
+    platform::Spreadsheet again;
+    ASSERT_EQ(again.read(saved), 0);
+    ASSERT_TRUE(again.setSheet(21));
+    EXPECT_EQ(again.number(2, 3), 400000);
+    EXPECT_EQ(again.text(3, 3), "$1,654.57 ");
+    EXPECT_FALSE(again.text(7, 3).isEmpty());
 }
 
 TEST_F(CalculatorWindow, TheEleventhGoalIsTakenBackWithTheMessage)
