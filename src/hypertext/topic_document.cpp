@@ -1,9 +1,11 @@
 #include "hypertext/topic_document.h"
 
+#include "hypertext/search_tokenizer.h"
 #include "hypertext/title_file.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
@@ -94,6 +96,48 @@ std::vector<LineSpan> TopicDocument::lines() const
             const qreal top = br.top() + line.y();
             out.push_back({top, top + line.height()});
         }
+    }
+    return out;
+}
+
+QColor TopicDocument::markColour()
+{
+    return QColor(255, 222, 80);
+}
+
+int TopicDocument::markTerms(const std::vector<QByteArray>& terms)
+{
+    if (m_blank || !m_title || terms.empty())
+        return 0;
+    const QSet<QByteArray> wanted(terms.begin(), terms.end());
+    QTextCharFormat mark;
+    mark.setBackground(markColour());
+    int count = 0;
+    for (QTextBlock b = begin(); b.isValid(); b = b.next()) {
+        for (const SearchTokenizer::Token& t : m_title->tokenizer().tokens(b.text())) {
+            if (!wanted.contains(t.term))
+                continue;
+            const int start = b.position() + t.start;
+            const int end = b.position() + t.end;
+            QTextCursor c(this);
+            c.setPosition(start);
+            c.setPosition(end, QTextCursor::KeepAnchor);
+            c.mergeCharFormat(mark);
+            m_marks.emplace_back(start, end);
+            ++count;
+        }
+    }
+    return count;
+}
+
+QStringList TopicDocument::markedWords() const
+{
+    QStringList out;
+    for (const auto& [start, end] : m_marks) {
+        QTextCursor c(const_cast<TopicDocument*>(this));
+        c.setPosition(start);
+        c.setPosition(end, QTextCursor::KeepAnchor);
+        out << c.selectedText();
     }
     return out;
 }

@@ -84,7 +84,7 @@ QString Spreadsheet::text(int row, int column) const
     const sheet::Cell* c = s->cell(row, column);
     if (!c)
         return {};
-    return sheet::NumberFormat(c->style.numberFormat).format(c->value).text;
+    return sheet::NumberFormat(c->style->numberFormat).format(c->value).text;
 }
 
 void Spreadsheet::setText(int row, int column, const QString& text)

@@ -17,6 +17,11 @@ qsizetype nextQuote(const QString& text, qsizetype start)
 
 } // namespace
 
+MVPanes::MVPanes() : mvsSearch(std::make_unique<MVSearch>())
+{
+    mvsSearch->Init(this);
+}
+
 MVPanes::~MVPanes()
 {
     RemoveAll();
@@ -139,4 +144,41 @@ bool MVPanes::ParseStringData(const QString& sHotspotData, QString& sTopic, QStr
     q1 = nextQuote(sHotspotData, q2 + 1);
     q2 = nextQuote(sHotspotData, q1 + 1);
     return piece(sPane);
+}
+
+int32_t MVPanes::ShowSearchDialog()
+{
+    if (!pmvSearch) {
+        ReportError(kPaneError, QStringLiteral("NULL pmvSearch control!"),
+                    QStringLiteral("ShowSearchDialog"));
+        return -1;
+    }
+    if (!mvsSearch) {
+        ReportError(kPaneError, QStringLiteral("Search object not instantiated!"),
+                    QStringLiteral("ShowSearchDialog"));
+        return -1;
+    }
+    return mvsSearch->ShowSearchForm();
+}
+
+bool MVPanes::LoadSearchHistory(const QString& sINIFile, const QString& sSection,
+                                const QString& sEntry)
+{
+    if (!mvsSearch) {
+        ReportError(kPaneError, QStringLiteral("Search object not instantiated!"),
+                    QStringLiteral("LoadSearchHistory"));
+        return false;
+    }
+    return mvsSearch->SearchHistory_Read(sINIFile, sSection, sEntry);
+}
+
+bool MVPanes::SaveSearchHistory(const QString& sINIFile, const QString& sSection,
+                                const QString& sEntry)
+{
+    if (!mvsSearch) {
+        ReportError(kPaneError, QStringLiteral("Search object not instantiated!"),
+                    QStringLiteral("SaveSearchHistory"));
+        return false;
+    }
+    return mvsSearch->SearchHistory_Write(sINIFile, sSection, sEntry);
 }

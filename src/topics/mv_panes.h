@@ -1,10 +1,11 @@
 // The program's hypertext panes by name ("Master", "Details"; names match
 // without regard to case), the display control that searches run against
-// (the control of the first pane added), topic addressing in a pane and
-// the reading of a hotspot's text.
+// (the control of the first pane added), topic addressing in a pane, the
+// reading of a hotspot's text, and the search object.
 #pragma once
 
 #include "topics/mv_pane.h"
+#include "topics/mv_search.h"
 
 #include <QPointer>
 #include <QString>
@@ -16,7 +17,8 @@
 class MVPanes
 {
 public:
-    MVPanes() = default;
+    // Creates the search object and hands it the collection.
+    MVPanes();
     // Removes every pane, which un-subclasses their controls.
     ~MVPanes();
     MVPanes(const MVPanes&) = delete;
@@ -24,6 +26,8 @@ public:
 
     // The display control that searches run against.
     QPointer<platform::HypertextControl> pmvSearch;
+    // The search object; none only when a caller has released it.
+    std::unique_ptr<MVSearch> mvsSearch;
 
     // Creates a pane for the control and adds it under the name; false
     // (collection unchanged) when the control cannot be registered or the
@@ -49,6 +53,13 @@ public:
     // target, the second pair the pane word. False when the quotes do not
     // pair up (sTopic may be set already).
     bool ParseStringData(const QString& sHotspotData, QString& sTopic, QString& sPane);
+    // The search dialog: the topic number chosen, -1 when cancelled or when
+    // there is no search control or search object.
+    int32_t ShowSearchDialog();
+    // The search history from and to a settings file; false without a
+    // search object.
+    bool LoadSearchHistory(const QString& sINIFile, const QString& sSection, const QString& sEntry);
+    bool SaveSearchHistory(const QString& sINIFile, const QString& sSection, const QString& sEntry);
 
     const MVPane::Report& lastReport() const { return m_lastReport; }
 

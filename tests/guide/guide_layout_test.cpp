@@ -3,6 +3,7 @@
 // and elements placed on the agreed calculators and inside the window.
 #include "guide.h"
 
+#include <QImage>
 #include <QRegularExpression>
 #include <deque>
 #include <gtest/gtest.h>
@@ -222,6 +223,27 @@ TEST_F(GuideLayout, PlacesStayLeftOfTheButtonsAndAboveTheArrows)
             EXPECT_TRUE(inside(calc)) << "calculator " << c->name.toStdString();
             EXPECT_FALSE(calc.intersects(pane)) << "calculator " << c->name.toStdString();
         }
+    }
+}
+
+TEST_F(GuideLayout, PicturesAreInTheHomeAndBesideTheirTopics)
+{
+    const QRect area(4, 40, 546, 342);
+    for (const guide::Element& e : g.elements) {
+        if (e.sheet != 3)
+            continue;
+        SCOPED_TRACE(e.name.toStdString());
+        const QImage picture(g.home + QStringLiteral("/Images/") + e.name);
+        ASSERT_FALSE(picture.isNull());
+        // Width and height 0 keep the bitmap's own size.
+        const QSize size =
+            e.place.width() == 0 && e.place.height() == 0 ? picture.size() : e.place.size();
+        const QRect place(e.place.topLeft(), size);
+        EXPECT_TRUE(area.contains(place));
+        const Storyboard* s = g.find(e.storyboard);
+        ASSERT_NE(s, nullptr);
+        EXPECT_FALSE(place.intersects(s->topic.adjusted(0, 0, 18, 0)));
+        EXPECT_TRUE(g.elementsOf(2, s->key).empty()) << "a picture beside a calculator";
     }
 }
 

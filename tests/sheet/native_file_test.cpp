@@ -2,6 +2,7 @@
 // saves, atomic writing, and clean failure on damaged input.
 #include "sheet/native_file.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -137,6 +138,32 @@ TEST(NativeFile, WritesAtomicallyAndReadsBack)
     EXPECT_FALSE(NativeFile::write(*wb, dir.filePath("missing/dir/x.vts"), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(NativeFile::read(dir.filePath("nothing.vts"), &error));
+}
+
+TEST(NativeFile, ASaveRemovesTheTemporariesThatKilledSavesLeft)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("book.vts");
+    auto touch = [&](const QString& name, int ageSeconds) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("part of a workbook");
+        f.flush();
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds),
+                                  QFileDevice::FileModificationTime));
+    };
+    touch("book.vts.Ab3xQ9", 3600);  // left by a save killed an hour ago
+    touch("book.vts.zz0000", 120);   // two minutes ago
+    touch("book.vts.Fresh1", 0);     // a save that may still be running
+    touch("book.vts.backup1", 3600); // not a save's temporary: a longer name
+    touch("book.vts.bak", 3600);     // nor this
+    touch("other.vts.Ab3xQ9", 3600); // another file's
+    QString error;
+    ASSERT_TRUE(NativeFile::write(*sampleWorkbook(), path, &error)) << error.toStdString();
+    QStringList left = QDir(dir.path()).entryList(QDir::Files);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{"book.vts", "book.vts.Fresh1", "book.vts.backup1", "book.vts.bak",
+                                 "other.vts.Ab3xQ9"}));
 }
 
 TEST(NativeFile, DamagedTruncatedOrForeignInputFailsCleanly)

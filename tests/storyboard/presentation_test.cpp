@@ -62,10 +62,11 @@ struct PresentationFixture : ::testing::Test
         QImage tiny(4, 4, QImage::Format_RGB32);
         tiny.fill(Qt::blue);
         while (!in.atEnd()) {
+            // Each picture's block starts with "picture NAME".
             const QString line = in.readLine().trimmed();
-            if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            if (!line.startsWith(QLatin1String("picture ")))
                 continue;
-            const QString name = line.section(QLatin1Char('|'), 0, 0).trimmed();
+            const QString name = line.mid(8).trimmed();
             contentPictures.insert(name);
             ASSERT_TRUE(tiny.save(sampler + QLatin1Char('/') + name + QStringLiteral(".bmp")));
         }

@@ -5,7 +5,6 @@
 #include "layout_fixture.h"
 #include "storyboard/frm_resources.h"
 
-#include <QRegularExpression>
 #include <set>
 
 namespace {
@@ -94,20 +93,35 @@ TEST_F(SampleLayout, WhatTheGuideReadsOfAModule)
     // table's order.
     EXPECT_EQ(boards().Item(1)->id(), QStringLiteral("m1_sb100"));
     EXPECT_EQ(boards().Item(boards().Count())->id(), QStringLiteral("m10_sb100"));
-    QStringList some;
-    for (const char* key : {"m1_sb100", "m1_sb110", "m1_sb220a", "m10_sb100"})
-        some << LayoutFixture::describe(boards()).filter(
-            QRegularExpression(QStringLiteral("^%1 |^  .* %1 ").arg(QString::fromLatin1(key))));
-    EXPECT_EQ(some,
-              QStringList({
-                  "m1_sb100 <Begin >m1_sb110 topic m1_sb100 'Why make a plan' s0 16,46,262,330",
-                  "m1_sb110 <m1_sb100 >m1_sb120 topic m1_sb110 'Where you stand: net worth' s0 "
-                  "12,46,238,330",
-                  "  calc m1_sb110 #1 276,46,0,0",
-                  "m1_sb220a <m1_sb220 >m1_sb220 topic m1_sb220a 'The rule of 72' s1 "
-                  "300,46,228,330",
-                  "m10_sb100 < > topic m10_sb100 'Tips index' s0 16,46,508,330",
-              }));
+    // A storyboard's line and the lines of its elements.
+    const QStringList all = LayoutFixture::describe(boards());
+    auto board = [&](const char* key) {
+        QStringList out;
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            if (!all[i].startsWith(QLatin1String(key) + u' '))
+                continue;
+            out << all[i];
+            while (++i < all.size() && all[i].startsWith(u' '))
+                out << all[i];
+            break;
+        }
+        return out;
+    };
+    EXPECT_EQ(board("m1_sb100"),
+              QStringList({"m1_sb100 <Begin >m1_sb110 topic m1_sb100 'Why make a plan' s0 "
+                           "16,46,262,330",
+                           "  pic 1 [0] m1_gr1.bmp 300,46,0,0"}));
+    EXPECT_EQ(board("m1_sb110"), QStringList({"m1_sb110 <m1_sb100 >m1_sb120 topic m1_sb110 "
+                                              "'Where you stand: net worth' s0 12,46,238,330",
+                                              "  calc m1_sb110 #1 276,46,0,0"}));
+    EXPECT_EQ(board("m1_sb140"), QStringList({"m1_sb140 <m1_sb130 >m1_sb150 topic m1_sb140 "
+                                              "'A goal needs a figure and a date' s0 "
+                                              "16,46,508,330",
+                                              "  tip m1_sb140 m1_tip1.bmp ''"}));
+    EXPECT_EQ(board("m1_sb220a"), QStringList({"m1_sb220a <m1_sb220 >m1_sb220 topic m1_sb220a "
+                                               "'The rule of 72' s1 300,46,228,330"}));
+    EXPECT_EQ(board("m10_sb100"),
+              QStringList({"m10_sb100 < > topic m10_sb100 'Tips index' s0 16,46,508,330"}));
     // The chart is calculator 69.
     load("m4");
     EXPECT_EQ(boards().Item("m4_sb485")->calculator().lngIndex, 69);
