@@ -318,6 +318,15 @@ TEST_F(ViewFixture, AccessibleAsATableOfDisplayedTexts)
     EXPECT_EQ(cell->text(QAccessible::Name), "5.00%");
     EXPECT_EQ(t->cellAt(3, 2)->text(QAccessible::Name), "50");
     EXPECT_EQ(t->cellAt(1, 1)->text(QAccessible::Name), "Amount");
+    // A check box is the cell under its corner: named by its caption,
+    // checkable, in the box's state.
+    QAccessibleInterface* box = t->cellAt(10, 1);
+    EXPECT_EQ(box->text(QAccessible::Name), "Fixed rate");
+    EXPECT_TRUE(box->state().checkable);
+    EXPECT_FALSE(box->state().checked);
+    ss.toggleCheckBox(1);
+    EXPECT_TRUE(t->cellAt(10, 1)->state().checked);
+    EXPECT_FALSE(t->cellAt(10, 2)->state().checkable);
     // A click at the place the cell reports makes it the active cell.
     const QRect onScreen = t->cellAt(3, 1)->rect();
     const QPoint local = view->viewport()->mapFromGlobal(onScreen.center());
