@@ -11,7 +11,7 @@ RUN       := $(abspath $(BUILD))/run
 NETRUN    := $(abspath $(BUILD))/run-network
 HOME_DIR  := $(abspath $(BUILD))/home
 
-.PHONY: all deps configure build run run-sound run-guide run-network test bench clean
+.PHONY: all deps configure build run run-sound run-guide run-network test bench package clean
 
 all: build
 
@@ -51,6 +51,10 @@ run-network: build $(NETRUN)/windows/varnelle.ini
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The Debian package of everything the install rules name, in $(BUILD).
+package: build
+	@cd $(BUILD) && cpack -G DEB
 
 bench: build
 	@find $(BUILD)/bench -name '*_bench' -type f -perm -u+x | sort | while read -r b; do "$$b"; done

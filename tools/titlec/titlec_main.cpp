@@ -1,6 +1,7 @@
 // varnelle-titlec -o TITLE [--home DIR] [--name NAME] SOURCE...
 // Compiles topic sources into a title file. Every problem is printed as
 // "file:line: message"; any problem leaves the output untouched and exits 1.
+#include "cli/command_line.h"
 #include "hypertext/title_compiler.h"
 
 #include <QCoreApplication>
@@ -9,10 +10,23 @@
 
 namespace {
 
+QString usageText()
+{
+    return QStringLiteral(
+               "usage: varnelle-titlec -o TITLE [--home DIR] [--name NAME] SOURCE...\n"
+               "Compiles topic sources into a title file.\n"
+               "options:\n"
+               "  -o TITLE       the title file to write\n"
+               "  --home DIR     the title's home directory: check that the example and\n"
+               "                 tip pictures the topics name are there\n"
+               "  --name NAME    the title's name, as varnelle-title info shows it\n") +
+           cli::commonOptions();
+}
+
 int usage()
 {
-    std::fputs("usage: varnelle-titlec -o TITLE [--home DIR] [--name NAME] SOURCE...\n", stderr);
-    return 2;
+    cli::printErr(usageText());
+    return cli::kUsageError;
 }
 
 } // namespace
@@ -31,6 +45,14 @@ int main(int argc, char** argv)
             *into = args[++i];
             return true;
         };
+        if (a == u"--help" || a == u"-h") {
+            cli::printOut(usageText());
+            return 0;
+        }
+        if (a == u"--version") {
+            cli::printOut(cli::versionLine(QStringLiteral("varnelle-titlec")));
+            return 0;
+        }
         if (a == u"-o") {
             if (!value(&output))
                 return usage();
@@ -41,7 +63,8 @@ int main(int argc, char** argv)
             if (!value(&name))
                 return usage();
         } else if (a.startsWith(u'-') && a.size() > 1) {
-            return usage();
+            return cli::usageError(QStringLiteral("varnelle-titlec"),
+                                   QStringLiteral("unknown option '%1'").arg(a), usageText());
         } else {
             sources << a;
         }
