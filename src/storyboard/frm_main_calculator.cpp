@@ -41,8 +41,10 @@ void frmMain::buildCalculatorControls()
     chart69 = new platform::Chart(this);
     calculator::setUpChart69(*chart69);
     chart69->hide();
-    // The shadow lies under both.
-    shpCalculatorDropShadow->lower();
+    // The shadow lies under both; both lie over the topic panes and the
+    // pictures made before them, and under the scroll bars, arrows, tabs
+    // and buttons made after them, as the window's design has it.
+    shpCalculatorDropShadow->stackUnder(ssObjectView);
 }
 
 void frmMain::connectCalculator()
@@ -80,7 +82,6 @@ void frmMain::ShowCalculator(const QString& strName, int iLeft, int iTop, int, i
         calculator::fillChart69(*ssObject, *chart69);
         chart69->setGeometry(iLeft, iTop, calculator::kChartWidth, calculator::kChartHeight);
         chart69->show();
-        chart69->raise();
         return;
     }
     // A sheet that is not there shows nothing.
@@ -93,7 +94,6 @@ void frmMain::ShowCalculator(const QString& strName, int iLeft, int iTop, int, i
     ssObjectView->resize(width, height);
     shpCalculatorDropShadow->setGeometry(iLeft + 3, iTop + 3, width, height);
     ssObjectView->move(iLeft, iTop);
-    ssObjectView->raise();
     shpCalculatorDropShadow->show();
     if (m_calcScroll)
         m_calcScroll->Fit(iLeft, iTop, width, height);
