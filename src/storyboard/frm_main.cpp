@@ -10,9 +10,13 @@
 #include "platform/hypertext_accessible.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
+#include "storyboard/calculator_effects.h"
+#include "storyboard/calculator_handlers.h"
 #include "storyboard/calculator_rules.h"
+#include "storyboard/calculator_scroll_handler.h"
 #include "storyboard/frm_resources.h"
 #include "storyboard/main_window_art.h"
+#include "topics/search_button.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -136,6 +140,7 @@ void frmMain::buildControls()
     shpCalculatorDropShadow->setPalette(shadow);
     shpCalculatorDropShadow->setAutoFillBackground(true);
     shpCalculatorDropShadow->hide();
+    buildCalculatorControls();
     const auto slider = [this] {
         auto* s = new platform::Slider(this);
         s->hide();
@@ -259,6 +264,7 @@ void frmMain::Form_Load()
     m_gsbCalcVert = std::make_unique<GScrollBar>();
     m_gsbCalcHorz = std::make_unique<GScrollBar>();
     colStoryboards = std::make_unique<colStbd>(*this);
+    LoadUserSearchHistory(m_panes);
 
     sndTab->setFileName(app::strHomePath + QStringLiteral("\\Audio\\tab.wav"));
     sndTab->setCommand(cmd::kOpen);
@@ -290,6 +296,7 @@ void frmMain::InitData()
     m_gsbCalcHorz->Init(GScrollBar::kHorizontal, res.imgLeftArrowUp, res.imgLeftArrowDown,
                         res.imgRightArrowUp, res.imgRightArrowDown, res.imgHorzTrack, res.imgThumb,
                         imgCalcLeft, imgCalcRight, imgSliderCalcHorz);
+    connectCalculator();
     const auto paneNamed = [this](const char* name) {
         return [this, name] { return m_panes.Item(QString::fromLatin1(name)); };
     };
@@ -409,9 +416,9 @@ bool frmMain::ControlVisible(MainControl control) const
     case MainControl::mvPaneMaster:
         return shown(mvPaneMaster);
     case MainControl::ssObject:
+        return shown(ssObjectView);
     case MainControl::chart69:
-        // The calculator's views are not on this window yet.
-        return false;
+        return shown(chart69);
     }
     return false;
 }
@@ -438,7 +445,10 @@ void frmMain::setControlVisible(MainControl control, bool visible)
         showControl(mvPaneMaster, visible);
         break;
     case MainControl::ssObject:
+        showControl(ssObjectView, visible);
+        break;
     case MainControl::chart69:
+        showControl(chart69, visible);
         break;
     }
 }
@@ -627,8 +637,6 @@ void frmMain::ShowVideo(const QString&, int, int, int, int) {}
 void frmMain::HideVideo() {}
 void frmMain::PauseVideo() {}
 void frmMain::ResumeVideo() {}
-void frmMain::ShowCalculator(const QString&, int, int, int, int) {}
-void frmMain::HideCalculator() {}
 void frmMain::ShowTip(const QString&) {}
 void frmMain::ShowTipFromTOC(const QString&) {}
 void frmMain::ShowExample(const QString&) {}
@@ -695,6 +703,9 @@ void frmMain::imgBtnSearch_Click()
     if (app::bPlaySounds)
         sndButton->setCommand(cmd::kPlay);
     PauseVideo();
+    SearchFromButton(
+        m_panes, *mvSearch, [this](const QString& key) { colStoryboards->JumpTo(key); },
+        [this] { ResumeVideo(); });
 }
 
 void frmMain::imgBtnOptions_Click()
@@ -822,7 +833,13 @@ bool frmMain::Form_KeyDown(int KeyCode, Qt::KeyboardModifiers Shift)
     case Qt::Key_F9:
         return true;
     case Qt::Key_Delete:
-        // The calculator clears its current cell.
+        // The calculator clears its current cell; in a cell being typed
+        // Delete deletes a character.
+        if (QApplication::focusWidget() &&
+            ssObjectView->isAncestorOf(QApplication::focusWidget()) &&
+            QApplication::focusWidget() != ssObjectView)
+            return false;
+        calculatorDeleteKey();
         return true;
     case Qt::Key_Left:
     case Qt::Key_Right:
@@ -885,6 +902,7 @@ void frmMain::Form_QueryUnload(int& cancel, int)
 void frmMain::Form_Unload(int&)
 {
     app::StopBackgroundSound();
+    SaveUserSearchHistory(m_panes);
     if (app::bPlaySounds) {
         sndTab->setCommand(cmd::kClose);
         sndButton->setCommand(cmd::kClose);
@@ -897,6 +915,7 @@ void frmMain::Form_Unload(int&)
     HideSound();
     m_mouseMove.reset();
     ObjTabStrip.reset();
+    releaseCalculator();
     m_panes.RemoveAll();
     m_masterScroll.reset();
     m_detailsScroll.reset();
