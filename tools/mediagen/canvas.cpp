@@ -25,6 +25,11 @@ QRectF Canvas::text(const QRectF& box, const QString& text, const TextStyle& sty
     }
     QString shown = text;
     shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    // A box that reaches outside the picture would cut what stands there.
+    if (!QRectF(m_image.rect()).adjusted(-0.01, -0.01, 0.01, 0.01).contains(box)) {
+        problem(QStringLiteral("\"%1\" has a box outside the picture").arg(shown));
+        return {};
+    }
     for (const auto& [area, why] : m_clear) {
         const QRectF used(box.topLeft(), fit.size);
         // Where the lines will stand once aligned in the box.

@@ -38,14 +38,15 @@ void paintBackground(Canvas& c)
     p.drawRect(QRect(44, 44, 320, 200));
     p.setPen(QPen(kLightBlue, 1));
     p.drawRect(QRect(40, 40, 328, 208));
-    c.text(QRect(384, 40, 240, 34), QStringLiteral("Varnelle"),
+    // The title stays above y = 128, where one of the videos begins.
+    c.text(QRect(384, 34, 240, 30), QStringLiteral("Varnelle"),
            TextStyle(24).bold().lines(1).align(Qt::AlignLeft | Qt::AlignVCenter).colour(kYellow));
-    c.text(QRect(384, 74, 240, 22), QStringLiteral("Demonstrator"),
+    c.text(QRect(384, 64, 240, 20), QStringLiteral("Demonstrator"),
            TextStyle(14).lines(1).align(Qt::AlignLeft | Qt::AlignVCenter).colour(kYellow));
-    p.fillRect(QRect(384, 102, 120, 2), kAccent);
-    c.text(QRect(384, 110, 160, 60),
+    p.fillRect(QRect(384, 89, 120, 2), kAccent);
+    c.text(QRect(384, 95, 244, 30),
            QStringLiteral("A tour of personal financial planning for Canadian households"),
-           TextStyle(11).lines(4).colour(kLightBlue));
+           TextStyle(11).shrinkTo(10).lines(2).colour(kLightBlue));
 
     // The route: a gentle path across the lower part of the window with a
     // stop for each module and a home at its end.
@@ -57,28 +58,33 @@ void paintBackground(Canvas& c)
                                QStringLiteral("Insurance"), QStringLiteral("Investments"),
                                QStringLiteral("Tax"),       QStringLiteral("Retirement"),
                                QStringLiteral("Estate")};
-    auto pathY = [](double x) { return 338 + 22 * std::sin((x - 40) / 470 * 2 * M_PI); };
+    auto pathY = [](double x) { return 338 + 22 * std::sin((x - 40) / 450 * 2 * M_PI); };
     QPainterPath road;
     road.moveTo(34, pathY(34));
-    for (double x = 34; x <= 530; x += 4)
+    for (double x = 34; x <= 500; x += 4)
         road.lineTo(x, pathY(x));
     p.setPen(QPen(QColor(120, 160, 220, 70), 16, Qt::SolidLine, Qt::RoundCap));
     p.drawPath(road);
     p.setPen(QPen(kLightBlue, 1.5, Qt::DashLine, Qt::RoundCap));
     p.drawPath(road);
+    QList<QPair<QString, QSizeF>> labels;
+    for (const QString& n : names)
+        labels.append({n, QSizeF(64, 16)});
+    const TextStyle labelStyle =
+        atCommonSize(labels, TextStyle(10.5).shrinkTo(9).lines(1).centred().colour(kYellow));
     for (int i = 0; i < 7; ++i) {
-        const double x = 62 + i * 66;
+        const double x = 62 + i * 64;
         const QPointF centre(x, pathY(x));
         p.setPen(QPen(kAccent, 2));
         p.setBrush(kNavy);
         p.drawEllipse(centre, 19, 19);
         paintIcon(p, QRectF(centre.x() - 12, centre.y() - 12, 24, 24), stops[i], kYellow, kAccent);
         const bool above = pathY(x) > 338;
-        c.text(QRectF(x - 33, above ? centre.y() - 38 : centre.y() + 21, 66, 16), names[i],
-               TextStyle(10.5).bold().shrinkTo(8.5).lines(1).centred().colour(kYellow));
+        c.text(QRectF(x - 32, above ? centre.y() - 38 : centre.y() + 21, 64, 16), names[i],
+               labelStyle);
     }
     // Home at the end of the road.
-    paintIcon(p, QRectF(520, 300, 56, 56), QStringLiteral("home"), kYellow, kAccent);
+    paintIcon(p, QRectF(486, 304, 50, 50), QStringLiteral("home"), kYellow, kAccent);
     // Band for the navigation buttons.
     p.fillRect(0, 412, 640, 2, kAccent);
 }
