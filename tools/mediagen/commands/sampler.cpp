@@ -102,7 +102,7 @@ void paintDisclaimer(Canvas& c, const QStringList& lines)
     double y = 52;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QRectF used = c.text(QRectF(24, y, 376, 225 - y), lines[i],
-                                   TextStyle(12).shrinkTo(10.5).colour(kYellow));
+                                   TextStyle(13).shrinkTo(10.5).colour(kYellow));
         if (used.isNull())
             break;
         y = used.bottom() + 10;
