@@ -7,6 +7,7 @@
 #include "figures.h"
 #include "icons.h"
 #include "paint.h"
+#include "presenter_video.h"
 #include "presenters.h"
 #include "sampler_pictures.h"
 #include "sampler_source.h"
@@ -184,43 +185,28 @@ bool buildVideo(const QStringList& v, const QString& sampler, QString* error)
         *error = QStringLiteral("video %1: no presenter called %2").arg(v.value(0), v.value(1));
         return false;
     }
-    const Presenter& who = presenter(v.value(1));
-    Wave track;
-    if (!presenterTrack(who, v.value(4), &track, error))
-        return false;
-    const VideoSpec spec;
-    TalkingHead head(who, track, spec.fps);
-    QStringList problems;
     QImage still;
-    const bool ok = encodeVideo(
-        sampler + v.value(0) + QStringLiteral(".avi"), track, spec,
-        [&](const FrameTime& t) {
-            Canvas c(spec.size, v.value(0));
-            QPainter& p = c.painter();
-            paintPanel(p, c.rect(), kLightBlue, kBlue);
-            paintPresenter(p, QRectF(0, 2, 100, 100), who, head.at(t));
-            paintVideoFigure(p, QRectF(100, 24, 54, 56), v.value(3),
-                             std::clamp(t.seconds / std::max(0.1, t.total), 0.0, 1.0));
-            p.fillRect(QRectF(0, 100, 160, 20), QColor(10, 16, 40, 200));
-            c.text(QRectF(5, 100, 150, 20), v.value(2),
-                   TextStyle(10.5)
-                       .bold()
-                       .shrinkTo(8)
-                       .lines(1)
-                       .align(Qt::AlignLeft | Qt::AlignVCenter)
-                       .colour(kYellow));
-            const QImage frame = c.finish();
-            if (t.index == 0)
-                problems << c.problems();
-            return frame;
-        },
-        error, &still);
-    if (!ok)
+    const QString figure = v.value(3), caption = v.value(2);
+    if (!makePresenterVideo(
+            sampler + v.value(0) + QStringLiteral(".avi"), presenter(v.value(1)), v.value(4),
+            VideoSpec{},
+            [&](Canvas& c, const Presenter& who, const Expression& face, const FrameTime& t) {
+                QPainter& p = c.painter();
+                paintPanel(p, c.rect(), kLightBlue, kBlue);
+                paintPresenter(p, QRectF(0, 2, 100, 100), who, face);
+                paintVideoFigure(p, QRectF(100, 24, 54, 56), figure,
+                                 std::clamp(t.seconds / std::max(0.1, t.total), 0.0, 1.0));
+                p.fillRect(QRectF(0, 100, 160, 20), QColor(10, 16, 40, 200));
+                c.text(QRectF(5, 100, 150, 20), caption,
+                       TextStyle(10.5)
+                           .bold()
+                           .shrinkTo(8)
+                           .lines(1)
+                           .align(Qt::AlignLeft | Qt::AlignVCenter)
+                           .colour(kYellow));
+            },
+            error, &still))
         return false;
-    if (!problems.isEmpty()) {
-        *error = v.value(0) + QStringLiteral(": ") + problems.join(QStringLiteral("; "));
-        return false;
-    }
     if (!saveBmp(still, sampler + v.value(0).toLower() + QStringLiteral("vid.bmp"))) {
         *error = QStringLiteral("cannot write the still of ") + v.value(0);
         return false;
