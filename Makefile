@@ -11,7 +11,7 @@ RUN       := $(abspath $(BUILD))/run
 NETRUN    := $(abspath $(BUILD))/run-network
 HOME_DIR  := $(abspath $(BUILD))/home
 
-.PHONY: all deps configure build run run-guide run-network test bench clean
+.PHONY: all deps configure build run run-sound run-guide run-network test bench package clean
 
 all: build
 
@@ -37,6 +37,12 @@ $(NETRUN)/windows/varnelle.ini:
 run: build $(RUN)/windows/varnelle.ini
 	VARNELLE_WINDOWS=$(RUN)/windows VARNELLE_PROGRAM=$(RUN)/program $(BUILD)/bin/varnelle $(ARGS)
 
+# The automatic demonstration on a machine without speakers: the program
+# gets the dummy audio output of a private PipeWire, as the media tests do.
+run-sound: build $(RUN)/windows/varnelle.ini
+	VARNELLE_WINDOWS=$(RUN)/windows VARNELLE_PROGRAM=$(RUN)/program \
+	  tests/media/with-pipewire.sh $(BUILD)/bin/varnelle $(ARGS)
+
 run-guide: ARGS += --guide
 run-guide: run
 
@@ -45,6 +51,10 @@ run-network: build $(NETRUN)/windows/varnelle.ini
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The Debian package of everything the install rules name, in $(BUILD).
+package: build
+	@cd $(BUILD) && cpack -G DEB
 
 bench: build
 	@find $(BUILD)/bench -name '*_bench' -type f -perm -u+x | sort | while read -r b; do "$$b"; done

@@ -89,7 +89,7 @@ void ShowMessage(const QString& prompt, int style, const QString& title)
     AskMessage(prompt, style, title);
 }
 
-void ExitProgram()
+void ExitProgram(int exitStatus)
 {
     static const char* const order[] = {
         "frmMVSearch", "frmSaveOpt",    "frmResources", "frmGrMsgBox",      "frmTip",
@@ -110,7 +110,7 @@ void ExitProgram()
     }
     if (bNetwork)
         platform::WNetCancelConnection(strHomePath, true);
-    platform::EndProgram(0);
+    platform::EndProgram(exitStatus);
 }
 
 QString RemoveCharacter(const QString& text, const QString& ch)
@@ -146,14 +146,15 @@ QString UniqueDirectory(QString& dir)
     }
     platform::MsgBox(QStringLiteral("A serious error has occured. Varnelle will terminate."),
                      0 + 16, QStringLiteral("Varnelle"));
-    ExitProgram();
+    ExitProgram(kExitFatal);
 }
 
 QString PointerToString(const char* pointer)
 {
     if (!pointer)
         return QString();
-    return QString::fromLatin1(pointer, qsizetype(std::strlen(pointer)));
+    // The display control hands its texts over as UTF-8.
+    return QString::fromUtf8(pointer, qsizetype(std::strlen(pointer)));
 }
 
 int16_t HighWord(int32_t v)

@@ -37,15 +37,19 @@ int AskMessage(const QString& prompt, int style, const QString& title);
 void ShowMessage(const QString& prompt, int style, const QString& title);
 
 // Unloads the program's windows in their fixed order, drops the network
-// connection of a network installation and ends the program.
-[[noreturn]] void ExitProgram();
+// connection of a network installation and ends the program with an exit
+// status: 0 for an ordinary end, kExitFatal after a message that the
+// program cannot run.
+constexpr int kExitFatal = 1;
+[[noreturn]] void ExitProgram(int exitStatus = 0);
 
 // Removes every ch from text, trimming blanks around the pieces between.
 QString RemoveCharacter(const QString& text, const QString& ch);
 // A directory path that does not exist yet, numbered in its last characters
 // so that the name keeps its length; stored back into dir.
 QString UniqueDirectory(QString& dir);
-// The text of a zero-terminated string.
+// The text of a zero-terminated UTF-8 string (as the hypertext control
+// passes hotspot data).
 QString PointerToString(const char* pointer);
 // The high and low 16 bits of a 32-bit value as signed 16-bit values.
 int16_t HighWord(int32_t v);

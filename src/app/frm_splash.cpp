@@ -1,6 +1,7 @@
 #include "app/frm_splash.h"
 
 #include "app/common.h"
+#include "app/first_start.h"
 #include "app/globals.h"
 #include "app/interactive_start.h"
 #include "app/sounds.h"
@@ -13,6 +14,8 @@
 #include "platform/trace.h"
 #include "storyboard/frm_presentation.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -47,20 +50,38 @@ void frmSplash::Form_Load()
 
     // Without a settings file every setting reads as one space and the home
     // directory check would ask for a CD in a blank drive: say instead what
-    // is missing and how to make it.
+    // is missing and how to make it. A file without a home path, or one
+    // whose CD drive the drive table does not have, is as good as none.
     const QString ini =
         platform::dos::hostPath(WindowsDirectory() + QStringLiteral("varnelle.ini"));
     if (!QFileInfo(ini).isFile()) {
-        platform::MsgBox(QStringLiteral("Varnelle cannot find its settings file:") + kCrLf + ini +
-                             kCrLf + kCrLf +
-                             QStringLiteral("Create it with the install command, for example:") +
-                             kCrLf + QStringLiteral("varnelle-setup --home <title folder> --cd D"),
-                         0 + 16, kTitle);
-        ExitProgram();
+        // An installed copy writes the settings for the title installed
+        // with it and goes on; a copy without one says how to make them.
+        const QString programFolder = QCoreApplication::applicationDirPath();
+        const QString title = InstalledTitle(programFolder);
+        if (title.isEmpty())
+            SettingsUnusable(QStringLiteral("Varnelle cannot find its settings file:"), ini);
+        QString error;
+        if (!WriteFirstSettings(programFolder, title, &error)) {
+            platform::MsgBox(QStringLiteral("Varnelle cannot write its first settings:") + kCrLf +
+                                 error,
+                             0 + 16, kTitle);
+            ExitProgram(kExitFatal);
+        }
+        platform::dos::reset();
     }
 
     bNetwork = ReadSetting(QStringLiteral("USERS"), QStringLiteral("Network")) == u"1";
     strHomePath = ReadSetting(QStringLiteral("PATH"), QStringLiteral("Path"));
+    const bool noHome = strHomePath.trimmed().isEmpty();
+    const bool noDrive =
+        !bNetwork && !noHome &&
+        (!strHomePath[0].isLetter() ||
+         platform::GetDriveType(strHomePath[0].toUpper().unicode() - u'A') == platform::DRIVE_NONE);
+    if (noHome || noDrive)
+        SettingsUnusable(QStringLiteral("Varnelle's settings file does not say where to find the "
+                                        "title:"),
+                         ini);
     if (bNetwork)
         ConnectNetworkHome();
     else
@@ -84,18 +105,33 @@ void frmSplash::Form_Load()
     platform::trace(QStringLiteral("home"), strHomePath);
 }
 
+void frmSplash::SettingsUnusable(const QString& what, const QString& iniPath)
+{
+    // The install tool is named where it lies when it sits beside the
+    // program, as in a build tree: its folder need not be on the PATH.
+    QString setup = QStringLiteral("varnelle-setup");
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    const QString beside = QDir(programFolder).filePath(QStringLiteral("varnelle-setup"));
+    if (QFileInfo(beside).isExecutable())
+        setup = beside;
+    // An installed copy names the title installed with it.
+    QString title = app::InstalledTitle(programFolder);
+    if (title.isEmpty())
+        title = QStringLiteral("<title folder>");
+    platform::MsgBox(what + kCrLf + iniPath + kCrLf + kCrLf +
+                         QStringLiteral("Create it with the install command, for example:") +
+                         kCrLf + setup + QStringLiteral(" --force --home ") + title +
+                         QStringLiteral(" --cd D"),
+                     0 + 16, kTitle);
+    app::ExitProgram(app::kExitFatal);
+}
+
 void frmSplash::OnPathNotFound()
 {
     if (app::bNetwork)
         ConnectNetworkHome();
     else
         LocateCD();
-}
-
-void frmSplash::showEvent(QShowEvent* e)
-{
-    Form::showEvent(e);
-    platform::trace(QStringLiteral("shown"), Name());
 }
 
 void frmSplash::Form_Unload(int&)
@@ -114,7 +150,6 @@ void frmSplash::Timer1_Timer()
     }
     frmPresentation& pres = platform::Forms::get<frmPresentation>();
     pres.Show();
-    platform::trace(QStringLiteral("shown"), pres.Name());
     if (app::HasWaveDevice())
         pres.RunWholePres();
     else
@@ -134,11 +169,11 @@ bool frmSplash::CheckDisplay()
     const int bits = platform::GetDeviceCaps(platform::BITSPIXEL);
     if (bits < 8) {
         platform::MsgBox(colours, 0 + 64, kTitle);
-        app::ExitProgram();
+        app::ExitProgram(app::kExitFatal);
     }
     if (dpi != 96) {
         platform::MsgBox(fonts, 0 + 64, kTitle);
-        app::ExitProgram();
+        app::ExitProgram(app::kExitFatal);
     }
     return true;
 }
@@ -152,7 +187,7 @@ bool frmSplash::LocateCD()
             QStringLiteral("Please put the 'Varnelle' CD in drive ") + app::strHomePath, 1, kTitle);
         found = probe(exe);
         if (answer == 2)
-            app::ExitProgram();
+            app::ExitProgram(app::kExitFatal);
     }
     return true;
 }
@@ -174,7 +209,7 @@ bool frmSplash::ConnectNetworkHome()
                 QChar(10) +
                 QStringLiteral("Please contact your system administrator for assistance."),
             0, kTitle);
-        app::ExitProgram();
+        app::ExitProgram(app::kExitFatal);
     }
     return true;
 }

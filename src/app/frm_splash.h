@@ -28,9 +28,11 @@ public:
 protected:
     void Form_Load() override;
     void Form_Unload(int& cancel) override;
-    void showEvent(QShowEvent* e) override;
 
 private:
     void Timer1_Timer();
     static void OnPathNotFound();
+    // The settings file is missing or cannot start the program: says so,
+    // with how to make it, and ends with a fatal exit status.
+    [[noreturn]] static void SettingsUnusable(const QString& what, const QString& iniPath);
 };

@@ -2,7 +2,9 @@
 
 #include "app/common.h"
 #include "app/globals.h"
+#include "platform/forms.h"
 #include "platform/trace.h"
+#include "storyboard/frm_main.h"
 
 namespace app {
 
@@ -23,12 +25,22 @@ void InteractiveStart()
     }
     platform::trace(QStringLiteral("guide"),
                     multiUser == u"1" ? QStringLiteral("login") : strUserName);
-    // The sign-in window and the quick start window are not part of this
-    // version yet: say so rather than leave the user with nothing.
-    ShowMessage(
-        QStringLiteral("The interactive guide is not available in this version of Varnelle yet."),
-        64, QStringLiteral("Varnelle"));
-    ExitProgram();
+    if (multiUser == u"1") {
+        // The sign-in window is not part of this version yet: say so rather
+        // than leave the user with nothing.
+        ShowMessage(QStringLiteral("The interactive guide is not available in this version of "
+                                   "Varnelle yet."),
+                    64, QStringLiteral("Varnelle"));
+        ExitProgram();
+    }
+    // Until the quick start window exists, the guide opens straight at the
+    // profile's resume point, with the title's empty workbook when the
+    // profile names none.
+    if (strStoryboard.trimmed().isEmpty())
+        strStoryboard = QStringLiteral("m0_sb000");
+    if (strDataFile.trimmed().isEmpty())
+        strDataFile = strHomePath + QStringLiteral("\\Admin\\varnelle.vts");
+    platform::Forms::get<frmMain>().Show();
 }
 
 } // namespace app

@@ -59,6 +59,10 @@ public:
     void setPicture(const QPixmap& p);
     QString Tag;
 
+    // A click from the keyboard: the click alone, without the faces of a
+    // press.
+    void click() { emit Click(); }
+
 signals:
     void MouseDown();
     void MouseUp();

@@ -4,6 +4,7 @@
 #include "hypertext/topic_document.h"
 #include "hypertext/topic_printer.h"
 #include "platform/dos.h"
+#include "platform/picture_file.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -75,7 +76,10 @@ HypertextRegion* liveRegion(MVHandle h)
         return nullptr;
     const MVHandle now =
         r->isScrolling() ? r->control()->scrollingRegion() : r->control()->nonScrollingRegion();
-    return now == h ? r : nullptr;
+    if (now != h)
+        return nullptr;
+    r->control()->ensureLayout();
+    return r;
 }
 
 HypertextControl* controlOf(HWND window)
@@ -234,6 +238,7 @@ void HypertextRegion::resizeEvent(QResizeEvent* e)
 
 int HypertextRegion::xRange() const
 {
+    m_owner->ensureLayout();
     if (!m_doc)
         return 0;
     return std::clamp(int(std::ceil(m_doc->size().width())) - width(), 0, kMaxPosition);
@@ -241,6 +246,7 @@ int HypertextRegion::xRange() const
 
 int HypertextRegion::yRange() const
 {
+    m_owner->ensureLayout();
     if (!m_doc)
         return 0;
     return std::clamp(int(std::ceil(m_doc->height())) - height(), 0, kMaxPosition);
@@ -289,6 +295,7 @@ int HypertextRegion::pageStep(int pos, bool down) const
 
 int HypertextRegion::scroll(bool vertical, int code, int thumb)
 {
+    m_owner->ensureLayout();
     const int pos = vertical ? m_y : m_x;
     const int range = vertical ? yRange() : xRange();
     const int step = vertical ? 0 : kHorizontalStep;
@@ -343,6 +350,7 @@ void HypertextRegion::setHidePartialLines(bool on)
 
 int HypertextRegion::visibleTextHeight() const
 {
+    m_owner->ensureLayout();
     if (!m_hidePartial || !m_doc)
         return height();
     const int bottom = m_y + height();
@@ -363,6 +371,7 @@ int HypertextRegion::visibleTextHeight() const
 
 QSize HypertextRegion::laidOutSize() const
 {
+    m_owner->ensureLayout();
     if (!m_doc)
         return {0, 0};
     hypertext::TopicDocument doc(m_owner->title(), m_owner->topicHeading() + m_owner->topicBody());
@@ -473,7 +482,9 @@ HypertextControl::~HypertextControl()
 int HypertextControl::setTitleFile(const QString& path)
 {
     clearTopic();
+    endMarking();
     m_results.clear();
+    m_queryTerms.clear();
     if (m_titleHandle)
         titles().remove(m_titleHandle);
     m_titleHandle = 0;
@@ -497,8 +508,7 @@ bool HypertextControl::setBackgroundBitmap(const QString& path)
     m_backgroundPath = path;
     m_background = QPixmap();
     const QString host = hostPathOf(path);
-    if (!host.isEmpty())
-        m_background.load(host);
+    m_background = loadWholePicture(host);
     m_nsr->update();
     m_sr->update();
     return !m_background.isNull() || path.isEmpty();
@@ -546,10 +556,52 @@ bool HypertextControl::display(const hypertext::Topic& topic)
     m_context = topic.context;
     m_heading = topic.heading;
     m_body = topic.body;
-    m_nsr->setContent(std::make_unique<hypertext::TopicDocument>(m_title.get(), m_heading));
-    m_sr->setContent(std::make_unique<hypertext::TopicDocument>(m_title.get(), m_body));
+    auto heading = std::make_unique<hypertext::TopicDocument>(m_title.get(), m_heading);
+    auto body = std::make_unique<hypertext::TopicDocument>(m_title.get(), m_body);
+    if (m_markTopic != 0 && m_markTopic == topic.number) {
+        heading->markTerms(m_queryTerms);
+        body->markTerms(m_queryTerms);
+        m_markShown = true;
+    } else {
+        endMarking();
+    }
+    m_nsr->setContent(std::move(heading));
+    m_sr->setContent(std::move(body));
     layoutRegions();
     return true;
+}
+
+void HypertextControl::markQueryWordsIn(int32_t number)
+{
+    m_markTopic = number > 0 && !m_queryTerms.empty() ? number : 0;
+    m_markShown = false;
+}
+
+void HypertextControl::endMarking()
+{
+    m_markTopic = 0;
+    m_markShown = false;
+}
+
+QStringList HypertextControl::markedWords() const
+{
+    QStringList out;
+    for (const HypertextRegion* r : {m_nsr, m_sr})
+        if (r->document())
+            out << r->document()->markedWords();
+    return out;
+}
+
+void HypertextControl::setVisible(bool visible)
+{
+    // The marks belong to the screen the search led to; they go with it.
+    if (!visible && m_markShown) {
+        endMarking();
+        if (m_topicNumber != 0)
+            if (auto t = m_title->topic(m_topicNumber))
+                display(*t);
+    }
+    QWidget::setVisible(visible);
 }
 
 void HypertextControl::clearTopic()
@@ -564,8 +616,28 @@ void HypertextControl::clearTopic()
     m_sr->setContent(nullptr);
 }
 
+void HypertextControl::ensureLayout() const
+{
+    if (size() != m_laidOutFor)
+        const_cast<HypertextControl*>(this)->layoutRegions();
+}
+
+HypertextRegion* HypertextControl::headingRegion() const
+{
+    ensureLayout();
+    return m_nsr;
+}
+
+HypertextRegion* HypertextControl::bodyRegion() const
+{
+    ensureLayout();
+    return m_sr;
+}
+
 void HypertextControl::layoutRegions()
 {
+    // First, so that the regions' own measuring inside does not come back.
+    m_laidOutFor = size();
     int headingHeight = 0;
     if (hypertext::TopicDocument* d = m_nsr->document(); d && !d->isBlank()) {
         d->layoutForWidth(width());
@@ -585,14 +657,18 @@ void HypertextControl::resizeEvent(QResizeEvent* e)
 
 int HypertextControl::topOffset() const
 {
+    ensureLayout();
     return m_nsr->height();
 }
 
 void HypertextControl::runQuery(const QString& text)
 {
     m_results.clear();
-    if (m_title)
+    m_queryTerms.clear();
+    if (m_title) {
         m_results = m_title->search(text, m_andMode);
+        m_queryTerms = m_title->queryTerms(text);
+    }
 }
 
 int32_t HypertextControl::resultCount() const

@@ -2,7 +2,9 @@
 
 #include "platform/clock.h"
 #include "platform/dos.h"
+#include "platform/forms.h"
 #include "platform/trace.h"
+#include "platform/video_view.h"
 
 #include <QAudioDevice>
 #include <QAudioOutput>
@@ -14,7 +16,7 @@
 #include <QMediaPlayer>
 #include <QPointer>
 #include <QTimer>
-#include <QVideoWidget>
+#include <QVideoSink>
 #include <QtEndian>
 #include <algorithm>
 
@@ -369,8 +371,10 @@ public:
         m_player.stop();
         m_player.setSource(QUrl());
         m_open = false;
-        if (m_video)
+        if (m_video) {
             m_video->hide();
+            m_video->clear();
+        }
         reportMedia(QStringLiteral("close"), m_path);
         if (was)
             emit interrupted();
@@ -436,11 +440,10 @@ public:
             m_player.setVideoOutput(nullptr);
             return;
         }
-        m_video = new QVideoWidget(display);
-        m_video->setAspectRatioMode(Qt::IgnoreAspectRatio);
+        m_video = new VideoView(display);
         m_video->setGeometry(display->rect());
         m_video->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_player.setVideoOutput(m_video);
+        m_player.setVideoOutput(m_video->videoSink());
         if (m_playing)
             m_video->show();
     }
@@ -466,7 +469,7 @@ private:
     QMediaPlayer m_player;
     QAudioOutput m_audio;
     QPointer<QWidget> m_display;
-    QPointer<QVideoWidget> m_video;
+    QPointer<VideoView> m_video;
     bool m_open = false;
     bool m_playing = false;
     int64_t m_to = -1;
@@ -497,11 +500,13 @@ void waitForMediaEnd(MediaPlayer* player)
 {
     if (!player || !player->isPlaying())
         return;
-    QEventLoop loop;
-    QObject::connect(player, &MediaPlayer::finished, &loop, &QEventLoop::quit);
-    QObject::connect(player, &MediaPlayer::interrupted, &loop, &QEventLoop::quit);
-    QObject::connect(player, &QObject::destroyed, &loop, &QEventLoop::quit);
-    loop.exec();
+    bool done = false;
+    QObject context;
+    auto stop = [&done] { done = true; };
+    QObject::connect(player, &MediaPlayer::finished, &context, stop);
+    QObject::connect(player, &MediaPlayer::interrupted, &context, stop);
+    QObject::connect(player, &QObject::destroyed, &context, stop);
+    WaitHoldingInput([&done] { return done; });
 }
 
 MediaBackend& mediaBackend()

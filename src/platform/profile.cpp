@@ -3,6 +3,7 @@
 #include "platform/dos.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringList>
 #include <optional>
@@ -34,13 +35,13 @@ struct ProfileText
         ProfileText p;
         // Profile files are single-byte text; Latin-1 keeps every byte.
         const QString text = QString::fromLatin1(f.readAll());
-        if (text.contains(QLatin1String("\r\n")))
-            p.eol = QStringLiteral("\r\n");
-        p.lines = text.split(u'\n');
-        for (QString& l : p.lines)
-            if (l.endsWith(u'\r'))
-                l.chop(1);
-        p.finalEol = text.isEmpty() || text.endsWith(u'\n');
+        // CR LF, LF and CR alone each end a line; a write goes on with the
+        // line end the file uses first.
+        static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+        if (const QRegularExpressionMatch m = lineEnd.match(text); m.hasMatch())
+            p.eol = m.captured();
+        p.lines = text.split(lineEnd);
+        p.finalEol = text.isEmpty() || text.endsWith(u'\n') || text.endsWith(u'\r');
         if (p.finalEol && !p.lines.isEmpty())
             p.lines.removeLast();
         return p;

@@ -23,6 +23,14 @@ QFile* traceFile()
     return file.get();
 }
 
+TraceObserver& observer()
+{
+    static TraceObserver o;
+    return o;
+}
+
+bool g_closed = false;
+
 } // namespace
 
 bool traceEnabled()
@@ -30,8 +38,22 @@ bool traceEnabled()
     return traceFile() != nullptr;
 }
 
+void setTraceObserver(TraceObserver o)
+{
+    observer() = std::move(o);
+}
+
+void closeTrace()
+{
+    g_closed = true;
+}
+
 void trace(const QString& word, const QString& text)
 {
+    if (g_closed)
+        return;
+    if (observer())
+        observer()(word, text);
     QFile* f = traceFile();
     if (!f)
         return;

@@ -139,6 +139,8 @@ Value Evaluator::rangeValue(const RangeRef& r) const
 
 Value Evaluator::scalar(const Operand& o) const
 {
+    if (o.array)
+        return o.value;
     return o.ref ? rangeValue(*o.ref) : o.value;
 }
 
@@ -149,6 +151,8 @@ Operand Evaluator::operand(const Expr& e)
             return {Value::error(ErrorCode::Ref), std::nullopt};
         return {Value(), RangeRef{e.sheet == 0 ? m_sheet : e.sheet, e.range}};
     }
+    if (e.kind == Expr::Kind::Array)
+        return {evaluate(e), std::nullopt, &e};
     return {evaluate(e), std::nullopt};
 }
 
@@ -166,7 +170,15 @@ Value Evaluator::evaluate(const Expr& e)
     case Expr::Kind::Missing:
         return Value();
     case Expr::Kind::Reference:
+        if (e.sheet >= 0 && e.range.first == e.range.last) {
+            // One cell: read it without building an operand.
+            const Sheet* s = m_wb.findSheet(e.sheet == 0 ? m_sheet : e.sheet);
+            return s ? s->value(e.range.first.row, e.range.first.column) : Value();
+        }
         return scalar(operand(e));
+    case Expr::Kind::Array:
+        // Where one value is wanted, an array gives its first item.
+        return e.args.empty() ? Value::error(ErrorCode::Value) : evaluate(*e.args[0]);
     case Expr::Kind::Plus:
         return evaluate(*e.args[0]);
     case Expr::Kind::Negate:
@@ -190,6 +202,22 @@ Value Evaluator::binary(const Expr& e)
 {
     const Value a = evaluate(*e.args[0]);
     const Value b = evaluate(*e.args[1]);
+    if (a.isNumber() && b.isNumber()) {
+        // The common case, without the conversions below.
+        const double x = a.asNumber(), y = b.asNumber();
+        switch (e.op) {
+        case Expr::Op::Add:
+            return Value::number(x + y);
+        case Expr::Op::Sub:
+            return Value::number(x - y);
+        case Expr::Op::Mul:
+            return Value::number(x * y);
+        case Expr::Op::Div:
+            return y == 0.0 ? Value::error(ErrorCode::Div0) : Value::number(x / y);
+        default:
+            break;
+        }
+    }
     if (a.isError())
         return a;
     if (b.isError())

@@ -101,7 +101,7 @@ std::shared_ptr<const Expr> Workbook::parse(const QString& formula, QString* err
             *error = r.error;
         return nullptr;
     }
-    return std::shared_ptr<const Expr>(std::move(r.expr));
+    return compactExpr(std::move(r.expr));
 }
 
 void Workbook::attach(int sheet, int row, int column, Cell& cell)
@@ -262,18 +262,25 @@ void Workbook::recalculate()
         return;
     std::vector<uint64_t> changedCells;
     changedCells.swap(m_pending);
-    run(m_graph.affected(changedCells));
+    run(m_graph.scheduleAffected(changedCells));
 }
 
 void Workbook::recalculateAll()
 {
     m_pending.clear();
-    run(m_graph.formulas());
+    run(m_graph.scheduleAll(), true);
 }
 
-void Workbook::run(const std::vector<uint64_t>& formulas)
+uint64_t Workbook::layoutChanges() const
 {
-    const DependencyGraph::Schedule plan = m_graph.schedule(formulas);
+    uint64_t n = 0;
+    for (const auto& s : m_sheets)
+        n += s->cells().layoutChanges();
+    return n + m_sheets.size();
+}
+
+void Workbook::run(const DependencyGraph::Schedule& plan, bool everything)
+{
     auto cellOf = [this](uint64_t k) -> Cell* {
         Sheet* s = findSheet(DependencyGraph::keySheet(k));
         return s ? s->findCell(DependencyGraph::keyRow(k), DependencyGraph::keyColumn(k)) : nullptr;
@@ -282,8 +289,24 @@ void Workbook::run(const std::vector<uint64_t>& formulas)
         if (Cell* c = cellOf(k))
             c->value = Value::error(kCycleError);
     }
-    for (uint64_t k : plan.order) {
-        Cell* c = cellOf(k);
+    const std::vector<Cell*>* cells = nullptr;
+    if (everything) {
+        // Recalculating everything again and again (a workbook opened, a
+        // view refreshed) finds the same cells in the same places.
+        const uint64_t layout = layoutChanges();
+        if (m_allCellsGraph != m_graph.version() || m_allCellsLayout != layout ||
+            m_allCells.size() != plan.order.size()) {
+            m_allCells.clear();
+            for (uint64_t k : plan.order)
+                m_allCells.push_back(cellOf(k));
+            m_allCellsGraph = m_graph.version();
+            m_allCellsLayout = layout;
+        }
+        cells = &m_allCells;
+    }
+    for (size_t i = 0; i < plan.order.size(); ++i) {
+        const uint64_t k = plan.order[i];
+        Cell* c = cells ? (*cells)[i] : cellOf(k);
         if (!c)
             continue;
         if (!c->expr) {

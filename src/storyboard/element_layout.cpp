@@ -121,6 +121,7 @@ QString ElementLayout::ModuleCaption(const QString& prefix)
 void ElementLayout::tableChanged()
 {
     m_indexed = false;
+    m_built.clear();
     for (auto& sheet : m_index)
         sheet.clear();
 }
@@ -153,6 +154,10 @@ bool ElementLayout::readRow(int sheet, int r, Row& row) const
         row.texts[0] = t.text(r, 4);
         for (int i = 0; i < 4; ++i)
             row.numbers[1 + i] = whole(t.number(r, 5 + i));
+        if (sheet == Calculators)
+            row.calculatorIndex = std::nearbyint(val(row.texts[0]));
+        if (sheet == Graphics)
+            row.pictureId = QString::number(row.numbers[0]);
         return true;
     case Tips:
     case Sound:
@@ -180,7 +185,7 @@ void ElementLayout::apply(int sheet, const Row& row, Storyboards& storyboards) c
         return;
     switch (sheet) {
     case Calculators: {
-        const double index = std::nearbyint(val(row.texts[0]));
+        const double index = row.calculatorIndex;
         if (index < std::numeric_limits<int32_t>::min() ||
             index > std::numeric_limits<int32_t>::max())
             return;
@@ -188,7 +193,7 @@ void ElementLayout::apply(int sheet, const Row& row, Storyboards& storyboards) c
         break;
     }
     case Graphics:
-        storyboard->AddGraphic(QString::number(n[0]), row.texts[0], n[1], n[2], n[3], n[4]);
+        storyboard->AddGraphic(row.pictureId, row.texts[0], n[1], n[2], n[3], n[4]);
         break;
     case Video:
         storyboard->AddVideo(row.key, row.texts[0], n[1], n[2], n[3], n[4]);
@@ -236,14 +241,23 @@ void ElementLayout::LoadData(QString& strModule, Storyboards& storyboards,
     if (m_method == Method::ModuleIndex) {
         if (!m_indexed)
             buildIndex();
-        for (int sheet = Topics; sheet <= Sound; ++sheet) {
-            const auto& bucket = m_index[static_cast<size_t>(sheet)];
-            const auto it = bucket.constFind(strModule);
-            if (it == bucket.constEnd())
-                continue;
-            for (const Row& row : *it)
-                apply(sheet, row, storyboards);
+        if (m_builtFor != &storyboards.view()) {
+            m_built.clear();
+            m_builtFor = &storyboards.view();
         }
+        auto& built = m_built[strModule];
+        if (!built) {
+            built = std::make_shared<Storyboards>(storyboards.view());
+            for (int sheet = Topics; sheet <= Sound; ++sheet) {
+                const auto& bucket = m_index[static_cast<size_t>(sheet)];
+                const auto it = bucket.constFind(strModule);
+                if (it == bucket.constEnd())
+                    continue;
+                for (const Row& row : *it)
+                    apply(sheet, row, *built);
+            }
+        }
+        storyboards.assign(*built);
     } else {
         for (int sheet = Topics; sheet <= Sound; ++sheet) {
             // A sheet that is missing is passed over, not read in another's place.

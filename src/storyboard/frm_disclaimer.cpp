@@ -3,6 +3,9 @@
 #include "app/common.h"
 #include "app/globals.h"
 #include "controls/program_art.h"
+#include "platform/accessibility.h"
+
+#include <QKeyEvent>
 
 frmDisclaimer::frmDisclaimer() : Form(QString::fromLatin1(kName))
 {
@@ -18,6 +21,9 @@ frmDisclaimer::frmDisclaimer() : Form(QString::fromLatin1(kName))
     imgOK->Move(2565, 3750, 1485, 645);
     imgOK->setPicture(Image1[1]);
     platform::setMousePointer(*imgOK, 99);
+    platform::setAccessibleWindow(*this, true);
+    platform::setAccessibleButton(*imgOK, QStringLiteral("OK"),
+                                  QStringLiteral("Close the disclaimer and end the program"));
     connect(imgOK, &platform::PictureBox::MouseDown, this,
             [this]() { imgOK->setPicture(Image1[0]); });
     connect(imgOK, &platform::PictureBox::MouseUp, this,
@@ -30,6 +36,20 @@ void frmDisclaimer::Form_Load()
     if (!setPicture(app::strHomePath + QStringLiteral("\\program\\disclaim.bmp")))
         setPicture(art::BigBlue(QSize(424, 295)));
     app::CentreWindow(*this);
+}
+
+void frmDisclaimer::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+    case Qt::Key_Escape:
+        imgOK_Click();
+        break;
+    default:
+        Form::keyPressEvent(e);
+    }
 }
 
 void frmDisclaimer::imgOK_Click()

@@ -3,12 +3,16 @@
 #include "app/common.h"
 #include "app/globals.h"
 #include "app/sounds.h"
+#include "platform/accessibility.h"
 #include "controls/program_art.h"
 #include "platform/clock.h"
 #include "platform/process.h"
+#include "platform/picture_file.h"
 #include "platform/trace.h"
 #include "storyboard/frm_disclaimer.h"
 
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -117,6 +121,15 @@ frmPresentation::frmPresentation() : Form(QString::fromLatin1(kName)), m_video(*
     imgExit = button(Image2[2], 70, 33);
     imgBack = button(Image1[0], 32, 32);
     imgNext = button(Image1[2], 32, 32);
+    platform::setAccessibleWindow(*this, false);
+    platform::setAccessibleButton(*imgRestart, QStringLiteral("Restart"),
+                                  QStringLiteral("Begin the demonstration again"));
+    platform::setAccessibleButton(*imgExit, QStringLiteral("Exit"),
+                                  QStringLiteral("End the demonstration"));
+    platform::setAccessibleButton(*imgBack, QStringLiteral("Back"),
+                                  QStringLiteral("The segment before"));
+    platform::setAccessibleButton(*imgNext, QStringLiteral("Next"),
+                                  QStringLiteral("The next segment"));
     Label1 = new platform::Label(this);
     Label1->setCaption(QStringLiteral("StoryBoard 1"));
     Label1->move(536, 8);
@@ -180,6 +193,35 @@ void frmPresentation::Form_QueryUnload(int& cancel, int)
     imgExit_Click();
 }
 
+void frmPresentation::closeEvent(QCloseEvent* e)
+{
+    e->ignore();
+    imgExit_Click();
+}
+
+void frmPresentation::keyPressEvent(QKeyEvent* e)
+{
+    // The arrows do what the buttons on screen do; without the buttons
+    // (the automatic run) they do nothing.
+    auto press = [](platform::PictureBox* b) {
+        if (b->isEnabled() && b->isVisible())
+            b->click();
+    };
+    switch (e->key()) {
+    case Qt::Key_Right:
+        press(imgNext);
+        break;
+    case Qt::Key_Left:
+        press(imgBack);
+        break;
+    case Qt::Key_Escape:
+        imgExit_Click();
+        break;
+    default:
+        Form::keyPressEvent(e);
+    }
+}
+
 bool frmPresentation::WaitsForMedia(int segment)
 {
     switch (segment) {
@@ -206,11 +248,15 @@ bool frmPresentation::WaitsForMedia(int segment)
 void frmPresentation::MakeDelay(int16_t& mlSec)
 {
     const uint32_t end = platform::GetTickCount() + uint32_t(int32_t(mlSec));
-    auto left = [end]() { return int32_t(end - platform::GetTickCount()); };
     // Ends at the end time or as soon as a handler clears the flag; the
-    // wait sleeps in the event loop.
-    while (bDelayEnabled && left() > 0)
-        platform::WaitUntil([this]() { return !bDelayEnabled; }, left());
+    // wait sleeps in the event loop. The clock is read once per turn: the
+    // time left is what the wait gets, so a time that has passed ends it.
+    while (bDelayEnabled) {
+        const int32_t left = int32_t(end - platform::GetTickCount());
+        if (left <= 0)
+            break;
+        platform::WaitUntil([this]() { return !bDelayEnabled; }, left);
+    }
 }
 
 void frmPresentation::pause(int16_t ms)
@@ -290,7 +336,7 @@ void frmPresentation::startNarration(const QString& name)
 
 void frmPresentation::startVideo(const QString& name, int x, int y)
 {
-    picVideo->setPicture(QPixmap(platform::mediaHostPath(
+    picVideo->setPicture(platform::loadWholePicture(platform::mediaHostPath(
         app::strHomePath + QStringLiteral("\\sampler\\") + name + QStringLiteral("vid.bmp"))));
     platform::DoEvents();
     // A click handled just now may have stopped the segment.

@@ -75,6 +75,12 @@ public:
 protected:
     void Form_Load() override;
     void Form_QueryUnload(int& cancel, int unloadMode) override;
+    // The window has no control box; a close from the window manager is
+    // taken as the Exit button (through the disclaimer).
+    void closeEvent(QCloseEvent* e) override;
+    // Right and Left are Next and Back (where those buttons are), Escape
+    // is Exit.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     bool OpenVideo(const QString& file);

@@ -9,6 +9,7 @@
 
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -47,13 +48,15 @@ struct SplashTest : ProgramTest
     }
     void settings(const QByteArray& text) { writeFile(windows + "/varnelle.ini", text); }
     void insertCd() { writeFile(cd + "/PROGRAM/Varnelle.exe", "x"); }
+    int exitStatus = -1; // of the last start that ended the program
     // Loads the splash window; false when the start-up ended the program.
     bool start()
     {
         try {
             platform::Forms::get<frmSplash>();
             return true;
-        } catch (const ProgramEnded&) {
+        } catch (const ProgramEnded& e) {
+            exitStatus = e.code;
             return false;
         }
     }
@@ -79,7 +82,13 @@ TEST_F(SplashTest, DisplayChecks)
             EXPECT_TRUE(frmSplash::CheckDisplay());
             EXPECT_TRUE(boxes.isEmpty());
         } else {
-            EXPECT_THROW(frmSplash::CheckDisplay(), ProgramEnded);
+            int code = -1;
+            try {
+                frmSplash::CheckDisplay();
+            } catch (const ProgramEnded& e) {
+                code = e.code;
+            }
+            EXPECT_EQ(code, app::kExitFatal) << "a fatal message ends with a failure status";
             EXPECT_EQ(boxes, QStringList{c.message}) << c.dpi << " " << c.bits;
         }
     }
@@ -112,6 +121,27 @@ TEST_F(SplashTest, CdStartFindsTheHomeAndHandsOverAfterThreeSeconds)
     delete platform::Forms::ifLoaded<frmPresentation>();
 }
 
+TEST_F(SplashTest, AWindowManagerCloseDoesNotStopTheStart)
+{
+    settings("[USERS]\nNetwork=0\n[PATH]\nPath=E:\n");
+    insertCd();
+    ASSERT_TRUE(start());
+    frmSplash& splash = platform::Forms::get<frmSplash>();
+    splash.Show();
+    clock.advance(1000);
+    ASSERT_NE(splash.windowHandle(), nullptr);
+    splash.windowHandle()->close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(splash.IsLoaded());
+    EXPECT_TRUE(splash.isVisible());
+    EXPECT_TRUE(splash.Timer1->Enabled());
+    // The demonstration still begins three seconds after the splash showed.
+    clock.setAutoAdvance(true);
+    clock.advance(2000);
+    ASSERT_NE(platform::Forms::ifLoaded<frmPresentation>(), nullptr);
+    delete platform::Forms::ifLoaded<frmPresentation>();
+}
+
 TEST_F(SplashTest, HomePathWithBackslashLeadsToTheRoot)
 {
     settings("[PATH]\nPath=E:\\\n");
@@ -127,6 +157,7 @@ TEST_F(SplashTest, CdRequestRepeatsUntilTheCdIsInOrCancel)
     answers = {1, 1, 2};
     EXPECT_FALSE(start());
     EXPECT_EQ(boxes, QStringList(3, "Varnelle|Please put the 'Varnelle' CD in drive E:"));
+    EXPECT_EQ(exitStatus, app::kExitFatal);
 }
 
 TEST_F(SplashTest, CdInsertedDuringTheRequest)
@@ -148,6 +179,29 @@ TEST_F(SplashTest, MissingSettingsFileSaysWhereAndHow)
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].contains(windows + "/varnelle.ini")) << boxes[0].toStdString();
     EXPECT_TRUE(boxes[0].contains("varnelle-setup"));
+    EXPECT_EQ(exitStatus, app::kExitFatal);
+}
+
+TEST_F(SplashTest, SettingsWithoutAHomeGetTheSettingsMessageNotACdRequest)
+{
+    insertCd();
+    // Each as an install step stopped half-way could leave it; the drive
+    // table knows E: only.
+    for (const char* text :
+         {"", "[USERS]\nNetwork=0\n", "[USERS]\nNetwork=0\n[PATH]\nPath=\n",
+          "[PATH]\nPath=  \n", "[PATH]\nPath=Q:\n", "[PATH]\nPath=\\dir\n"}) {
+        SCOPED_TRACE(text);
+        boxes.clear();
+        exitStatus = -1;
+        answers = {2}; // a CD request, were one shown, is cancelled
+        settings(text);
+        EXPECT_FALSE(start());
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_FALSE(boxes[0].contains("Please put")) << boxes[0].toStdString();
+        EXPECT_TRUE(boxes[0].contains(windows + "/varnelle.ini")) << boxes[0].toStdString();
+        EXPECT_TRUE(boxes[0].contains("varnelle-setup"));
+        EXPECT_EQ(exitStatus, app::kExitFatal);
+    }
 }
 
 TEST_F(SplashTest, NetworkStartConnectsTheShareToTheFirstFreeDrive)
@@ -209,6 +263,7 @@ TEST_F(SplashTest, UnreachableShareEndsWithTheNetworkMessage)
         QTest::mouseClick(box->picButton[0], Qt::LeftButton);
     });
     EXPECT_FALSE(start());
+    EXPECT_EQ(exitStatus, app::kExitFatal);
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0], QStringLiteral("Varnelle was unable to find its home directory on the "
                                        "network. The network may be down, "

@@ -9,12 +9,16 @@
 #include "storyboard/frm_disclaimer.h"
 #include "storyboard/frm_presentation.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
+#include <deque>
 #include <set>
 
 using namespace platform;
@@ -458,6 +462,33 @@ TEST_F(PresentationFixture, MakeDelayWaitsItsTimeOrUntilCleared)
     EXPECT_EQ(clock.now() - before, 120u);
 }
 
+TEST_F(PresentationFixture, MakeDelayEndsWhenTheClockPassesTheEndBetweenTwoReads)
+{
+    load(false);
+    // Real time passes between two reads of the clock: here 2 ms each.
+    clock.setStepPerRead(2);
+    bool stalled = false;
+    for (int16_t delay = 1; delay <= 16; ++delay) {
+        // A guard in real time ends a pause that would not end by itself.
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            stalled = true;
+            pres->bDelayEnabled = false;
+        });
+        guard.start(2000);
+        pres->bDelayEnabled = true;
+        const uint32_t before = clock.now();
+        int16_t ms = delay;
+        pres->MakeDelay(ms);
+        EXPECT_FALSE(stalled) << "a pause of " << delay << " ms never ended";
+        EXPECT_GE(clock.now() - before, uint32_t(delay));
+        if (stalled)
+            break;
+    }
+    clock.setStepPerRead(0);
+}
+
 TEST_F(PresentationFixture, ExitClosesTheMediaShowsTheDisclaimerAndEnds)
 {
     load(true);
@@ -479,6 +510,101 @@ TEST_F(PresentationFixture, ExitClosesTheMediaShowsTheDisclaimerAndEnds)
         EXPECT_EQ(d->imgOK->geometry(), QRect(171, 250, 99, 43));
         Forms::Unload(*d);
     }
+}
+
+TEST_F(PresentationFixture, AWindowManagerCloseIsTheExitAndTheDisclaimerWaitsForOk)
+{
+    load(false);
+    bool disclaimerShown = false, disclaimerStayed = false;
+    QTimer::singleShot(0, [&]() {
+        auto* d = Forms::ifLoaded<frmDisclaimer>();
+        disclaimerShown = d && d->isVisible() && d->IsModal();
+        if (!d)
+            return;
+        // The disclaimer has no control box either: only OK ends it.
+        d->windowHandle()->close();
+        QCoreApplication::processEvents();
+        disclaimerStayed = d->IsLoaded() && d->isVisible() && d->IsModal();
+        if (disclaimerStayed)
+            d->imgOK_Click();
+    });
+    ASSERT_NE(pres->windowHandle(), nullptr);
+    EXPECT_THROW(
+        {
+            pres->windowHandle()->close();
+            QCoreApplication::processEvents();
+        },
+        Ended);
+    EXPECT_TRUE(disclaimerShown);
+    EXPECT_TRUE(disclaimerStayed);
+    if (auto* d = Forms::ifLoaded<frmDisclaimer>())
+        Forms::Unload(*d);
+}
+
+TEST_F(PresentationFixture, ArrowKeysAreNextAndBackWhereTheButtonsAre)
+{
+    load(false);
+    // One key 100 ms into each segment: Right from 3 passes the video to
+    // 5, Left from 5 passes it back to 3, Escape is Exit.
+    std::deque<Qt::Key> keys{Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left,
+                             Qt::Key_Escape};
+    QObject::connect(pres->Label1, &Label::Change, [&]() {
+        if (keys.empty())
+            return;
+        const Qt::Key key = keys.front();
+        keys.pop_front();
+        clock.schedule(100, [this, key]() { QTest::keyClick(pres, key); });
+    });
+    bool disclaimer = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&]() {
+        if (auto* d = Forms::ifLoaded<frmDisclaimer>(); d && d->isVisible()) {
+            disclaimer = true;
+            QTest::keyClick(d, Qt::Key_Return);
+        }
+    });
+    answer.start(0);
+    // Should the keys do nothing, the run ends after ten minutes.
+    clock.schedule(600000, [this]() { pres->imgExit_Click(); });
+    EXPECT_THROW(pres->DoUserInteraction(), Ended);
+    EXPECT_EQ(segments(), (std::vector<int>{1, 2, 3, 5, 3}));
+    EXPECT_TRUE(disclaimer) << "Escape is Exit, through the disclaimer";
+}
+
+TEST_F(PresentationFixture, ArrowKeysDoNothingInTheAutomaticRun)
+{
+    load(true);
+    pres->intSegment = 5;
+    QTest::keyClick(pres, Qt::Key_Right);
+    QTest::keyClick(pres, Qt::Key_Left);
+    EXPECT_EQ(pres->intSegment, 5);
+    EXPECT_FALSE(pres->bStepRequested);
+}
+
+TEST_F(PresentationFixture, ButtonsAreNamedPushButtonsThatCanBePressed)
+{
+    load(false);
+    for (auto [button, name] : {std::pair{pres->imgRestart, "Restart"},
+                                std::pair{pres->imgExit, "Exit"},
+                                std::pair{pres->imgBack, "Back"}, std::pair{pres->imgNext, "Next"}}) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(button);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(QAccessible::Name), QString::fromLatin1(name));
+        EXPECT_EQ(a->role(), QAccessible::Button) << name;
+        ASSERT_NE(a->actionInterface(), nullptr);
+        EXPECT_TRUE(a->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::pressAction()));
+    }
+    // Pressing Next through the accessible interface is a click.
+    pres->intSegment = 3;
+    QAccessible::queryAccessibleInterface(pres->imgNext)
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(pres->intSegment, 4);
+    EXPECT_TRUE(pres->bStepRequested);
+    // The picture of a video is no button.
+    EXPECT_NE(QAccessible::queryAccessibleInterface(pres->picVideo)->role(), QAccessible::Button);
 }
 
 TEST(VideoOperations, PaletteCommandHasTwoBlanksBeforeTheDigits)

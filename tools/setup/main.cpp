@@ -1,8 +1,8 @@
 // The install step: writes varnelle.ini and the drive table (platform.ini)
 // into a Windows directory, as an installer did, for a title's home
 // directory reached as a CD drive or through a network share.
+#include "cli/command_line.h"
 #include "platform/dos.h"
-#include "platform/profile.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -39,7 +39,10 @@ int main(int argc, char** argv)
     cli.setApplicationDescription(QStringLiteral(
         "Writes the first settings file (varnelle.ini) and the drive table (platform.ini)\n"
         "for a Varnelle title's home directory, as an installer would."));
-    cli.addHelpOption();
+    const QCommandLineOption helpOpt(QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                                     QStringLiteral("Show this help and exit."));
+    const QCommandLineOption versionOpt(QStringLiteral("version"),
+                                        QStringLiteral("Show the version and exit."));
     const QCommandLineOption windowsOpt(
         QStringLiteral("windows"),
         QStringLiteral("Windows directory (default: $VARNELLE_WINDOWS or ~/.config/varnelle)."),
@@ -68,9 +71,27 @@ int main(int argc, char** argv)
                                       QStringLiteral("Several named users sign in."));
     const QCommandLineOption forceOpt(QStringLiteral("force"),
                                       QStringLiteral("Replace an existing varnelle.ini."));
-    cli.addOptions(
-        {windowsOpt, programOpt, homeOpt, cdOpt, netOpt, connectedOpt, multiOpt, forceOpt});
-    cli.process(app);
+    cli.addOptions({windowsOpt, programOpt, homeOpt, cdOpt, netOpt, connectedOpt, multiOpt,
+                    forceOpt, helpOpt, versionOpt});
+    const QString name = QStringLiteral("varnelle-setup");
+    // The usage line names the command, not the path it was started by.
+    const QString help =
+        cli.helpText().replace(QStringLiteral("Usage: ") + QCoreApplication::arguments().first(),
+                               QStringLiteral("Usage: ") + name);
+    if (!cli.parse(QCoreApplication::arguments()))
+        return cli::usageError(name, cli.errorText(), help);
+    if (cli.isSet(helpOpt)) {
+        cli::printOut(help);
+        return 0;
+    }
+    if (cli.isSet(versionOpt)) {
+        cli::printOut(cli::versionLine(name));
+        return 0;
+    }
+    if (!cli.positionalArguments().isEmpty())
+        return cli::usageError(
+            name, QStringLiteral("unexpected argument '%1'").arg(cli.positionalArguments().first()),
+            help);
 
     if (!cli.isSet(homeOpt))
         return fail(QStringLiteral("--home is required (the title's home directory)"));
@@ -123,21 +144,20 @@ int main(int argc, char** argv)
     if (!writeText(windows + QStringLiteral("/platform.ini"), drives + shares + connections))
         return fail(QStringLiteral("cannot write the drive table in ") + windows);
 
-    QFile::remove(ini);
-    const auto put = [&](const char* s, const char* k, const QString& v) {
-        return platform::WritePrivateProfileString(QString::fromLatin1(s), QString::fromLatin1(k),
-                                                   v, QStringLiteral("varnelle.ini")) != 0;
-    };
-    const bool ok = put("USERS", "Network", network ? QStringLiteral("1") : QStringLiteral("0")) &&
-                    put("USERS", "MultiUser",
-                        cli.isSet(multiOpt) ? QStringLiteral("1") : QStringLiteral("0")) &&
-                    put("USERS", "Names", QString()) && put("PATH", "Path", path) &&
-                    put("ADMIN", "Storyboard", QStringLiteral("m0_sb000")) &&
-                    put("ADMIN", "Tips", QStringLiteral("1"));
-    if (!ok)
+    // The whole file in one step: a run that is stopped half-way leaves the
+    // old file or the new one, never a part of either.
+    const QString settings =
+        QStringLiteral("[USERS]\nNetwork=%1\nMultiUser=%2\nNames=\n\n[PATH]\nPath=%3\n\n"
+                       "[ADMIN]\nStoryboard=m0_sb000\nTips=1\n")
+            .arg(network ? QStringLiteral("1") : QStringLiteral("0"),
+                 cli.isSet(multiOpt) ? QStringLiteral("1") : QStringLiteral("0"), path);
+    if (!writeText(ini, settings))
         return fail(QStringLiteral("cannot write ") + ini);
+    // The program sits beside this tool; its folder need not be on the PATH.
+    const QString binary =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("varnelle"));
     QTextStream(stdout) << "Wrote " << ini << " and " << windows << "/platform.ini\n"
                         << "Start the program with VARNELLE_WINDOWS=" << windows
-                        << " VARNELLE_PROGRAM=" << program << " varnelle\n";
+                        << " VARNELLE_PROGRAM=" << program << " " << binary << "\n";
     return 0;
 }

@@ -1,0 +1,87 @@
+// The build steps of the demonstration's media name every file they make,
+// so that a file missing from the home directory is made again.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSet>
+#include <QTextStream>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The names of a content list: its blocks' ("picture NAME") when blockWord
+// is given, else the first column of its rows ("name | ...").
+QStringList names(const QString& list, const QString& blockWord = {})
+{
+    QFile f(QStringLiteral(VARNELLE_TEST_SOURCE "/content/sampler/") + list);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << list.toStdString();
+    QStringList out;
+    QTextStream in(&f);
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        if (!blockWord.isEmpty()) {
+            const QStringList words = line.split(u' ', Qt::SkipEmptyParts);
+            if (words.size() == 2 && words[0] == blockWord)
+                out << words[1];
+            continue;
+        }
+        if (line.contains(u'|'))
+            out << line.section(u'|', 0, 0).trimmed();
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(SampleTitleBuild, EveryMediaFileIsAnOutputOfItsStep)
+{
+    if (QStringLiteral(VARNELLE_GENERATOR) != QLatin1String("Ninja"))
+        GTEST_SKIP() << "the build's outputs are read from Ninja";
+    QProcess ninja;
+    ninja.start(QStringLiteral(VARNELLE_MAKE_PROGRAM),
+                {QStringLiteral("-C"), QStringLiteral(VARNELLE_BUILD), QStringLiteral("-t"),
+                 QStringLiteral("targets"), QStringLiteral("all")});
+    ASSERT_TRUE(ninja.waitForFinished(60000));
+    QSet<QString> targets;
+    for (const QByteArray& line : ninja.readAllStandardOutput().split('\n'))
+        targets.insert(QString::fromUtf8(line.left(line.lastIndexOf(':'))));
+
+    QStringList expected{
+        QStringLiteral("home/program/present.bmp"), QStringLiteral("home/program/disclaim.bmp"),
+        QStringLiteral("home/Audio/short.wav"), QStringLiteral("home/Audio/tab.wav"),
+        QStringLiteral("home/Audio/button.wav")};
+    const QStringList pictures = names(QStringLiteral("pictures.txt"), QStringLiteral("picture"));
+    const QStringList narrations = names(QStringLiteral("narration.txt"));
+    const QStringList videos = names(QStringLiteral("videos.txt"));
+    ASSERT_GT(pictures.size(), 60);
+    ASSERT_GT(narrations.size(), 5);
+    ASSERT_GT(videos.size(), 3);
+    for (const QString& p : pictures)
+        expected << QStringLiteral("home/Sampler/") + p + QStringLiteral(".bmp");
+    for (const QString& n : narrations)
+        expected << QStringLiteral("home/Sampler/") + n + QStringLiteral(".wav");
+    for (const QString& v : videos)
+        expected << QStringLiteral("home/Sampler/") + v + QStringLiteral(".avi")
+                 << QStringLiteral("home/Sampler/") + v.toLower() + QStringLiteral("vid.bmp");
+    // Whatever the step has put into the home's Sampler folder is one of them.
+    const QDir sampler(QStringLiteral(VARNELLE_BUILD "/home/Sampler"));
+    for (const QString& file : sampler.entryList(QDir::Files))
+        expected << QStringLiteral("home/Sampler/") + file;
+    expected.removeDuplicates();
+    QStringList missing;
+    for (const QString& e : expected)
+        if (!targets.contains(e))
+            missing << e;
+    EXPECT_TRUE(missing.isEmpty())
+        << "no build step makes: " << missing.join(QStringLiteral(", ")).toStdString();
+    // And the step promises nothing it does not make: a file it never
+    // writes would have the build run it every time.
+    QStringList extra;
+    for (const QString& t : targets)
+        if (t.startsWith(QLatin1String("home/Sampler/")) && !expected.contains(t))
+            extra << t;
+    EXPECT_TRUE(extra.isEmpty()) << "outputs no list names: "
+                                 << extra.join(QStringLiteral(", ")).toStdString();
+}
