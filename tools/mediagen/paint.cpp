@@ -87,8 +87,13 @@ QList<QRgb> paletteOf(const QImage& img)
 bool saveBmp(const QImage& img, const QString& path)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    const QImage indexed =
+    QImage indexed =
         img.convertToFormat(QImage::Format_Indexed8, paletteOf(img), Qt::DiffuseDither);
+    // The bytes that pad each row to a multiple of four are written too:
+    // cleared, the same picture always gives the same file.
+    for (int y = 0; y < indexed.height(); ++y)
+        std::fill(indexed.scanLine(y) + indexed.width(),
+                  indexed.scanLine(y) + indexed.bytesPerLine(), uchar(0));
     return indexed.save(path, "BMP");
 }
 
