@@ -43,12 +43,14 @@ bool probe(const QString& dosPath)
     return true;
 }
 
-// The drive root of a DOS path ("A:\"), or "" for a path without a drive.
-QString driveRoot(const QString& dosPath)
+// A removable drive whose disk is out: the drive's folder is missing.
+bool noDiskIn(const QString& dosPath)
 {
-    if (dosPath.size() >= 2 && dosPath[1] == u':')
-        return dosPath.left(2) + u'\\';
-    return QString();
+    if (dosPath.size() < 2 || dosPath[1] != u':' || !dosPath[0].isLetter())
+        return false;
+    const int drive = dosPath[0].toUpper().unicode() - 'A';
+    return platform::GetDriveType(drive) == platform::DRIVE_REMOVABLE &&
+           !platform::dos::directoryExists(dosPath.left(2) + u'\\');
 }
 
 // Shows the hourglass while it lives and then the normal pointer.
@@ -77,8 +79,7 @@ QString CopyTemplate(const QString& target)
     QFile in(source);
     if (source.isEmpty() || !in.open(QIODevice::ReadOnly))
         return QStringLiteral("File not found");
-    const QString root = driveRoot(target);
-    if (!root.isEmpty() && !platform::dos::directoryExists(root))
+    if (noDiskIn(target))
         return QStringLiteral("Disk not ready");
     const QString host = platform::dos::hostPath(target);
     if (host.isEmpty())

@@ -79,7 +79,6 @@ frmLogin::frmLogin() : Form(QString::fromLatin1(kName))
     styleField(*txtUserName);
     platform::placeTwips(*txtUserName, 3840, 1440, 2415, 285);
     txtUserName->setAccessibleName(Label4->Caption());
-    txtUserName->setMaxLength(users::kMaxNameLength + 16);
     connect(txtUserName, &QLineEdit::textChanged, this, [this] { UpdateOKState(); });
 
     const char* const buttons[] = {"OK", "Cancel"};
