@@ -156,7 +156,8 @@ QString PointerToString(const char* pointer)
 {
     if (!pointer)
         return QString();
-    return QString::fromLatin1(pointer, qsizetype(std::strlen(pointer)));
+    // The display control hands its texts over as UTF-8.
+    return QString::fromUtf8(pointer, qsizetype(std::strlen(pointer)));
 }
 
 int16_t HighWord(int32_t v)

@@ -45,7 +45,8 @@ QString RemoveCharacter(const QString& text, const QString& ch);
 // A directory path that does not exist yet, numbered in its last characters
 // so that the name keeps its length; stored back into dir.
 QString UniqueDirectory(QString& dir);
-// The text of a zero-terminated string.
+// The text of a zero-terminated UTF-8 string (as the hypertext control
+// passes hotspot data).
 QString PointerToString(const char* pointer);
 // The high and low 16 bits of a 32-bit value as signed 16-bit values.
 int16_t HighWord(int32_t v);

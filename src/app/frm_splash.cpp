@@ -92,12 +92,6 @@ void frmSplash::OnPathNotFound()
         LocateCD();
 }
 
-void frmSplash::showEvent(QShowEvent* e)
-{
-    Form::showEvent(e);
-    platform::trace(QStringLiteral("shown"), Name());
-}
-
 void frmSplash::Form_Unload(int&)
 {
     Timer1->setInterval(0);
@@ -114,7 +108,6 @@ void frmSplash::Timer1_Timer()
     }
     frmPresentation& pres = platform::Forms::get<frmPresentation>();
     pres.Show();
-    platform::trace(QStringLiteral("shown"), pres.Name());
     if (app::HasWaveDevice())
         pres.RunWholePres();
     else

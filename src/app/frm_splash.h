@@ -28,7 +28,6 @@ public:
 protected:
     void Form_Load() override;
     void Form_Unload(int& cancel) override;
-    void showEvent(QShowEvent* e) override;
 
 private:
     void Timer1_Timer();

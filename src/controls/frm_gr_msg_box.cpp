@@ -2,6 +2,7 @@
 
 #include "app/common.h"
 #include "controls/program_art.h"
+#include "platform/message_box.h"
 
 #include <QKeyEvent>
 #include <cmath>
@@ -56,6 +57,7 @@ void frmGrMsgBox::setMsgTitle(const QString& title)
 void frmGrMsgBox::setMsgStyle(const QString& style)
 {
     const int n = style.trimmed().toInt();
+    m_style = n;
     switch (n & 15) {
     case 1:
         picButton[0]->setVisible(true);
@@ -90,6 +92,14 @@ void frmGrMsgBox::setMsgStyle(const QString& style)
     ArrangeButtons(m_count);
 }
 
+void frmGrMsgBox::setVisible(bool visible)
+{
+    const bool was = isVisible();
+    Form::setVisible(visible);
+    if (visible && !was && isVisible())
+        platform::traceMessageBox(lblPrompt->Caption(), m_style, Caption());
+}
+
 void frmGrMsgBox::ArrangeButtons(int nNumButtons)
 {
     constexpr double gap = 2370;
@@ -122,6 +132,7 @@ void frmGrMsgBox::picButton_MouseUp(int index)
 void frmGrMsgBox::picButton_Click(int index)
 {
     BtnReturn = picButton[size_t(index)]->Tag.toInt();
+    platform::traceAnswer(BtnReturn);
     Hide();
 }
 

@@ -31,6 +31,9 @@ public:
     int defaultButton() const { return m_default; }
     int buttonCount() const { return m_count; }
 
+    // Showing the box traces its text, style and title.
+    void setVisible(bool visible) override;
+
 protected:
     void keyReleaseEvent(QKeyEvent* e) override;
 
@@ -40,6 +43,7 @@ private:
     void picButton_Click(int index);
     void lblPrompt_Change();
 
+    int m_style = 0;
     int m_faceBase = 0;
     int m_count = 1;
     int m_default = 0;

@@ -110,6 +110,14 @@ uint32_t GetTickCount()
 
 TestClock::TestClock(uint32_t start) : m_now64(start), m_now(start) {}
 
+uint32_t TestClock::now() const
+{
+    const uint32_t t = m_now;
+    m_now64 += m_stepPerRead;
+    m_now = static_cast<uint32_t>(m_now64);
+    return t;
+}
+
 TestClock::~TestClock()
 {
     if (g_installed == this)

@@ -49,7 +49,7 @@ public:
     explicit TestClock(uint32_t start = 0);
     ~TestClock() override;
 
-    uint32_t now() const override { return m_now; }
+    uint32_t now() const override;
     int schedule(uint32_t delayMs, std::function<void()> fn) override;
     void cancel(int id) override;
 
@@ -65,6 +65,10 @@ public:
     void setAutoAdvance(bool on);
     bool autoAdvance() const { return m_auto; }
 
+    // Each read of now() moves the clock on by ms (callbacks that fall due
+    // fire at the next step), as real time passes between two reads.
+    void setStepPerRead(uint32_t ms) { m_stepPerRead = ms; }
+
 private:
     struct Key
     {
@@ -74,8 +78,9 @@ private:
     };
     void armAuto();
 
-    uint64_t m_now64;
-    uint32_t m_now;
+    mutable uint64_t m_now64;
+    mutable uint32_t m_now;
+    uint32_t m_stepPerRead = 0;
     int m_nextId = 1;
     bool m_auto = false;
     bool m_autoArmed = false;

@@ -80,12 +80,8 @@ QPoint ScreenToClient(const QWidget& widget, QPoint screen)
 
 void SetWindowPos(QWidget& window, int insertAfter, int x, int y, int cx, int cy, unsigned flags)
 {
-    if (insertAfter == HWND_TOPMOST && !window.windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
-        const bool visible = window.isVisible();
-        window.setWindowFlag(Qt::WindowStaysOnTopHint, true);
-        if (visible)
-            window.show();
-    }
+    if (insertAfter == HWND_TOPMOST && !window.windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        setWindowFlagsKeepingVisibility(window, window.windowFlags() | Qt::WindowStaysOnTopHint);
     if (!(flags & SWP_NOMOVE))
         window.move(x, y);
     if (!(flags & SWP_NOSIZE))

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringList>
 #include <map>
@@ -90,7 +91,9 @@ void load()
     if (!f.open(QIODevice::ReadOnly))
         return;
     QString section;
-    for (QString line : QString::fromUtf8(f.readAll()).split(u'\n')) {
+    // Lines end in LF, CR LF or CR alone, as in the settings files.
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    for (QString line : QString::fromUtf8(f.readAll()).split(lineEnd)) {
         line = line.trimmed();
         if (line.isEmpty() || line.startsWith(u';'))
             continue;

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/dos.h"
+#include "platform/trace.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <algorithm>
+#include <optional>
 
 namespace platform {
 
@@ -26,6 +28,9 @@ std::vector<Form*>& loadedForms()
 }
 
 int g_screenPointer = 0;
+// Set while window flags change: the hide and show that go with it are not
+// the program's.
+int g_reflagging = 0;
 
 } // namespace
 
@@ -101,6 +106,15 @@ void Form::Hide()
 {
     hide();
     quitModalLoops();
+}
+
+void Form::setVisible(bool visible)
+{
+    const bool was = isVisible();
+    QWidget::setVisible(visible);
+    if (g_reflagging || was == isVisible())
+        return;
+    trace(isVisible() ? QStringLiteral("show") : QStringLiteral("hide"), m_name);
 }
 
 void Form::quitModalLoops()
@@ -186,7 +200,6 @@ void Form::setCaption(const QString& caption)
 
 void Form::applyFlags()
 {
-    const bool wasVisible = isVisible();
     Qt::WindowFlags flags = Qt::Window;
     switch (m_border) {
     case BorderStyle::None:
@@ -209,9 +222,17 @@ void Form::applyFlags()
     }
     if (windowFlags().testFlag(Qt::WindowStaysOnTopHint))
         flags |= Qt::WindowStaysOnTopHint;
-    setWindowFlags(flags);
+    setWindowFlagsKeepingVisibility(*this, flags);
+}
+
+void setWindowFlagsKeepingVisibility(QWidget& window, Qt::WindowFlags flags)
+{
+    const bool wasVisible = window.isVisible();
+    ++g_reflagging;
+    window.setWindowFlags(flags);
     if (wasVisible)
-        show();
+        window.show();
+    --g_reflagging;
 }
 
 void Form::applyGeometry()
@@ -287,9 +308,11 @@ void Form::paintEvent(QPaintEvent* e)
 void Form::closeEvent(QCloseEvent* e)
 {
     // Closing from the window's control box is an unload from the user
-    // (unload mode 0); the handler may cancel it.
+    // (unload mode 0); the handler may cancel it. Without a control box
+    // there is nothing the user closed.
     e->ignore();
-    Forms::Unload(*this, 0);
+    if (HasControlBox())
+        Forms::Unload(*this, 0);
 }
 
 // --- Forms ------------------------------------------------------------------
@@ -313,6 +336,7 @@ void Forms::Load(Form& form)
         return;
     form.m_loaded = true;
     loadedForms().push_back(&form);
+    trace(QStringLiteral("load"), form.m_name);
     form.Form_Load();
 }
 
@@ -331,6 +355,7 @@ bool Forms::Unload(Form& form, int unloadMode)
     }
     form.hide();
     form.quitModalLoops();
+    trace(QStringLiteral("unload"), form.m_name);
     form.m_loaded = false;
     form.m_active = false;
     form.clearPicture();
@@ -423,15 +448,19 @@ void DoEvents()
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-bool WaitUntil(const std::function<bool()>& pred, int timeoutMs)
+namespace {
+
+// Waits until pred holds or, with a deadline, until the deadline passes.
+bool waitInEventLoop(const std::function<bool()>& pred, std::optional<uint32_t> timeoutMs,
+                     QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents)
 {
     if (pred())
         return true;
     QEventLoop loop;
     bool timedOut = false;
     int deadline = 0;
-    if (timeoutMs >= 0)
-        deadline = clock().schedule(uint32_t(timeoutMs), [&] {
+    if (timeoutMs)
+        deadline = clock().schedule(*timeoutMs, [&] {
             timedOut = true;
             loop.quit();
         });
@@ -448,11 +477,117 @@ bool WaitUntil(const std::function<bool()>& pred, int timeoutMs)
                              }
                          });
     while (!timedOut && !pred())
-        loop.exec();
+        loop.exec(flags);
     QObject::disconnect(idle);
-    if (timeoutMs >= 0 && !timedOut)
+    if (timeoutMs && !timedOut)
         clock().cancel(deadline);
     return pred();
+}
+
+} // namespace
+
+bool WaitUntil(const std::function<bool()>& pred)
+{
+    return waitInEventLoop(pred, std::nullopt);
+}
+
+bool WaitUntil(const std::function<bool()>& pred, int timeoutMs)
+{
+    if (timeoutMs <= 0)
+        return pred();
+    return waitInEventLoop(pred, uint32_t(timeoutMs));
+}
+
+namespace {
+
+bool isUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Keeps the user input that reaches the program while a blocking call
+// runs. Input from the window system stays in Qt's own queue meanwhile
+// (the wait's loop excludes it); this catches what is delivered to the
+// program's objects directly.
+class InputHold : public QObject
+{
+public:
+    void begin()
+    {
+        if (m_depth++ == 0)
+            QCoreApplication::instance()->installEventFilter(this);
+    }
+    void end()
+    {
+        if (--m_depth > 0)
+            return;
+        QCoreApplication::instance()->removeEventFilter(this);
+        // Posted, not sent: the input runs once the code that waited has
+        // returned to an event loop, as queued input did.
+        std::vector<Held> held = std::move(m_held);
+        m_held.clear();
+        for (Held& h : held)
+            if (h.receiver)
+                QCoreApplication::postEvent(h.receiver, h.event.release());
+    }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* e) override
+    {
+        if (!isUserInput(e->type()))
+            return false;
+        // Only the last of a run of moves matters.
+        if (e->type() == QEvent::MouseMove && !m_held.empty() &&
+            m_held.back().event->type() == QEvent::MouseMove && m_held.back().receiver == receiver)
+            m_held.pop_back();
+        m_held.push_back({receiver, std::unique_ptr<QEvent>(e->clone())});
+        return true;
+    }
+
+private:
+    struct Held
+    {
+        QPointer<QObject> receiver;
+        std::unique_ptr<QEvent> event;
+    };
+    int m_depth = 0;
+    std::vector<Held> m_held;
+};
+
+InputHold& inputHold()
+{
+    static InputHold hold;
+    return hold;
+}
+
+} // namespace
+
+void WaitHoldingInput(const std::function<bool()>& pred)
+{
+    inputHold().begin();
+    waitInEventLoop(pred, std::nullopt, QEventLoop::ExcludeUserInputEvents);
+    inputHold().end();
 }
 
 void Pause(int ms)

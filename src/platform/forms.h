@@ -58,6 +58,9 @@ public:
     // runs a nested event loop until the window is hidden or unloaded.
     void Show(int modal = 0);
     void Hide();
+    // Every way a window is shown or hidden passes here; the trace records
+    // each change ("show NAME", "hide NAME").
+    void setVisible(bool visible) override;
 
     bool IsLoaded() const { return m_loaded; }
     bool IsUnloading() const { return m_unloading; }
@@ -85,6 +88,10 @@ public:
     BorderStyle borderStyle() const { return m_border; }
     void setBorderStyle(BorderStyle style);
     void setControlBox(bool on);
+    // A borderless window has no control box either. A window without one
+    // cannot be closed from the window manager (Alt+F4 and the like): it
+    // ignores the request, so that only its own buttons end it.
+    bool HasControlBox() const { return m_controlBox && m_border != BorderStyle::None; }
     QString Caption() const { return windowTitle(); }
     void setCaption(const QString& caption);
 
@@ -163,6 +170,11 @@ public:
     }
 };
 
+// Changes a window's flags; a visible window stays visible. Qt re-creates
+// the native window for that, hiding and showing it again, which is no
+// change the user sees and is not traced.
+void setWindowFlagsKeepingVisibility(QWidget& window, Qt::WindowFlags flags);
+
 // Screen.MousePointer: 0 default, 11 hourglass, 99 the program's hand.
 void setScreenMousePointer(int pointer);
 int screenMousePointer();
@@ -178,11 +190,20 @@ int ScreenHeight();
 // Lets pending events run once.
 void DoEvents();
 
-// Blocks in the event loop until pred holds or timeoutMs pass on the
-// program's clock; returns pred's last value. Never spins: it sleeps until
-// an event or the deadline arrives. A negative timeout waits without limit.
-bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = -1);
+// Blocks in the event loop until pred holds; returns true. Never spins: it
+// sleeps until an event arrives.
+bool WaitUntil(const std::function<bool()>& pred);
+// The same, for at most timeoutMs on the program's clock; returns pred's
+// last value. A time that has already passed (0 or less) does not wait.
+bool WaitUntil(const std::function<bool()>& pred, int timeoutMs);
 // Lets events run for ms milliseconds of the program's clock.
 void Pause(int ms);
+
+// A blocking call of the original system (a "wait" media command): waits
+// until pred holds while timers, media notices and painting go on, but
+// user input (mouse, keys, wheel, touch) waits. That input is kept, in its
+// order, and delivered once the call has returned to an event loop, so a
+// click during the wait does not re-enter the handler that is waiting.
+void WaitHoldingInput(const std::function<bool()>& pred);
 
 } // namespace platform

@@ -75,7 +75,10 @@ HypertextRegion* liveRegion(MVHandle h)
         return nullptr;
     const MVHandle now =
         r->isScrolling() ? r->control()->scrollingRegion() : r->control()->nonScrollingRegion();
-    return now == h ? r : nullptr;
+    if (now != h)
+        return nullptr;
+    r->control()->ensureLayout();
+    return r;
 }
 
 HypertextControl* controlOf(HWND window)
@@ -234,6 +237,7 @@ void HypertextRegion::resizeEvent(QResizeEvent* e)
 
 int HypertextRegion::xRange() const
 {
+    m_owner->ensureLayout();
     if (!m_doc)
         return 0;
     return std::clamp(int(std::ceil(m_doc->size().width())) - width(), 0, kMaxPosition);
@@ -241,6 +245,7 @@ int HypertextRegion::xRange() const
 
 int HypertextRegion::yRange() const
 {
+    m_owner->ensureLayout();
     if (!m_doc)
         return 0;
     return std::clamp(int(std::ceil(m_doc->height())) - height(), 0, kMaxPosition);
@@ -289,6 +294,7 @@ int HypertextRegion::pageStep(int pos, bool down) const
 
 int HypertextRegion::scroll(bool vertical, int code, int thumb)
 {
+    m_owner->ensureLayout();
     const int pos = vertical ? m_y : m_x;
     const int range = vertical ? yRange() : xRange();
     const int step = vertical ? 0 : kHorizontalStep;
@@ -343,6 +349,7 @@ void HypertextRegion::setHidePartialLines(bool on)
 
 int HypertextRegion::visibleTextHeight() const
 {
+    m_owner->ensureLayout();
     if (!m_hidePartial || !m_doc)
         return height();
     const int bottom = m_y + height();
@@ -363,6 +370,7 @@ int HypertextRegion::visibleTextHeight() const
 
 QSize HypertextRegion::laidOutSize() const
 {
+    m_owner->ensureLayout();
     if (!m_doc)
         return {0, 0};
     hypertext::TopicDocument doc(m_owner->title(), m_owner->topicHeading() + m_owner->topicBody());
@@ -564,8 +572,28 @@ void HypertextControl::clearTopic()
     m_sr->setContent(nullptr);
 }
 
+void HypertextControl::ensureLayout() const
+{
+    if (size() != m_laidOutFor)
+        const_cast<HypertextControl*>(this)->layoutRegions();
+}
+
+HypertextRegion* HypertextControl::headingRegion() const
+{
+    ensureLayout();
+    return m_nsr;
+}
+
+HypertextRegion* HypertextControl::bodyRegion() const
+{
+    ensureLayout();
+    return m_sr;
+}
+
 void HypertextControl::layoutRegions()
 {
+    // First, so that the regions' own measuring inside does not come back.
+    m_laidOutFor = size();
     int headingHeight = 0;
     if (hypertext::TopicDocument* d = m_nsr->document(); d && !d->isBlank()) {
         d->layoutForWidth(width());
@@ -585,6 +613,7 @@ void HypertextControl::resizeEvent(QResizeEvent* e)
 
 int HypertextControl::topOffset() const
 {
+    ensureLayout();
     return m_nsr->height();
 }
 

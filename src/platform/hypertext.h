@@ -203,8 +203,14 @@ public:
     // 20: the height of the non-scrolling region.
     int topOffset() const;
 
-    HypertextRegion* headingRegion() const { return m_nsr; }
-    HypertextRegion* bodyRegion() const { return m_sr; }
+    HypertextRegion* headingRegion() const;
+    HypertextRegion* bodyRegion() const;
+
+    // Lays the regions out for the control's present size when it changed
+    // since the last layout. Qt holds a hidden widget's resize event back
+    // until it shows, so everything that reports a size, a range or a
+    // position calls this first: a hidden control measures right at once.
+    void ensureLayout() const;
     const hypertext::TitleFile* title() const { return m_title.get(); }
     // Heading and body rich text of the topic shown.
     const QString& topicHeading() const { return m_heading; }
@@ -231,6 +237,8 @@ private:
     void raiseHotspot(const QString& hotspot);
 
     std::unique_ptr<hypertext::TitleFile> m_title;
+    // The size the regions were last laid out for.
+    QSize m_laidOutFor{-1, -1};
     QString m_titlePath;
     uint16_t m_titleHandle = 0;
     QString m_backgroundPath;

@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/dos.h"
+#include "platform/forms.h"
 #include "platform/trace.h"
 
 #include <QAudioDevice>
@@ -497,11 +498,13 @@ void waitForMediaEnd(MediaPlayer* player)
 {
     if (!player || !player->isPlaying())
         return;
-    QEventLoop loop;
-    QObject::connect(player, &MediaPlayer::finished, &loop, &QEventLoop::quit);
-    QObject::connect(player, &MediaPlayer::interrupted, &loop, &QEventLoop::quit);
-    QObject::connect(player, &QObject::destroyed, &loop, &QEventLoop::quit);
-    loop.exec();
+    bool done = false;
+    QObject context;
+    auto stop = [&done] { done = true; };
+    QObject::connect(player, &MediaPlayer::finished, &context, stop);
+    QObject::connect(player, &MediaPlayer::interrupted, &context, stop);
+    QObject::connect(player, &QObject::destroyed, &context, stop);
+    WaitHoldingInput([&done] { return done; });
 }
 
 MediaBackend& mediaBackend()

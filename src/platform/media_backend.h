@@ -65,8 +65,10 @@ protected:
     QString m_path;
 };
 
-// Lets events run until the player has played to its end, is interrupted
-// or goes away; returns at once when it is not playing.
+// Waits until the player has played to its end, is interrupted or goes
+// away, as a blocking call: timers and media notices go on, user input
+// waits until it returns (WaitHoldingInput). Returns at once when the
+// player is not playing.
 void waitForMediaEnd(MediaPlayer* player);
 
 class MediaBackend

@@ -12,18 +12,9 @@ MsgBoxHandler& handler()
     static MsgBoxHandler h;
     return h;
 }
-} // namespace
 
-void setMsgBoxHandler(MsgBoxHandler h)
+int showStandardBox(const QString& text, int style, const QString& title)
 {
-    handler() = std::move(h);
-}
-
-int MsgBox(const QString& text, int style, const QString& title)
-{
-    trace(QStringLiteral("msgbox"), text);
-    if (handler())
-        return handler()(text, style, title);
     QMessageBox box;
     box.setWindowTitle(title);
     box.setText(text);
@@ -66,6 +57,34 @@ int MsgBox(const QString& text, int style, const QString& title)
         if (b.first == pressed)
             return b.second;
     return buttons.back().second;
+}
+} // namespace
+
+void setMsgBoxHandler(MsgBoxHandler h)
+{
+    handler() = std::move(h);
+}
+
+void traceMessageBox(const QString& text, int style, const QString& title)
+{
+    // A tab inside a field would shift the fields after it.
+    auto field = [](QString s) { return s.replace(QLatin1Char('\t'), QLatin1Char(' ')); };
+    trace(QStringLiteral("msgbox"), field(text) + QLatin1Char('\t') + QString::number(style) +
+                                        QLatin1Char('\t') + field(title));
+}
+
+void traceAnswer(int code)
+{
+    trace(QStringLiteral("answer"), QString::number(code));
+}
+
+int MsgBox(const QString& text, int style, const QString& title)
+{
+    traceMessageBox(text, style, title);
+    const int code =
+        handler() ? handler()(text, style, title) : showStandardBox(text, style, title);
+    traceAnswer(code);
+    return code;
 }
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/dos.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringList>
@@ -46,13 +47,13 @@ struct ProfileText
             return std::nullopt;
         ProfileText p;
         const QString text = decode(f.readAll(), p.utf8);
-        if (text.contains(QLatin1String("\r\n")))
-            p.eol = QStringLiteral("\r\n");
-        p.lines = text.split(u'\n');
-        for (QString& l : p.lines)
-            if (l.endsWith(u'\r'))
-                l.chop(1);
-        p.finalEol = text.isEmpty() || text.endsWith(u'\n');
+        // CR LF, LF and CR alone each end a line; a write goes on with the
+        // line end the file uses first.
+        static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+        if (const QRegularExpressionMatch m = lineEnd.match(text); m.hasMatch())
+            p.eol = m.captured();
+        p.lines = text.split(lineEnd);
+        p.finalEol = text.isEmpty() || text.endsWith(u'\n') || text.endsWith(u'\r');
         if (p.finalEol && !p.lines.isEmpty())
             p.lines.removeLast();
         return p;

@@ -23,6 +23,12 @@ QFile* traceFile()
     return file.get();
 }
 
+TraceObserver& observer()
+{
+    static TraceObserver o;
+    return o;
+}
+
 } // namespace
 
 bool traceEnabled()
@@ -30,8 +36,15 @@ bool traceEnabled()
     return traceFile() != nullptr;
 }
 
+void setTraceObserver(TraceObserver o)
+{
+    observer() = std::move(o);
+}
+
 void trace(const QString& word, const QString& text)
 {
+    if (observer())
+        observer()(word, text);
     QFile* f = traceFile();
     if (!f)
         return;

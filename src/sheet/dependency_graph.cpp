@@ -1,9 +1,15 @@
 #include "sheet/dependency_graph.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <functional>
 
 namespace sheet {
+
+void DependencyGraph::changedShape()
+{
+    m_allValid = false;
+    m_all = {};
+}
 
 void DependencyGraph::set(uint64_t formula, Precedents precedents)
 {
@@ -11,114 +17,224 @@ void DependencyGraph::set(uint64_t formula, Precedents precedents)
     std::sort(precedents.cells.begin(), precedents.cells.end());
     precedents.cells.erase(std::unique(precedents.cells.begin(), precedents.cells.end()),
                            precedents.cells.end());
+    Id id;
+    if (!m_free.empty()) {
+        id = m_free.back();
+        m_free.pop_back();
+    } else {
+        id = static_cast<Id>(m_nodes.size());
+        m_nodes.emplace_back();
+    }
     for (uint64_t c : precedents.cells)
-        m_cellDependents[c].push_back(formula);
+        m_cellDependents[c].push_back(id);
     for (const auto& r : precedents.ranges)
-        m_rangeDependents[r.sheet].push_back({r.range, formula});
-    m_precedents.emplace(formula, std::move(precedents));
+        m_rangeDependents[r.sheet].push_back({r.range, id});
+    Node& n = m_nodes[id];
+    n.key = formula;
+    n.precedents = std::move(precedents);
+    n.live = true;
+    m_idOf.emplace(formula, id);
+    changedShape();
 }
 
 void DependencyGraph::remove(uint64_t formula)
 {
-    auto it = m_precedents.find(formula);
-    if (it == m_precedents.end())
+    auto it = m_idOf.find(formula);
+    if (it == m_idOf.end())
         return;
-    for (uint64_t c : it->second.cells) {
+    const Id id = it->second;
+    Node& n = m_nodes[id];
+    for (uint64_t c : n.precedents.cells) {
         auto d = m_cellDependents.find(c);
         if (d == m_cellDependents.end())
             continue;
-        std::erase(d->second, formula);
+        std::erase(d->second, id);
         if (d->second.empty())
             m_cellDependents.erase(d);
     }
-    for (const auto& r : it->second.ranges) {
+    for (const auto& r : n.precedents.ranges) {
         auto d = m_rangeDependents.find(r.sheet);
         if (d == m_rangeDependents.end())
             continue;
-        std::erase_if(d->second, [&](const RangeDependent& rd) { return rd.formula == formula; });
+        std::erase_if(d->second, [&](const RangeDependent& rd) { return rd.formula == id; });
         if (d->second.empty())
             m_rangeDependents.erase(d);
     }
-    m_precedents.erase(it);
+    n = Node{};
+    m_free.push_back(id);
+    m_idOf.erase(it);
+    changedShape();
 }
 
 void DependencyGraph::clear()
 {
-    m_precedents.clear();
+    m_nodes.clear();
+    m_free.clear();
+    m_idOf.clear();
     m_cellDependents.clear();
     m_rangeDependents.clear();
+    m_mark.clear();
+    m_position.clear();
+    changedShape();
 }
 
 std::vector<uint64_t> DependencyGraph::formulas() const
 {
     std::vector<uint64_t> r;
-    r.reserve(m_precedents.size());
-    for (const auto& [k, p] : m_precedents)
+    r.reserve(m_idOf.size());
+    for (const auto& [k, id] : m_idOf)
         r.push_back(k);
     std::sort(r.begin(), r.end());
     return r;
 }
 
-std::vector<uint64_t> DependencyGraph::affected(const std::vector<uint64_t>& changed) const
+uint32_t DependencyGraph::newRound() const
 {
-    std::unordered_set<uint64_t> seen;
-    std::vector<uint64_t> out;
+    if (m_mark.size() < m_nodes.size()) {
+        m_mark.resize(m_nodes.size(), 0);
+        m_position.resize(m_nodes.size(), 0);
+    }
+    if (++m_round == 0) {
+        // The counter wrapped: old marks could look current again.
+        std::fill(m_mark.begin(), m_mark.end(), 0);
+        m_round = 1;
+    }
+    return m_round;
+}
+
+std::vector<DependencyGraph::Id>
+DependencyGraph::affectedIds(const std::vector<uint64_t>& changed) const
+{
+    const uint32_t round = newRound();
+    std::vector<Id> out;
     std::vector<uint64_t> stack;
     for (uint64_t c : changed) {
-        if (isFormula(c) && seen.insert(c).second)
-            out.push_back(c);
+        if (auto it = m_idOf.find(c); it != m_idOf.end() && m_mark[it->second] != round) {
+            m_mark[it->second] = round;
+            out.push_back(it->second);
+        }
         stack.push_back(c);
     }
     while (!stack.empty()) {
         const uint64_t c = stack.back();
         stack.pop_back();
-        forEachDependent(c, [&](uint64_t d) {
-            if (seen.insert(d).second) {
+        forEachDependentId(c, [&](Id d) {
+            if (m_mark[d] != round) {
+                m_mark[d] = round;
                 out.push_back(d);
-                stack.push_back(d);
+                stack.push_back(m_nodes[d].key);
             }
         });
     }
     return out;
 }
 
+std::vector<uint64_t> DependencyGraph::affected(const std::vector<uint64_t>& changed) const
+{
+    std::vector<uint64_t> r;
+    for (Id id : affectedIds(changed))
+        r.push_back(m_nodes[id].key);
+    return r;
+}
+
 DependencyGraph::Schedule DependencyGraph::schedule(const std::vector<uint64_t>& formulas) const
 {
-    const size_t n = formulas.size();
-    std::unordered_map<uint64_t, size_t> index;
-    index.reserve(n * 2);
-    for (size_t i = 0; i < n; ++i)
-        index.emplace(formulas[i], i);
+    std::vector<Id> ids;
+    ids.reserve(formulas.size());
+    for (uint64_t k : formulas) {
+        if (auto it = m_idOf.find(k); it != m_idOf.end())
+            ids.push_back(it->second);
+    }
+    return scheduleIds(ids);
+}
 
-    // Edges from each formula to the formulas that read it.
-    std::vector<std::vector<size_t>> out(n);
+DependencyGraph::Schedule
+DependencyGraph::scheduleAffected(const std::vector<uint64_t>& changed) const
+{
+    return scheduleIds(affectedIds(changed));
+}
+
+const DependencyGraph::Schedule& DependencyGraph::scheduleAll() const
+{
+    if (!m_allValid) {
+        std::vector<Id> ids;
+        ids.reserve(m_idOf.size());
+        for (Id id = 0; id < m_nodes.size(); ++id) {
+            if (m_nodes[id].live)
+                ids.push_back(id);
+        }
+        m_all = scheduleIds(std::move(ids));
+        m_allValid = true;
+    }
+    return m_all;
+}
+
+DependencyGraph::Schedule DependencyGraph::scheduleIds(std::vector<Id> ids) const
+{
+    // Positions in key order: the order among formulas that do not depend
+    // on each other.
+    std::sort(ids.begin(), ids.end(),
+              [this](Id a, Id b) { return m_nodes[a].key < m_nodes[b].key; });
+    const size_t n = ids.size();
+    const uint32_t round = newRound();
+    for (size_t i = 0; i < n; ++i) {
+        m_mark[ids[i]] = round;
+        m_position[ids[i]] = static_cast<uint32_t>(i);
+    }
+    auto keyOf = [&](size_t i) { return m_nodes[ids[i]].key; };
+
+    // Edges from each formula to the formulas that read it, as one array
+    // filled in order of i: the edges of i are edge[first[i]] ..
+    // edge[first[i + 1] - 1].
+    std::vector<size_t> edge;
+    std::vector<size_t> first(n + 1, 0);
     std::vector<size_t> indegree(n, 0);
     for (size_t i = 0; i < n; ++i) {
-        forEachDependent(formulas[i], [&](uint64_t d) {
-            auto it = index.find(d);
-            if (it == index.end())
+        forEachDependentId(keyOf(i), [&](Id d) {
+            if (m_mark[d] != round)
                 return;
-            out[i].push_back(it->second);
-            ++indegree[it->second];
+            const uint32_t j = m_position[d];
+            edge.push_back(j);
+            ++indegree[j];
         });
+        first[i + 1] = edge.size();
     }
+    struct Edges
+    {
+        const size_t* b;
+        const size_t* e;
+        const size_t* begin() const { return b; }
+        const size_t* end() const { return e; }
+        size_t size() const { return static_cast<size_t>(e - b); }
+        size_t operator[](size_t k) const { return b[k]; }
+    };
+    auto out = [&](size_t i) { return Edges{edge.data() + first[i], edge.data() + first[i + 1]}; };
 
     Schedule s;
     s.order.reserve(n);
     std::vector<char> done(n, 0);
+    // Of the formulas that are ready, the first in key order goes next: a
+    // sheet is worked through top to bottom instead of a row of every sheet
+    // at a time, so what a formula reads is still in the cache.
     auto kahn = [&](std::vector<size_t>& deg, const std::vector<char>& active) {
-        std::vector<size_t> queue;
+        std::vector<size_t> ready;
         for (size_t i = 0; i < n; ++i) {
             if (active[i] && deg[i] == 0)
-                queue.push_back(i);
+                ready.push_back(i);
         }
-        for (size_t q = 0; q < queue.size(); ++q) {
-            const size_t i = queue[q];
+        const auto later = std::greater<size_t>();
+        std::make_heap(ready.begin(), ready.end(), later);
+        while (!ready.empty()) {
+            std::pop_heap(ready.begin(), ready.end(), later);
+            const size_t i = ready.back();
+            ready.pop_back();
             done[i] = 1;
-            s.order.push_back(formulas[i]);
-            for (size_t j : out[i]) {
-                if (active[j] && --deg[j] == 0)
-                    queue.push_back(j);
+            s.order.push_back(keyOf(i));
+            for (size_t j : out(i)) {
+                if (active[j] && --deg[j] == 0) {
+                    ready.push_back(j);
+                    std::push_heap(ready.begin(), ready.end(), later);
+                }
             }
         }
     };
@@ -153,8 +269,8 @@ DependencyGraph::Schedule DependencyGraph::schedule(const std::vector<uint64_t>&
         while (!call.empty()) {
             Frame& f = call.back();
             const size_t v = f.node;
-            if (f.edge < out[v].size()) {
-                const size_t w = out[v][f.edge++];
+            if (f.edge < out(v).size()) {
+                const size_t w = out(v)[f.edge++];
                 if (!rest[w])
                     continue;
                 if (w == v) {
@@ -197,14 +313,14 @@ DependencyGraph::Schedule DependencyGraph::schedule(const std::vector<uint64_t>&
         if (!rest[i])
             continue;
         if (cyclic[i])
-            s.cyclic.push_back(formulas[i]);
+            s.cyclic.push_back(keyOf(i));
         else
             downstream[i] = 1;
     }
     for (size_t i = 0; i < n; ++i) {
         if (!downstream[i])
             continue;
-        for (size_t j : out[i]) {
+        for (size_t j : out(i)) {
             if (downstream[j])
                 ++deg[j];
         }

@@ -1,6 +1,12 @@
 // Which formula cells read which cells, so that an edit recalculates exactly
 // the formulas it reaches, in an order where each formula follows what it
 // reads, with cycles found rather than followed.
+//
+// Each formula gets a small number of its own (an id) when it is recorded;
+// dependents are kept as ids, so that walking and ordering them indexes
+// arrays instead of looking cells up. The order of all formulas is kept
+// until the graph changes, so that recalculating everything again costs no
+// ordering at all.
 #pragma once
 
 #include "sheet/cell_address.h"
@@ -39,8 +45,9 @@ public:
     void set(uint64_t formula, Precedents precedents);
     void remove(uint64_t formula);
     void clear();
-    bool isFormula(uint64_t k) const { return m_precedents.count(k) != 0; }
-    size_t formulaCount() const { return m_precedents.size(); }
+    bool isFormula(uint64_t k) const { return m_idOf.count(k) != 0; }
+    size_t formulaCount() const { return m_idOf.size(); }
+    // Every formula cell, in key order.
     std::vector<uint64_t> formulas() const;
 
     // Calls f(dependent) for each formula that reads cell k (maybe twice).
@@ -59,22 +66,52 @@ public:
     // affected() gives); cyclic ones are listed apart and must be set before
     // evaluating `order`.
     Schedule schedule(const std::vector<uint64_t>& formulas) const;
+    // The order of what the changed cells reach: schedule(affected(changed)).
+    Schedule scheduleAffected(const std::vector<uint64_t>& changed) const;
+    // The order of every formula; kept until the graph changes.
+    const Schedule& scheduleAll() const;
 
 private:
-    std::unordered_map<uint64_t, Precedents> m_precedents;
-    std::unordered_map<uint64_t, std::vector<uint64_t>> m_cellDependents;
+    using Id = uint32_t;
+    struct Node
+    {
+        uint64_t key = 0;
+        Precedents precedents;
+        bool live = false;
+    };
     struct RangeDependent
     {
         CellRange range;
-        uint64_t formula;
+        Id formula;
     };
+
+    template <class F> void forEachDependentId(uint64_t k, F&& f) const;
+    // Starts a new round of marks: afterwards no id counts as marked.
+    uint32_t newRound() const;
+    std::vector<Id> affectedIds(const std::vector<uint64_t>& changed) const;
+    Schedule scheduleIds(std::vector<Id> ids) const;
+    void changedShape();
+
+    std::vector<Node> m_nodes;
+    std::vector<Id> m_free;
+    std::unordered_map<uint64_t, Id> m_idOf;
+    std::unordered_map<uint64_t, std::vector<Id>> m_cellDependents;
     std::unordered_map<int, std::vector<RangeDependent>> m_rangeDependents;
+
+    // Scratch of the walks, indexed by id: a mark is valid when it equals
+    // the current round, so nothing is cleared between walks.
+    mutable std::vector<uint32_t> m_mark;
+    mutable std::vector<uint32_t> m_position;
+    mutable uint32_t m_round = 0;
+
+    mutable Schedule m_all;
+    mutable bool m_allValid = false;
 };
 
-template <class F> void DependencyGraph::forEachDependent(uint64_t k, F&& f) const
+template <class F> void DependencyGraph::forEachDependentId(uint64_t k, F&& f) const
 {
     if (auto it = m_cellDependents.find(k); it != m_cellDependents.end()) {
-        for (uint64_t d : it->second)
+        for (Id d : it->second)
             f(d);
     }
     if (auto it = m_rangeDependents.find(keySheet(k)); it != m_rangeDependents.end()) {
@@ -84,6 +121,11 @@ template <class F> void DependencyGraph::forEachDependent(uint64_t k, F&& f) con
                 f(rd.formula);
         }
     }
+}
+
+template <class F> void DependencyGraph::forEachDependent(uint64_t k, F&& f) const
+{
+    forEachDependentId(k, [&](Id d) { f(m_nodes[d].key); });
 }
 
 } // namespace sheet

@@ -166,6 +166,11 @@ Value Evaluator::evaluate(const Expr& e)
     case Expr::Kind::Missing:
         return Value();
     case Expr::Kind::Reference:
+        if (e.sheet >= 0 && e.range.first == e.range.last) {
+            // One cell: read it without building an operand.
+            const Sheet* s = m_wb.findSheet(e.sheet == 0 ? m_sheet : e.sheet);
+            return s ? s->value(e.range.first.row, e.range.first.column) : Value();
+        }
         return scalar(operand(e));
     case Expr::Kind::Plus:
         return evaluate(*e.args[0]);

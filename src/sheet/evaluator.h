@@ -47,6 +47,8 @@ public:
     Value scalar(const Operand& o) const;
 
     const Workbook& workbook() const { return m_wb; }
+    // The sheet of the formula being evaluated.
+    int sheet() const { return m_sheet; }
     Value cellValue(int sheet, int row, int column) const;
     // Calls f(row, column, value) for each non-empty cell of the range, row
     // by row.

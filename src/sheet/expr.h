@@ -45,4 +45,9 @@ struct Expr
     std::vector<std::unique_ptr<Expr>> args;
 };
 
+// The same tree with all its nodes in one block, in the order evaluation
+// visits them, so that walking it reads memory in sequence. The tree is
+// read-only from then on; the block goes with the last reference.
+std::shared_ptr<const Expr> compactExpr(std::unique_ptr<Expr> tree);
+
 } // namespace sheet

@@ -81,23 +81,42 @@ Value numberOrNum(std::optional<double> d)
     return d ? Value::number(*d) : Value::error(ErrorCode::Num);
 }
 
-// Numbers for the aggregate functions: from references only numbers count
-// (texts, booleans and blanks are passed over, errors stop); typed
-// arguments count numbers, booleans and numeric texts.
-std::optional<ErrorCode> collectNumbers(Evaluator& ev, ArgList args, std::vector<double>& out,
-                                        size_t from = 0)
+// Numbers for the aggregate functions, handed to f in order: from
+// references only numbers count (texts, booleans and blanks are passed over,
+// errors stop); typed arguments count numbers, booleans and numeric texts.
+// Ranges are walked in place, row by row, without copying their values.
+template <class F>
+std::optional<ErrorCode> visitNumbers(Evaluator& ev, ArgList args, F&& f, size_t from = 0)
 {
     for (size_t i = from; i < args.size(); ++i) {
         if (isMissing(args[i]))
             continue;
-        const Operand o = ev.operand(*args[i]);
+        const Expr& e = *args[i];
+        if (e.kind == Expr::Kind::Reference && e.sheet >= 0) {
+            const Sheet* s = ev.workbook().findSheet(e.sheet == 0 ? ev.sheet() : e.sheet);
+            if (!s)
+                continue;
+            std::optional<ErrorCode> err;
+            s->forEachCell(e.range, [&](int, int, const Cell& c) {
+                if (err)
+                    return;
+                if (c.value.isNumber())
+                    f(c.value.asNumber());
+                else if (c.value.isError())
+                    err = c.value.asError();
+            });
+            if (err)
+                return err;
+            continue;
+        }
+        const Operand o = ev.operand(e);
         if (o.ref) {
             std::optional<ErrorCode> err;
             ev.forEachValue(*o.ref, [&](int, int, const Value& v) {
                 if (err)
                     return;
                 if (v.isNumber())
-                    out.push_back(v.asNumber());
+                    f(v.asNumber());
                 else if (v.isError())
                     err = v.asError();
             });
@@ -108,33 +127,38 @@ std::optional<ErrorCode> collectNumbers(Evaluator& ev, ArgList args, std::vector
         const Number n = Evaluator::toNumber(o.value);
         if (n.error)
             return n.error;
-        out.push_back(n.value);
+        f(n.value);
     }
     return std::nullopt;
 }
 
+std::optional<ErrorCode> collectNumbers(Evaluator& ev, ArgList args, std::vector<double>& out,
+                                        size_t from = 0)
+{
+    return visitNumbers(
+        ev, args, [&](double d) { out.push_back(d); }, from);
+}
+
 Value fnSum(Evaluator& ev, ArgList args)
 {
-    std::vector<double> v;
-    if (auto e = collectNumbers(ev, args, v))
-        return Value::error(*e);
     double s = 0;
-    for (double d : v)
-        s += d;
+    if (auto e = visitNumbers(ev, args, [&](double d) { s += d; }))
+        return Value::error(*e);
     return Value::number(s);
 }
 
 Value fnAverage(Evaluator& ev, ArgList args)
 {
-    std::vector<double> v;
-    if (auto e = collectNumbers(ev, args, v))
-        return Value::error(*e);
-    if (v.empty())
-        return Value::error(ErrorCode::Div0);
     double s = 0;
-    for (double d : v)
-        s += d;
-    return Value::number(s / static_cast<double>(v.size()));
+    size_t n = 0;
+    if (auto e = visitNumbers(ev, args, [&](double d) {
+            s += d;
+            ++n;
+        }))
+        return Value::error(*e);
+    if (n == 0)
+        return Value::error(ErrorCode::Div0);
+    return Value::number(s / static_cast<double>(n));
 }
 
 Value fnMin(Evaluator& ev, ArgList args)

@@ -14,18 +14,98 @@ int clampTwips(int twips)
     return std::clamp(twips, 0, 32767);
 }
 
+bool rowBefore(const CellStore::Row& a, int row)
+{
+    return a.row < row;
+}
+
+bool columnBefore(const CellStore::Entry& a, int column)
+{
+    return a.column < column;
+}
+
 } // namespace
+
+const Cell* CellStore::find(int row, int column) const
+{
+    if (m_rows.empty())
+        return nullptr;
+    // Sheets are mostly filled without gaps: try the place a gapless sheet
+    // would have before searching.
+    const CellStore::Row* r = nullptr;
+    const size_t guess = static_cast<size_t>(row - m_rows.front().row);
+    if (row >= m_rows.front().row && guess < m_rows.size() && m_rows[guess].row == row) {
+        r = &m_rows[guess];
+    } else {
+        auto it = std::lower_bound(m_rows.begin(), m_rows.end(), row, rowBefore);
+        if (it == m_rows.end() || it->row != row)
+            return nullptr;
+        r = &*it;
+    }
+    const auto& cells = r->cells;
+    const size_t at = static_cast<size_t>(column - cells.front().column);
+    if (column >= cells.front().column && at < cells.size() && cells[at].column == column)
+        return &cells[at].cell;
+    auto c = std::lower_bound(cells.begin(), cells.end(), column, columnBefore);
+    return c == cells.end() || c->column != column ? nullptr : &c->cell;
+}
+
+Cell* CellStore::find(int row, int column)
+{
+    return const_cast<Cell*>(std::as_const(*this).find(row, column));
+}
+
+std::vector<CellStore::Row>::iterator CellStore::rowAt(int row)
+{
+    // Files and sources fill sheets top to bottom: appending is the usual case.
+    if (m_rows.empty() || m_rows.back().row < row) {
+        m_rows.push_back({row, {}});
+        return m_rows.end() - 1;
+    }
+    auto r = std::lower_bound(m_rows.begin(), m_rows.end(), row, rowBefore);
+    if (r == m_rows.end() || r->row != row)
+        r = m_rows.insert(r, Row{row, {}});
+    return r;
+}
+
+Cell& CellStore::obtain(int row, int column)
+{
+    auto r = rowAt(row);
+    auto& cells = r->cells;
+    if (cells.empty() || cells.back().column < column) {
+        ++m_count;
+        return cells.emplace_back(Entry{column, Cell{}}).cell;
+    }
+    auto c = std::lower_bound(cells.begin(), cells.end(), column, columnBefore);
+    if (c == cells.end() || c->column != column) {
+        ++m_count;
+        c = cells.insert(c, Entry{column, Cell{}});
+    }
+    return c->cell;
+}
+
+void CellStore::erase(int row, int column)
+{
+    auto r = std::lower_bound(m_rows.begin(), m_rows.end(), row, rowBefore);
+    if (r == m_rows.end() || r->row != row)
+        return;
+    auto c = std::lower_bound(r->cells.begin(), r->cells.end(), column, columnBefore);
+    if (c == r->cells.end() || c->column != column)
+        return;
+    r->cells.erase(c);
+    --m_count;
+    if (r->cells.empty())
+        m_rows.erase(r);
+}
 
 const Cell* Sheet::cell(int row, int column) const
 {
-    auto it = m_cells.find(key(row, column));
-    return it == m_cells.end() ? nullptr : &it->second;
+    return m_cells.find(row, column);
 }
 
 Cell* Sheet::findCell(int row, int column)
 {
-    auto it = m_cells.find(key(row, column));
-    return it == m_cells.end() ? nullptr : &it->second;
+    return m_cells.find(row, column);
 }
 
 const Value& Sheet::value(int row, int column) const
@@ -58,20 +138,20 @@ void Sheet::setStyle(const CellRange& range, const CellStyle& style)
 
 void Sheet::dropIfBlank(int row, int column)
 {
-    auto it = m_cells.find(key(row, column));
-    if (it != m_cells.end() && it->second.value.isEmpty() && !it->second.hasFormula() &&
-        it->second.style == kDefaultStyle)
-        m_cells.erase(it);
+    const Cell* c = m_cells.find(row, column);
+    if (c && c->value.isEmpty() && !c->hasFormula() && c->style == kDefaultStyle)
+        m_cells.erase(row, column);
 }
 
 CellRange Sheet::usedRange() const
 {
-    if (m_cells.empty())
+    const auto& rows = m_cells.rows();
+    if (rows.empty())
         return {};
-    CellRange r{{keyRow(m_cells.begin()->first), kMaxColumn}, {keyRow(m_cells.rbegin()->first), 1}};
-    for (const auto& [k, c] : m_cells) {
-        r.first.column = std::min(r.first.column, keyColumn(k));
-        r.last.column = std::max(r.last.column, keyColumn(k));
+    CellRange r{{rows.front().row, kMaxColumn}, {rows.back().row, 1}};
+    for (const auto& row : rows) {
+        r.first.column = std::min(r.first.column, row.cells.front().column);
+        r.last.column = std::max(r.last.column, row.cells.back().column);
     }
     return r;
 }

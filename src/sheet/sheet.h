@@ -8,12 +8,76 @@
 #include "sheet/check_box.h"
 
 #include <QString>
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace sheet {
+
+// The stored cells of a sheet: rows in ascending order, each holding its
+// cells in ascending column order, so that a range is walked in order
+// without a lookup per cell. Cells that hold nothing are not stored.
+class CellStore
+{
+public:
+    struct Entry
+    {
+        int column;
+        Cell cell;
+    };
+    struct Row
+    {
+        int row;
+        std::vector<Entry> cells;
+    };
+
+    const Cell* find(int row, int column) const;
+    Cell* find(int row, int column);
+    // The cell, created empty when it is not stored.
+    Cell& obtain(int row, int column);
+    void erase(int row, int column);
+
+    size_t size() const { return m_count; }
+    bool empty() const { return m_count == 0; }
+    const std::vector<Row>& rows() const { return m_rows; }
+
+    // Iterates every stored cell as (key, cell), by row then column; the key
+    // is Sheet::key(row, column).
+    class const_iterator
+    {
+    public:
+        using value_type = std::pair<uint64_t, const Cell&>;
+        const_iterator(const std::vector<Row>* rows, size_t r, size_t c)
+            : m_rows(rows), m_r(r), m_c(c)
+        {
+        }
+        value_type operator*() const;
+        const_iterator& operator++()
+        {
+            if (++m_c == (*m_rows)[m_r].cells.size()) {
+                ++m_r;
+                m_c = 0;
+            }
+            return *this;
+        }
+        bool operator==(const const_iterator& o) const { return m_r == o.m_r && m_c == o.m_c; }
+
+    private:
+        const std::vector<Row>* m_rows;
+        size_t m_r;
+        size_t m_c;
+    };
+    const_iterator begin() const { return {&m_rows, 0, 0}; }
+    const_iterator end() const { return {&m_rows, m_rows.size(), 0}; }
+
+private:
+    std::vector<Row>::iterator rowAt(int row);
+    std::vector<Row> m_rows;
+    size_t m_count = 0;
+};
 
 class Sheet
 {
@@ -32,7 +96,7 @@ public:
     void setStyle(int row, int column, const CellStyle& style);
     void setStyle(const CellRange& range, const CellStyle& style);
     // Every stored cell, by row then column.
-    const std::map<uint64_t, Cell>& cells() const { return m_cells; }
+    const CellStore& cells() const { return m_cells; }
     static uint64_t key(int row, int column)
     {
         return (static_cast<uint64_t>(row) << 16) | static_cast<uint64_t>(column);
@@ -71,13 +135,13 @@ public:
 
 private:
     friend class Workbook;
-    Cell& cellForEdit(int row, int column) { return m_cells[key(row, column)]; }
+    Cell& cellForEdit(int row, int column) { return m_cells.obtain(row, column); }
     Cell* findCell(int row, int column);
     void dropIfBlank(int row, int column);
     void setName(QString name) { m_name = std::move(name); }
 
     QString m_name;
-    std::map<uint64_t, Cell> m_cells;
+    CellStore m_cells;
     int m_defaultColumnWidth = kDefaultColumnWidth;
     int m_defaultRowHeight = kDefaultRowHeight;
     std::map<int, int> m_columnWidths;
@@ -89,21 +153,55 @@ private:
     std::vector<CheckBox> m_checkBoxes;
 };
 
+inline CellStore::const_iterator::value_type CellStore::const_iterator::operator*() const
+{
+    const Row& r = (*m_rows)[m_r];
+    const Entry& e = r.cells[m_c];
+    return {Sheet::key(r.row, e.column), e.cell};
+}
+
 template <class F> void Sheet::forEachCell(const CellRange& r, F&& f) const
 {
-    for (int row = r.first.row; row <= r.last.row; ++row) {
-        auto it = m_cells.lower_bound(key(row, r.first.column));
-        const auto end = m_cells.upper_bound(key(row, r.last.column));
-        for (; it != end; ++it)
-            f(row, keyColumn(it->first), it->second);
-        // Skip rows with nothing in them quickly.
-        if (it != m_cells.end() && keyRow(it->first) > row + 1) {
-            const int next = keyRow(it->first) - 1;
-            if (next > row)
-                row = std::min(next, r.last.row);
-        } else if (it == m_cells.end()) {
-            break;
+    const auto& rows = m_cells.rows();
+    auto row = std::lower_bound(rows.begin(), rows.end(), r.first.row,
+                                [](const CellStore::Row& a, int b) { return a.row < b; });
+    const int firstColumn = r.first.column, lastColumn = r.last.column;
+    if (firstColumn == lastColumn) {
+        // One column (running totals and the like): one cell a row at most.
+        for (; row != rows.end() && row->row <= r.last.row; ++row) {
+            const auto& cells = row->cells;
+            const int front = cells.front().column;
+            if (firstColumn < front)
+                continue;
+            const auto at = static_cast<size_t>(firstColumn - front);
+            if (at < cells.size() && cells[at].column == firstColumn) {
+                f(row->row, firstColumn, cells[at].cell);
+                continue;
+            }
+            auto it =
+                std::lower_bound(cells.begin(), cells.end(), firstColumn,
+                                 [](const CellStore::Entry& a, int b) { return a.column < b; });
+            if (it != cells.end() && it->column == firstColumn)
+                f(row->row, firstColumn, it->cell);
         }
+        return;
+    }
+    for (; row != rows.end() && row->row <= r.last.row; ++row) {
+        const CellStore::Entry* begin = row->cells.data();
+        const CellStore::Entry* end = begin + row->cells.size();
+        // Rows mostly start at the same column without gaps: try that place first.
+        const CellStore::Entry* it = begin;
+        if (firstColumn > begin->column) {
+            const auto at = static_cast<size_t>(firstColumn - begin->column);
+            if (at < row->cells.size() && begin[at].column == firstColumn)
+                it = begin + at;
+            else
+                it =
+                    std::lower_bound(begin, end, firstColumn,
+                                     [](const CellStore::Entry& a, int b) { return a.column < b; });
+        }
+        for (; it != end && it->column <= lastColumn; ++it)
+            f(row->row, it->column, it->cell);
     }
 }
 

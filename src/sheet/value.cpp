@@ -29,14 +29,6 @@ std::optional<ErrorCode> parseErrorText(QStringView text)
     return std::nullopt;
 }
 
-Value Value::number(double d)
-{
-    if (!std::isfinite(d))
-        return error(ErrorCode::Num);
-    // Keep -0 out of cells: it would show as "-0" under some formats.
-    return Value(Storage(d == 0.0 ? 0.0 : d));
-}
-
 QString Value::toText() const
 {
     switch (type()) {

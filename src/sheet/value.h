@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <variant>
@@ -22,8 +23,14 @@ public:
     enum class Type : uint8_t { Empty, Number, Text, Boolean, Error };
 
     Value() = default;
-    // A number that is not finite becomes #NUM!.
-    static Value number(double d);
+    // A number that is not finite becomes #NUM!; -0 becomes 0 (it would
+    // show as "-0" under some formats).
+    static Value number(double d)
+    {
+        if (!std::isfinite(d))
+            return error(ErrorCode::Num);
+        return Value(Storage(d == 0.0 ? 0.0 : d));
+    }
     static Value text(QString s) { return Value(Storage(std::move(s))); }
     static Value boolean(bool b) { return Value(Storage(b)); }
     static Value error(ErrorCode e) { return Value(Storage(e)); }

@@ -101,7 +101,7 @@ std::shared_ptr<const Expr> Workbook::parse(const QString& formula, QString* err
             *error = r.error;
         return nullptr;
     }
-    return std::shared_ptr<const Expr>(std::move(r.expr));
+    return compactExpr(std::move(r.expr));
 }
 
 void Workbook::attach(int sheet, int row, int column, Cell& cell)
@@ -262,18 +262,17 @@ void Workbook::recalculate()
         return;
     std::vector<uint64_t> changedCells;
     changedCells.swap(m_pending);
-    run(m_graph.affected(changedCells));
+    run(m_graph.scheduleAffected(changedCells));
 }
 
 void Workbook::recalculateAll()
 {
     m_pending.clear();
-    run(m_graph.formulas());
+    run(m_graph.scheduleAll());
 }
 
-void Workbook::run(const std::vector<uint64_t>& formulas)
+void Workbook::run(const DependencyGraph::Schedule& plan)
 {
-    const DependencyGraph::Schedule plan = m_graph.schedule(formulas);
     auto cellOf = [this](uint64_t k) -> Cell* {
         Sheet* s = findSheet(DependencyGraph::keySheet(k));
         return s ? s->findCell(DependencyGraph::keyRow(k), DependencyGraph::keyColumn(k)) : nullptr;

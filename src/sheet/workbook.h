@@ -83,7 +83,7 @@ private:
     std::shared_ptr<const Expr> parse(const QString& formula, QString* error) const;
     void attach(int sheet, int row, int column, Cell& cell);
     void changed(uint64_t key);
-    void run(const std::vector<uint64_t>& formulas);
+    void run(const DependencyGraph::Schedule& plan);
     void reparseUnresolved();
 
     std::vector<std::unique_ptr<Sheet>> m_sheets;

@@ -30,16 +30,13 @@ bool toRect(int left, int top, int width, int height, Rect16& r)
 } // namespace
 
 CStoryboard::CStoryboard(MainWindowView& view)
-    : m_view(&view), m_calculator(std::make_shared<CCalculator>(view)),
-      m_video(std::make_shared<CVideo>(view)), m_topic(std::make_shared<CTopic>(view)),
-      m_tip(std::make_shared<CTip>(view)), m_sound(std::make_shared<CSound>(view))
+    : m_view(&view), m_calculator(view), m_video(view), m_topic(view), m_tip(view), m_sound(view)
 {
 }
 
 CStoryboard::~CStoryboard()
 {
-    while (m_pictures.Count() > 0)
-        m_pictures.Remove(m_pictures.Count());
+    m_pictures.Clear();
 }
 
 std::shared_ptr<CGraphic> CStoryboard::AddGraphic(const QString& sID, const QString& sName,
@@ -65,18 +62,18 @@ std::shared_ptr<CGraphic> CStoryboard::AddGraphic(const QString& sID, const QStr
 
 bool CStoryboard::AddTip(const QString& sID, const QString& sName)
 {
-    m_tip->setId(sID);
-    m_tip->strTitle.clear();
-    m_tip->strName = sName;
-    m_tip->bIsValid = true;
+    m_tip.setId(sID);
+    m_tip.strTitle.clear();
+    m_tip.strName = sName;
+    m_tip.bIsValid = true;
     return true;
 }
 
 bool CStoryboard::AddSound(const QString& sID, const QString& sName)
 {
-    m_sound->setId(sID);
-    m_sound->strName = sName;
-    m_sound->bIsValid = true;
+    m_sound.setId(sID);
+    m_sound.strName = sName;
+    m_sound.bIsValid = true;
     return true;
 }
 
@@ -86,13 +83,13 @@ bool CStoryboard::AddVideo(const QString& sID, const QString& sName, int iLeft, 
     Rect16 r;
     if (!toRect(iLeft, iTop, iWidth, iHeight, r))
         return false;
-    m_video->setId(sID);
-    m_video->strName = sName;
-    m_video->intLeft = r.left;
-    m_video->intTop = r.top;
-    m_video->intWidth = r.width;
-    m_video->intHeight = r.height;
-    m_video->bIsValid = true;
+    m_video.setId(sID);
+    m_video.strName = sName;
+    m_video.intLeft = r.left;
+    m_video.intTop = r.top;
+    m_video.intWidth = r.width;
+    m_video.intHeight = r.height;
+    m_video.bIsValid = true;
     return true;
 }
 
@@ -102,32 +99,31 @@ bool CStoryboard::AddCalculator(const QString& sID, int32_t lIndex, int iLeft, i
     Rect16 r;
     if (!toRect(iLeft, iTop, iWidth, iHeight, r))
         return false;
-    m_calculator->setId(sID);
-    m_calculator->lngIndex = lIndex;
-    m_calculator->intLeft = r.left;
-    m_calculator->intTop = r.top;
-    m_calculator->intWidth = r.width;
-    m_calculator->intHeight = r.height;
-    m_calculator->bIsValid = true;
+    m_calculator.setId(sID);
+    m_calculator.lngIndex = lIndex;
+    m_calculator.intLeft = r.left;
+    m_calculator.intTop = r.top;
+    m_calculator.intWidth = r.width;
+    m_calculator.intHeight = r.height;
+    m_calculator.bIsValid = true;
     return true;
 }
 
-std::shared_ptr<CTopic> CStoryboard::AddTopic(const QString& sID, const QString& sTitle,
-                                              int iSection, int iLeft, int iTop, int iWidth,
-                                              int iHeight)
+CTopic* CStoryboard::AddTopic(const QString& sID, const QString& sTitle, int iSection, int iLeft,
+                              int iTop, int iWidth, int iHeight)
 {
     Rect16 r;
     int16_t section = 0;
     if (!toInt16(iSection, section) || !toRect(iLeft, iTop, iWidth, iHeight, r))
         return nullptr;
-    m_topic->setId(sID);
-    m_topic->strTitle = sTitle;
-    m_topic->intSection = section;
-    m_topic->intLeft = r.left;
-    m_topic->intTop = r.top;
-    m_topic->intWidth = r.width;
-    m_topic->intHeight = r.height;
-    return m_topic;
+    m_topic.setId(sID);
+    m_topic.strTitle = sTitle;
+    m_topic.intSection = section;
+    m_topic.intLeft = r.left;
+    m_topic.intTop = r.top;
+    m_topic.intWidth = r.width;
+    m_topic.intHeight = r.height;
+    return &m_topic;
 }
 
 bool CStoryboard::DeleteGraphic(qsizetype position)
@@ -142,7 +138,7 @@ bool CStoryboard::DeleteGraphic(const QString& key)
 
 void CStoryboard::DeleteVideo()
 {
-    m_video = std::make_shared<CVideo>(*m_view);
+    m_video = CVideo(*m_view);
 }
 
 std::shared_ptr<CGraphic> CStoryboard::Graphics(qsizetype position) const
@@ -157,23 +153,23 @@ std::shared_ptr<CGraphic> CStoryboard::Graphics(const QString& key) const
 
 void CStoryboard::HideMe()
 {
-    m_tip->HideMe();
-    m_topic->HideMe();
-    m_calculator->HideMe();
+    m_tip.HideMe();
+    m_topic.HideMe();
+    m_calculator.HideMe();
     for (qsizetype i = 1; i <= GraphicCount(); ++i)
         m_pictures.Item(i)->HideMe();
-    m_video->HideMe();
+    m_video.HideMe();
 }
 
 void CStoryboard::ShowMe()
 {
-    m_topic->ShowMe();
+    m_topic.ShowMe();
     for (qsizetype i = 1; i <= GraphicCount(); ++i)
         m_pictures.Item(i)->ShowMe();
-    m_calculator->ShowMe();
-    m_tip->ShowMe();
-    m_sound->ShowMe();
-    m_video->ShowMe();
+    m_calculator.ShowMe();
+    m_tip.ShowMe();
+    m_sound.ShowMe();
+    m_video.ShowMe();
     if (m_view->Visible() && app::bPrintAllowed) {
         const bool printable = m_view->ControlVisible(MainControl::ssObject) ||
                                m_view->ControlVisible(MainControl::chart69) ||
@@ -184,6 +180,6 @@ void CStoryboard::ShowMe()
 
 void CStoryboard::ShowDetailsPane()
 {
-    m_view->ShowDetailsTopic(m_topic->id(), m_topic->intLeft, m_topic->intTop, m_topic->intWidth,
-                             m_topic->intHeight);
+    m_view->ShowDetailsTopic(m_topic.id(), m_topic.intLeft, m_topic.intTop, m_topic.intWidth,
+                             m_topic.intHeight);
 }

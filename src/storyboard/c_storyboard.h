@@ -47,9 +47,9 @@ public:
                   int iHeight);
     bool AddCalculator(const QString& sID, int32_t lIndex, int iLeft, int iTop, int iWidth,
                        int iHeight);
-    // Fills the topic and returns it.
-    std::shared_ptr<CTopic> AddTopic(const QString& sID, const QString& sTitle, int iSection,
-                                     int iLeft, int iTop, int iWidth, int iHeight);
+    // Fills the topic and returns it (it lives as long as the storyboard).
+    CTopic* AddTopic(const QString& sID, const QString& sTitle, int iSection, int iLeft, int iTop,
+                     int iWidth, int iHeight);
 
     // Removes one picture by position (from 1) or id; its index is not
     // given again. False when there is no such picture.
@@ -74,20 +74,23 @@ public:
     void ShowDetailsPane();
 
     // The elements, for reading.
-    const CTopic& topic() const { return *m_topic; }
-    const CCalculator& calculator() const { return *m_calculator; }
-    const CVideo& video() const { return *m_video; }
-    const CTip& tip() const { return *m_tip; }
-    const CSound& sound() const { return *m_sound; }
+    const CTopic& topic() const { return m_topic; }
+    const CCalculator& calculator() const { return m_calculator; }
+    const CVideo& video() const { return m_video; }
+    const CTip& tip() const { return m_tip; }
+    const CSound& sound() const { return m_sound; }
 
 private:
+    // The single elements are part of the storyboard itself: a module of
+    // storyboards is built and dropped on every jump between modules, so
+    // each storyboard is one allocation.
     MainWindowView* m_view;
     WriteOnceId m_id;
-    std::shared_ptr<CCalculator> m_calculator;
+    CCalculator m_calculator;
     KeyedCollection<CGraphic> m_pictures;
-    std::shared_ptr<CVideo> m_video;
-    std::shared_ptr<CTopic> m_topic;
-    std::shared_ptr<CTip> m_tip;
-    std::shared_ptr<CSound> m_sound;
+    CVideo m_video;
+    CTopic m_topic;
+    CTip m_tip;
+    CSound m_sound;
     int16_t m_nextPictureIndex = 0;
 };

@@ -3,6 +3,7 @@
 #include "app/common.h"
 #include "app/globals.h"
 #include "app/sounds.h"
+#include "platform/trace.h"
 #include "storyboard/main_window_view.h"
 
 colStbd::colStbd(MainWindowView& view) : m_view(&view), m_storyboards(view) {}
@@ -32,6 +33,9 @@ bool colStbd::JumpTo(const QString& Index)
     auto next = m_storyboards.Item(Index);
     if (!next)
         return false;
+    // The storyboard shown, which is the first of the module when the key
+    // names none.
+    platform::trace(QStringLiteral("jump"), next->id());
     next->ShowMe();
     return true;
 }

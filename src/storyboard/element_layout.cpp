@@ -153,6 +153,10 @@ bool ElementLayout::readRow(int sheet, int r, Row& row) const
         row.texts[0] = t.text(r, 4);
         for (int i = 0; i < 4; ++i)
             row.numbers[1 + i] = whole(t.number(r, 5 + i));
+        if (sheet == Calculators)
+            row.calculatorIndex = std::nearbyint(val(row.texts[0]));
+        if (sheet == Graphics)
+            row.pictureId = QString::number(row.numbers[0]);
         return true;
     case Tips:
     case Sound:
@@ -180,7 +184,7 @@ void ElementLayout::apply(int sheet, const Row& row, Storyboards& storyboards) c
         return;
     switch (sheet) {
     case Calculators: {
-        const double index = std::nearbyint(val(row.texts[0]));
+        const double index = row.calculatorIndex;
         if (index < std::numeric_limits<int32_t>::min() ||
             index > std::numeric_limits<int32_t>::max())
             return;
@@ -188,7 +192,7 @@ void ElementLayout::apply(int sheet, const Row& row, Storyboards& storyboards) c
         break;
     }
     case Graphics:
-        storyboard->AddGraphic(QString::number(n[0]), row.texts[0], n[1], n[2], n[3], n[4]);
+        storyboard->AddGraphic(row.pictureId, row.texts[0], n[1], n[2], n[3], n[4]);
         break;
     case Video:
         storyboard->AddVideo(row.key, row.texts[0], n[1], n[2], n[3], n[4]);

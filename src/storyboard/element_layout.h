@@ -63,6 +63,10 @@ private:
         QString texts[3];    // Topics: previous, next, title; elements: name
         int numbers[6] = {}; // Topics: left, top, width, height, section;
                              // rectangles: id, left, top, width, height
+        // Read once with the row rather than on every load: the calculator's
+        // sheet number (its name read as a number) and a picture's id as text.
+        double calculatorIndex = 0;
+        QString pictureId;
     };
 
     bool readRow(int sheet, int r, Row& row) const;

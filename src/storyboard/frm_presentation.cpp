@@ -9,6 +9,7 @@
 #include "platform/trace.h"
 #include "storyboard/frm_disclaimer.h"
 
+#include <QCloseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -180,6 +181,12 @@ void frmPresentation::Form_QueryUnload(int& cancel, int)
     imgExit_Click();
 }
 
+void frmPresentation::closeEvent(QCloseEvent* e)
+{
+    e->ignore();
+    imgExit_Click();
+}
+
 bool frmPresentation::WaitsForMedia(int segment)
 {
     switch (segment) {
@@ -206,11 +213,15 @@ bool frmPresentation::WaitsForMedia(int segment)
 void frmPresentation::MakeDelay(int16_t& mlSec)
 {
     const uint32_t end = platform::GetTickCount() + uint32_t(int32_t(mlSec));
-    auto left = [end]() { return int32_t(end - platform::GetTickCount()); };
     // Ends at the end time or as soon as a handler clears the flag; the
-    // wait sleeps in the event loop.
-    while (bDelayEnabled && left() > 0)
-        platform::WaitUntil([this]() { return !bDelayEnabled; }, left());
+    // wait sleeps in the event loop. The clock is read once per turn: the
+    // time left is what the wait gets, so a time that has passed ends it.
+    while (bDelayEnabled) {
+        const int32_t left = int32_t(end - platform::GetTickCount());
+        if (left <= 0)
+            break;
+        platform::WaitUntil([this]() { return !bDelayEnabled; }, left);
+    }
 }
 
 void frmPresentation::pause(int16_t ms)

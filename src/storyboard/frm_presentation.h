@@ -75,6 +75,9 @@ public:
 protected:
     void Form_Load() override;
     void Form_QueryUnload(int& cancel, int unloadMode) override;
+    // The window has no control box; a close from the window manager is
+    // taken as the Exit button (through the disclaimer).
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     bool OpenVideo(const QString& file);

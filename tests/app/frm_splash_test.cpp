@@ -9,6 +9,7 @@
 
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -109,6 +110,27 @@ TEST_F(SplashTest, CdStartFindsTheHomeAndHandsOverAfterThreeSeconds)
     EXPECT_FALSE(splash.Timer1->Enabled());
     EXPECT_EQ(splash.Timer1->Interval(), 0u);
     // Unloading the demonstration window would ask for its disclaimer.
+    delete platform::Forms::ifLoaded<frmPresentation>();
+}
+
+TEST_F(SplashTest, AWindowManagerCloseDoesNotStopTheStart)
+{
+    settings("[USERS]\nNetwork=0\n[PATH]\nPath=E:\n");
+    insertCd();
+    ASSERT_TRUE(start());
+    frmSplash& splash = platform::Forms::get<frmSplash>();
+    splash.Show();
+    clock.advance(1000);
+    ASSERT_NE(splash.windowHandle(), nullptr);
+    splash.windowHandle()->close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(splash.IsLoaded());
+    EXPECT_TRUE(splash.isVisible());
+    EXPECT_TRUE(splash.Timer1->Enabled());
+    // The demonstration still begins three seconds after the splash showed.
+    clock.setAutoAdvance(true);
+    clock.advance(2000);
+    ASSERT_NE(platform::Forms::ifLoaded<frmPresentation>(), nullptr);
     delete platform::Forms::ifLoaded<frmPresentation>();
 }
 

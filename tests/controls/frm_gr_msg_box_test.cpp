@@ -1,8 +1,11 @@
 #include "app/common.h"
 #include "controls/frm_gr_msg_box.h"
 #include "fixtures/program_env.h"
+#include "fixtures/trace_log.h"
 
+#include <QPointer>
 #include <QTest>
+#include <QWindow>
 #include <QTimer>
 
 namespace {
@@ -108,4 +111,41 @@ TEST_F(MsgBoxTest, PressedFacesFollowTheMouse)
     QTest::mouseRelease(b.picButton[1], Qt::LeftButton, {}, QPoint(-5, -5));
     EXPECT_TRUE(same(b.picButton[1]->Picture(), b.imgBtn[6]));
     EXPECT_FALSE(same(b.imgBtn[6], b.imgBtn[7]));
+}
+
+TEST_F(MsgBoxTest, BothBoxesTraceTheirTextStyleTitleAndAnswer)
+{
+    TraceLog trace({"load", "show", "hide", "msgbox", "answer"});
+    QTimer::singleShot(0, [this] { QTest::keyClick(&box(), Qt::Key_Return); });
+    EXPECT_EQ(app::AskMessage("Keep\tthese figures?", 292, "Varnelle"), 7);
+    EXPECT_EQ(trace.take(), (QStringList{"load frmGrMsgBox", "show frmGrMsgBox",
+                                         "msgbox Keep these figures?\t292\tVarnelle", "answer 7",
+                                         "hide frmGrMsgBox"}));
+    // The standard box, as the start-up uses it.
+    answers = {2};
+    EXPECT_EQ(platform::MsgBox("Please put the 'Varnelle' CD in drive D:", 1, "Varnelle"), 2);
+    EXPECT_EQ(
+        trace.take(),
+        (QStringList{"msgbox Please put the 'Varnelle' CD in drive D:\t1\tVarnelle", "answer 2"}));
+}
+
+TEST_F(MsgBoxTest, AWindowManagerCloseLeavesTheQuestionOpen)
+{
+    // The box has no control box: Alt+F4 or the window manager's close
+    // neither closes it nor answers it. The second question comes after a
+    // Yes to the first, so a stale code would read Yes.
+    EXPECT_EQ(answer(292, [](frmGrMsgBox& b) { QTest::mouseClick(b.picButton[0], Qt::LeftButton); }),
+              6);
+    bool stillOpen = false;
+    const int code = answer(292, [&](frmGrMsgBox& b) {
+        ASSERT_NE(b.windowHandle(), nullptr);
+        QPointer<frmGrMsgBox> box(&b);
+        b.windowHandle()->close();
+        QCoreApplication::processEvents();
+        stillOpen = box && b.isVisible() && b.IsLoaded() && b.IsModal();
+        if (stillOpen)
+            QTest::keyClick(&b, Qt::Key_Return);
+    });
+    EXPECT_EQ(code, 7) << "No is the default of style 292";
+    EXPECT_TRUE(stillOpen);
 }

@@ -89,6 +89,12 @@ TEST_F(DosTest, DriveTypes)
     EXPECT_EQ(GetDriveType(3), DRIVE_CDROM);
     EXPECT_EQ(GetDriveType(6), DRIVE_REMOTE);
     EXPECT_EQ(GetDriveType(26), DRIVE_NONE);
+    // A drive table with CR line ends (or CR LF) reads the same.
+    writePlatformFile("[drives]\rD=cdrom," + home.toUtf8() + "\rE=removable," + home.toUtf8() +
+                      "\r\n");
+    EXPECT_EQ(GetDriveType(3), DRIVE_CDROM);
+    EXPECT_EQ(GetDriveType(4), DRIVE_REMOVABLE);
+    EXPECT_TRUE(dos::fileExists(QStringLiteral("D:\\program\\varnelle.exe")));
 }
 
 TEST_F(DosTest, NetworkConnections)

@@ -1,5 +1,7 @@
 #include "fixtures/temp_system.h"
+#include "fixtures/trace_log.h"
 #include "platform/clock.h"
+#include "platform/display.h"
 #include "platform/forms.h"
 
 #include <QApplication>
@@ -214,4 +216,51 @@ TEST(WaitTest, WaitsOnTheProgramClockUntilThePredicateOrTheDeadline)
     Pause(250);
     EXPECT_EQ(clock.now(), 950u);
     setClock(nullptr);
+}
+
+TEST(WaitTest, ATimeThatHasPassedDoesNotWait)
+{
+    // Nothing on the program's clock would ever end these waits; a guard in
+    // real time releases a wait that does not return by itself.
+    TestClock clock(0);
+    setClock(&clock);
+    bool released = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] { released = true; });
+    guard.start(2000);
+    for (int timeout : {0, -1, -250}) {
+        EXPECT_FALSE(WaitUntil([&] { return released; }, timeout)) << timeout;
+        EXPECT_FALSE(released) << "a wait of " << timeout << " ms stalled";
+    }
+    EXPECT_EQ(clock.now(), 0u);
+    EXPECT_FALSE(clock.hasPending());
+    setClock(nullptr);
+}
+
+TEST_F(FormsTest, TheWindowModelTracesEveryLoadShowHideAndUnload)
+{
+    TraceLog trace({"load", "show", "hide", "unload"});
+    auto* a = new Recorder("frmA");
+    auto* b = new Recorder("frmB");
+    a->Show();
+    Forms::Load(*b);
+    b->Show();
+    b->show(); // already visible: no second line
+    b->Hide();
+    a->hide(); // the plain widget call is a hide too
+    a->Show();
+    // New window flags and a topmost window re-create the native window;
+    // the user sees no hide and show.
+    a->setBorderStyle(BorderStyle::FixedDialog);
+    SetWindowPos(*a, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_TRUE(a->isVisible());
+    a->cancelUnload = 1;
+    EXPECT_FALSE(Forms::Unload(*a)); // cancelled: still loaded, still shown
+    a->cancelUnload = 0;
+    Forms::Unload(*a);
+    Forms::Unload(*b);
+    EXPECT_EQ(trace.take(),
+              (QStringList{"load frmA", "show frmA", "load frmB", "show frmB", "hide frmB",
+                           "hide frmA", "show frmA", "hide frmA", "unload frmA", "unload frmB"}));
 }

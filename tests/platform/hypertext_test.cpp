@@ -377,3 +377,44 @@ TEST_F(HypertextControlTest, PrintDrawsTheWholeTopicAndLeavesThePositionBelowIt)
         << "a header on each page the topic started";
     EXPECT_EQ(text.count(QStringLiteral("Footer notice")), pages - 1);
 }
+
+TEST_F(HypertextControlTest, AHiddenControlMeasuresForItsPresentSizeAtOnce)
+{
+    // A control inside a window that was never shown, as the main window's
+    // measuring control is before the window opens, against one on screen.
+    QWidget window;
+    auto* hidden = new HypertextControl(&window);
+    hidden->resize(120, 90);
+    ASSERT_EQ(hidden->setTitleFile(path), 0);
+    ASSERT_EQ(mv.setTitleFile(path), 0);
+    struct Case
+    {
+        const char* topic;
+        QSize size;
+    };
+    for (const Case& c : {Case{"m8_sb101", {640, 480}}, Case{"m1_sb100", {640, 480}},
+                          Case{"m1_sb100", {300, 200}}, Case{"m1_sb110", {500, 120}}}) {
+        SCOPED_TRACE(std::string(c.topic) + " " + std::to_string(c.size.width()));
+        ASSERT_TRUE(hidden->jumpToContext(QString::fromLatin1(c.topic)));
+        ASSERT_TRUE(mv.jumpToContext(QString::fromLatin1(c.topic)));
+        hidden->resize(c.size);
+        mv.resize(c.size);
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(hidden->isVisible());
+        ASSERT_TRUE(mv.isVisible());
+        EXPECT_EQ(ptMVGetSize(hidden->scrollingRegion()), ptMVGetSize(mv.scrollingRegion()));
+        EXPECT_EQ(ptMVGetScrollSizes(hidden->scrollingRegion()),
+                  ptMVGetScrollSizes(mv.scrollingRegion()));
+        EXPECT_EQ(hidden->topOffset(), mv.topOffset());
+        // The end of the range is reachable at once as well.
+        EXPECT_EQ(yMVScrollY(hidden->scrollingRegion(), 7, 0),
+                  yMVScrollY(mv.scrollingRegion(), 7, 0));
+    }
+    // A short topic shown in a narrow pane scrolls; once the pane is made
+    // large (still hidden) it has nothing to scroll.
+    hidden->resize(60, 30);
+    ASSERT_TRUE(hidden->jumpToContext(QStringLiteral("m8_sb101")));
+    EXPECT_GT(ptMVGetScrollSizes(hidden->scrollingRegion()) >> 16, 0u);
+    hidden->resize(640, 480);
+    EXPECT_EQ(ptMVGetScrollSizes(hidden->scrollingRegion()), 0u);
+}

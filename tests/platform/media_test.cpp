@@ -1,5 +1,6 @@
 #include "media/media_files.h"
 #include "platform/clock.h"
+#include "platform/controls.h"
 #include "platform/mci_control.h"
 #include "platform/mci_devices.h"
 #include "platform/media_backend.h"
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -131,6 +133,63 @@ TEST_F(MediaFixture, SyncSoundReturnsWhenItHasEnded)
     EXPECT_TRUE(sndPlaySound(path("short.wav"), SND_SYNC));
     EXPECT_EQ(clock.now(), 5300u);
     EXPECT_EQ(count(QStringLiteral("end short.wav")), 1);
+}
+
+TEST_F(MediaFixture, AWaitCommandHoldsUserInputButNotTimersOrMediaNotices)
+{
+    // A button that plays a one-second sound to its end when clicked, as
+    // the guide's button sound does; a second click comes while it plays.
+    QWidget window;
+    window.resize(200, 100);
+    auto* button = new PictureBox(&window);
+    button->setGeometry(10, 10, 40, 30);
+    MciControl mm(&window);
+    window.show();
+    QSignalSpy done(&mm, &MciControl::Done);
+    Timer timer(nullptr, 300);
+    QStringList log;
+    auto note = [&](const QString& what) { log << what + QStringLiteral(" @") + QString::number(clock.now()); };
+    int depth = 0, deepest = 0;
+    QObject::connect(button, &PictureBox::Click, [&] {
+        deepest = std::max(deepest, ++depth);
+        note(QStringLiteral("click"));
+        mciSendString(QStringLiteral("close snd"));
+        ASSERT_EQ(mciSendString(QStringLiteral("open ") + path("one.wav") +
+                                QStringLiteral(" type waveaudio alias snd")),
+                  0);
+        if (log.size() == 1) {
+            // Things that go on meanwhile: a timer and a video's end notice.
+            timer.setEnabled(true);
+            mm.setFileName(path("short.wav"));
+            mm.setNotify(true);
+            mm.setCommand(QStringLiteral("open"));
+            mm.setCommand(QStringLiteral("play"));
+            clock.schedule(200, [&] {
+                note(QStringLiteral("second click"));
+                QTest::mouseClick(button, Qt::LeftButton);
+            });
+        }
+        mciSendString(QStringLiteral("play snd wait"));
+        mciSendString(QStringLiteral("close snd"));
+        note(QStringLiteral("returned"));
+        --depth;
+    });
+    QObject::connect(&timer, &Timer::tick, [&] {
+        note(QStringLiteral("tick"));
+        timer.setEnabled(false);
+    });
+    QObject::connect(&mm, &MciControl::Done, [&](int code) {
+        if (code == mci_notify::kSuccessful)
+            note(QStringLiteral("done"));
+    });
+    clock.setAutoAdvance(true);
+    QTest::mouseClick(button, Qt::LeftButton);
+    // The held click runs once the first has returned to the event loop.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(deepest, 1) << log.join(QStringLiteral(", ")).toStdString();
+    // The open notice of the video control comes first, then its end.
+    EXPECT_EQ(log, (QStringList{"click @5000", "done @5000", "second click @5200", "tick @5300",
+                                "done @5300", "returned @6000", "click @6000", "returned @7000"}));
 }
 
 TEST_F(MediaFixture, WaveDeviceCountComesFromTheBackend)

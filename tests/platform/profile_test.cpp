@@ -54,8 +54,11 @@ TEST_F(ProfileTest, ReadsWithTheRulesOfTheProfileFunctions)
         {"[s]\nk=a=b\n", "s", "k", 4096, "a=b"},
         // Comments and lines without '=' are not keys.
         {"[s]\n;k=1\nk\nk=2\n", "s", "k", 4096, "2"},
-        // LF and CR LF alike; no newline at the end.
+        // LF, CR LF and CR alike; no newline at the end.
         {"[s]\r\nk=v", "s", "k", 4096, "v"},
+        {"[s]\rk=v\rk2=v2\r", "s", "k", 4096, "v"},
+        {"[s]\rk=v\rk2=v2\r", "s", "k2", 4096, "v2"},
+        {"[s]\rk=v\r[t]\rk=w", "t", "k", 4096, "w"},
         // Cut to the buffer: size - 1 characters.
         {"[s]\nk=abcdef\n", "s", "k", 4, "abc"},
         {"[s]\nk=abcdef\n", "s", "k", 1, ""},
@@ -108,8 +111,11 @@ TEST_F(ProfileTest, WritesChangeOnlyTheirKey)
         {"[a]\nx=1\n\n[b]\ny=2\n", "A", "z", "3", "[a]\nx=1\nz=3\n\n[b]\ny=2\n"},
         // A new section goes at the end, after a blank line.
         {"[a]\nx=1\n", "b", "y", "2", "[a]\nx=1\n\n[b]\ny=2\n"},
-        // CR LF files stay CR LF.
+        // Files keep the line end they use: CR LF, or CR alone.
         {"[a]\r\nx=1\r\n", "a", "x", "", "[a]\r\nx=\r\n"},
+        {"[s]\rk=v\rk2=v2\r", "s", "k3", "3", "[s]\rk=v\rk2=v2\rk3=3\r"},
+        {"[s]\rk=v\rk2=v2\r", "s", "k", "w", "[s]\rk=w\rk2=v2\r"},
+        {"[s]\rk=v", "t", "k", "w", "[s]\rk=v\r\r[t]\rk=w\r"},
         // A file without a final newline gets one.
         {"[a]\nx=1", "a", "y", "2", "[a]\nx=1\ny=2\n"},
     };

@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "controls/frm_gr_msg_box.h"
 #include "fixtures/program_env.h"
+#include "fixtures/trace_log.h"
 #include "recording_view.h"
 #include "storyboard/col_stbd.h"
 
@@ -206,3 +207,16 @@ TEST_F(JumpTo, ANewModuleReleasesTheOldStoryboards)
 }
 
 } // namespace
+
+TEST_F(JumpTo, EveryStoryboardShownIsTracedByItsKey)
+{
+    startAt("m1_sb100");
+    TraceLog trace({"jump"});
+    ASSERT_TRUE(nav.JumpTo("m1_sb110"));
+    ASSERT_TRUE(nav.JumpTo("m2_sb100"));
+    ASSERT_TRUE(nav.JumpTo("Begin")); // nothing is shown
+    // A key the module does not hold shows its first storyboard: the
+    // trace names the one on screen.
+    ASSERT_TRUE(nav.JumpTo("m1_sb999"));
+    EXPECT_EQ(trace.take(), (QStringList{"jump m1_sb110", "jump m2_sb100", "jump m1_sb100"}));
+}

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -457,6 +458,33 @@ TEST_F(PresentationFixture, MakeDelayWaitsItsTimeOrUntilCleared)
     EXPECT_EQ(clock.now() - before, 120u);
 }
 
+TEST_F(PresentationFixture, MakeDelayEndsWhenTheClockPassesTheEndBetweenTwoReads)
+{
+    load(false);
+    // Real time passes between two reads of the clock: here 2 ms each.
+    clock.setStepPerRead(2);
+    bool stalled = false;
+    for (int16_t delay = 1; delay <= 16; ++delay) {
+        // A guard in real time ends a pause that would not end by itself.
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            stalled = true;
+            pres->bDelayEnabled = false;
+        });
+        guard.start(2000);
+        pres->bDelayEnabled = true;
+        const uint32_t before = clock.now();
+        int16_t ms = delay;
+        pres->MakeDelay(ms);
+        EXPECT_FALSE(stalled) << "a pause of " << delay << " ms never ended";
+        EXPECT_GE(clock.now() - before, uint32_t(delay));
+        if (stalled)
+            break;
+    }
+    clock.setStepPerRead(0);
+}
+
 TEST_F(PresentationFixture, ExitClosesTheMediaShowsTheDisclaimerAndEnds)
 {
     load(true);
@@ -478,6 +506,35 @@ TEST_F(PresentationFixture, ExitClosesTheMediaShowsTheDisclaimerAndEnds)
         EXPECT_EQ(d->imgOK->geometry(), QRect(171, 250, 99, 43));
         Forms::Unload(*d);
     }
+}
+
+TEST_F(PresentationFixture, AWindowManagerCloseIsTheExitAndTheDisclaimerWaitsForOk)
+{
+    load(false);
+    bool disclaimerShown = false, disclaimerStayed = false;
+    QTimer::singleShot(0, [&]() {
+        auto* d = Forms::ifLoaded<frmDisclaimer>();
+        disclaimerShown = d && d->isVisible() && d->IsModal();
+        if (!d)
+            return;
+        // The disclaimer has no control box either: only OK ends it.
+        d->windowHandle()->close();
+        QCoreApplication::processEvents();
+        disclaimerStayed = d->IsLoaded() && d->isVisible() && d->IsModal();
+        if (disclaimerStayed)
+            d->imgOK_Click();
+    });
+    ASSERT_NE(pres->windowHandle(), nullptr);
+    EXPECT_THROW(
+        {
+            pres->windowHandle()->close();
+            QCoreApplication::processEvents();
+        },
+        Ended);
+    EXPECT_TRUE(disclaimerShown);
+    EXPECT_TRUE(disclaimerStayed);
+    if (auto* d = Forms::ifLoaded<frmDisclaimer>())
+        Forms::Unload(*d);
 }
 
 TEST(VideoOperations, PaletteCommandHasTwoBlanksBeforeTheDigits)

@@ -1,0 +1,54 @@
+#include "canvas.h"
+
+#include "paint.h"
+#include "subcommand.h"
+
+namespace mediagen {
+
+Canvas::Canvas(const QSize& size, const QString& name)
+    : m_name(name), m_image(size, QImage::Format_RGB32)
+{
+    m_image.fill(Qt::black);
+    m_painter = std::make_unique<QPainter>(&m_image);
+    m_painter->setRenderHint(QPainter::Antialiasing);
+    m_painter->setRenderHint(QPainter::TextAntialiasing);
+}
+
+Canvas::~Canvas() = default;
+
+QRectF Canvas::text(const QRectF& box, const QString& text, const TextStyle& style)
+{
+    const FittedText fit = fitText(text, box.size(), style, &m_image);
+    if (!fit.fits) {
+        problem(fit.problem);
+        return {};
+    }
+    return drawFitted(*m_painter, box, fit, style);
+}
+
+void Canvas::problem(const QString& what)
+{
+    m_problems << what;
+}
+
+QImage Canvas::finish()
+{
+    if (m_painter && m_painter->isActive())
+        m_painter->end();
+    return m_image;
+}
+
+int finishPicture(Canvas& c, const QString& path)
+{
+    const QImage img = c.finish();
+    if (!c.problems().isEmpty()) {
+        for (const QString& p : c.problems())
+            fail(c.name() + QStringLiteral(": ") + p);
+        return 1;
+    }
+    if (!saveBmp(img, path))
+        return fail(QStringLiteral("cannot write ") + path);
+    return 0;
+}
+
+} // namespace mediagen

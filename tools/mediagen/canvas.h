@@ -1,0 +1,54 @@
+// A picture being painted: the image, a painter on it, and the list of
+// problems found while painting (text that did not fit). A subcommand paints
+// on a Canvas and saves it with finishPicture(), which refuses a picture
+// with problems, so that nothing cut or overflowing is ever written.
+#pragma once
+
+#include "text_fit.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QSize>
+#include <QStringList>
+#include <memory>
+
+namespace mediagen {
+
+class Canvas
+{
+public:
+    // NAME identifies the picture in problem reports.
+    Canvas(const QSize& size, const QString& name);
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    QPainter& painter() { return *m_painter; }
+    QSize size() const { return m_image.size(); }
+    QRect rect() const { return m_image.rect(); }
+    const QString& name() const { return m_name; }
+
+    // Draws TEXT fitted to BOX (text_fit.h). When it does not fit, nothing
+    // is drawn, a problem is recorded and an empty rectangle is returned;
+    // otherwise the rectangle the lines occupy.
+    QRectF text(const QRectF& box, const QString& text, const TextStyle& style);
+
+    // Records a problem of the picture's own (a value that cannot be shown).
+    void problem(const QString& what);
+    const QStringList& problems() const { return m_problems; }
+
+    // Ends painting and returns the picture.
+    QImage finish();
+
+private:
+    QString m_name;
+    QImage m_image;
+    std::unique_ptr<QPainter> m_painter;
+    QStringList m_problems;
+};
+
+// Ends the canvas and saves it as a 256-colour bitmap at PATH. Returns 0, or
+// prints every problem ("NAME: ...") and returns 1 without writing anything.
+int finishPicture(Canvas& c, const QString& path);
+
+} // namespace mediagen
