@@ -5,6 +5,7 @@
 #include "app/start_art.h"
 #include "controls/program_art.h"
 #include "platform/accessible_controls.h"
+#include "platform/dos.h"
 #include "platform/palette.h"
 
 #include <QPainter>
@@ -107,6 +108,13 @@ void frmIntroduction::Form_Load()
 bool frmIntroduction::OpenVideo(int index, const QString& file)
 {
     platform::PictureBox& pic = *picVideo[size_t(index)];
+    // Until the presenter first speaks the picture shows the video's first
+    // frame, kept beside it as a still (a drawn stand-in when there is none).
+    QString still = file;
+    still.replace(still.size() - 3, 3, QStringLiteral("bmp"));
+    QPixmap first;
+    if (first.load(platform::dos::hostPath(still)))
+        pic.setPicture(first);
     const bool ok = m_video.OpenVideo(control(index), pic, file);
     pic.show();
     return ok;

@@ -13,7 +13,9 @@ namespace {
 users::DialogPicture* button(QWidget* parent, const QString& name, double left, const QPixmap& face)
 {
     auto* b = new users::DialogPicture(parent);
-    b->Move(left, 6195, 2175, 660);
+    // One pixel less than the design's 44, which would overhang the
+    // window's bottom edge.
+    b->Move(left, 6195, 2175, 645);
     b->setPicture(face);
     platform::setAccessibleButton(*b, name);
     return b;
@@ -112,6 +114,8 @@ void frmQuickStart::imgIntroduction_Click()
     // The pointer goes back to normal when the introduction is active; it
     // may have closed before that.
     platform::setScreenMousePointer(0);
+    // Back to this window, also where no window manager hands it back.
+    activateWindow();
     if (bPlaySounds)
         PlayBackgroundSound(strHomePath + QStringLiteral("\\Audio\\short.wav"));
 }
@@ -119,6 +123,7 @@ void frmQuickStart::imgIntroduction_Click()
 void frmQuickStart::imgCredits_Click()
 {
     platform::Forms::get<frmCredits>().Show(1);
+    activateWindow();
 }
 
 void frmQuickStart::imgVarnelle_Click()

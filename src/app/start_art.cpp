@@ -27,7 +27,7 @@ QPixmap canvas(QSize size)
 
 QPixmap QuickStartFace(const QString& caption, FaceState state)
 {
-    const QSize size(145, 44);
+    const QSize size(145, 43);
     QPixmap face = ButtonFace(caption, state == FaceState::Down, size);
     if (state != FaceState::Focus)
         return face;

@@ -9,7 +9,7 @@
 
 namespace art {
 
-// A quick start button face, 145 x 44 pixels: at rest, highlighted (the
+// A quick start button face, 145 x 43 pixels: at rest, highlighted (the
 // blink of the entry button) or pressed.
 enum class FaceState { Up, Focus, Down };
 QPixmap QuickStartFace(const QString& caption, FaceState state);

@@ -61,7 +61,7 @@ void DialogPicture::changeEvent(QEvent* e)
 void DialogPicture::paintEvent(QPaintEvent* e)
 {
     PictureBox::paintEvent(e);
-    if (!hasFocus())
+    if (!hasFocus() || !m_showFocus)
         return;
     QPainter p(this);
     QPen pen(art::lightYellow(), 1, Qt::DotLine);
@@ -96,6 +96,7 @@ void DialogPicture::keyReleaseEvent(QKeyEvent* e)
 void DialogPicture::focusInEvent(QFocusEvent* e)
 {
     PictureBox::focusInEvent(e);
+    m_showFocus = e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason;
     update();
 }
 
@@ -103,7 +104,21 @@ void DialogPicture::focusOutEvent(QFocusEvent* e)
 {
     PictureBox::focusOutEvent(e);
     m_spaceDown = false;
+    m_showFocus = false;
     update();
+}
+
+void fitLabelWidth(platform::Label& label, Qt::Alignment anchor)
+{
+    const int needed = label.fontMetrics().horizontalAdvance(label.text()) + 2;
+    const double twips = platform::PixelsToTwips(needed);
+    if (twips <= label.Width())
+        return;
+    const double left =
+        anchor & Qt::AlignRight ? label.Left() + label.Width() - twips : label.Left();
+    label.Move(left, label.Top(), twips, label.Height());
+    if (anchor & Qt::AlignRight)
+        label.setAlignment(Qt::AlignRight | Qt::AlignTop);
 }
 
 namespace {

@@ -16,7 +16,7 @@ namespace users {
 void styleDialogText(QWidget& w, double pointSize, bool bold);
 
 // A picture box that Tab reaches: Space released on it clicks it, and a
-// dotted frame shows that it has the focus.
+// dotted frame shows that the keyboard brought the focus to it.
 class DialogPicture : public platform::PictureBox
 {
     Q_OBJECT
@@ -39,7 +39,14 @@ protected:
 private:
     QPixmap m_up, m_down, m_disabled;
     bool m_spaceDown = false;
+    bool m_showFocus = false;
 };
+
+// Widens a label whose text is wider than its place (the stand-in of the
+// dialogs' font is wider than the font they were laid out for): to the right
+// when anchored left, to the left when anchored right, so that the text is
+// never cut.
+void fitLabelWidth(platform::Label& label, Qt::Alignment anchor = Qt::AlignLeft);
 
 // Hands the release of Enter and Escape in an input control on to its
 // window, which acts on them (input controls keep key releases to

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QStringDecoder>
+#include <QTextDocument>
 
 frmLicense::frmLicense() : Form(QString::fromLatin1(kName))
 {
@@ -45,6 +46,7 @@ frmLicense::frmLicense() : Form(QString::fromLatin1(kName))
         users::styleDialogText(*label, 9.75, true);
         label->Move(i == 0 ? 1995 : 4755, 4020, i == 0 ? 1500 : 2100, 240);
         label->setCaption(QString::fromLatin1(choices[i]));
+        users::fitLabelWidth(*label);
         connect(pic, &platform::PictureBox::Click, this, [this, i] { setAgree(i == 0); });
         connect(label, &users::DialogLabel::Click, this, [this, i] { setAgree(i == 0); });
         picAgree[size_t(i)] = pic;

@@ -53,6 +53,7 @@ frmLogin::frmLogin() : Form(QString::fromLatin1(kName))
         users::styleDialogText(*label, 9.75, true);
         label->Move(600, i == 0 ? 240 : 1080, i == 0 ? 3375 : 1545, 240);
         label->setCaption(QString::fromLatin1(choices[i]));
+        users::fitLabelWidth(*label);
         connect(pic, &platform::PictureBox::Click, this, [this, i] { setNewUser(i == 1); });
         connect(label, &users::DialogLabel::Click, this, [this, i] { setNewUser(i == 1); });
         picNewUser[size_t(i)] = pic;
@@ -63,6 +64,7 @@ frmLogin::frmLogin() : Form(QString::fromLatin1(kName))
     users::styleDialogText(*Label2, 9.75, false);
     Label2->Move(1320, 600, 2265, 240);
     Label2->setCaption(QStringLiteral("Please select your name:"));
+    users::fitLabelWidth(*Label2, Qt::AlignRight);
     cmbUserName = new QComboBox(this);
     cmbUserName->setEditable(false);
     styleField(*cmbUserName);
@@ -75,6 +77,7 @@ frmLogin::frmLogin() : Form(QString::fromLatin1(kName))
     users::styleDialogText(*Label4, 9.75, false);
     Label4->Move(1080, 1440, 2520, 240);
     Label4->setCaption(QStringLiteral("Please enter your first name:"));
+    users::fitLabelWidth(*Label4, Qt::AlignRight);
     txtUserName = new QLineEdit(this);
     styleField(*txtUserName);
     platform::placeTwips(*txtUserName, 3840, 1440, 2415, 285);

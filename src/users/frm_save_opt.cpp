@@ -31,6 +31,7 @@ platform::Label* caption(QWidget* parent, const QString& text, double left, doub
     users::styleDialogText(*l, 9.75, true);
     l->Move(left, top, width, 240);
     l->setCaption(text);
+    users::fitLabelWidth(*l);
     return l;
 }
 
@@ -60,10 +61,10 @@ frmSaveOpt::frmSaveOpt() : Form(QString::fromLatin1(kName))
     connect(imgSave, &platform::PictureBox::Click, this, [this] { imgSave_Click(); });
 
     Line1 = rule(this, 2520);
-    lblTipsCaption = caption(this, QStringLiteral("Tips:"), 480, 2760, 1800);
+    lblTipsCaption = caption(this, QStringLiteral("Tips:"), 480, 2730, 1800);
     m_tips = new users::SwitchChoice(this, QStringLiteral("Show"), QStringLiteral("Hide"), 2715);
     Line2 = rule(this, 3150);
-    lblSoundCaption = caption(this, QStringLiteral("Video and Music:"), 480, 3390, 2100);
+    lblSoundCaption = caption(this, QStringLiteral("Video and Music:"), 480, 3360, 2100);
     m_sounds =
         new users::SwitchChoice(this, QStringLiteral("Play"), QStringLiteral("Don't Play "), 3345);
 

@@ -34,8 +34,9 @@ SaveModeChoice::SaveModeChoice(QWidget* parent, double picLeft,
         platform::setAccessibleOption(*pic, labels()[size_t(i)]);
         auto* label = new DialogLabel(parent);
         styleDialogText(*label, 8.25, true);
-        label->Move(lblLeft, lblTops[size_t(i)], 3300, 240);
+        label->Move(lblLeft, lblTops[size_t(i)], 0, 240);
         label->setCaption(labels()[size_t(i)]);
+        fitLabelWidth(*label);
         connect(pic, &platform::PictureBox::Click, this, [this, i] { setSaveMode(i); });
         connect(label, &DialogLabel::Click, this, [this, i] { setSaveMode(i); });
         picSaveMode[size_t(i)] = pic;
@@ -64,8 +65,9 @@ SwitchChoice::SwitchChoice(QWidget* parent, const QString& on, const QString& of
         platform::setAccessibleOption(*p, texts[i].trimmed());
         auto* l = new DialogLabel(parent);
         styleDialogText(*l, 8.25, true);
-        l->Move(i == 0 ? 3120 : 4560, top + 45, 1350, 240);
+        l->Move(i == 0 ? 3120 : 4560, top + 45, 0, 240);
         l->setCaption(texts[i]);
+        fitLabelWidth(*l);
         connect(p, &platform::PictureBox::Click, this, [this, i] { setValue(i == 0); });
         connect(l, &DialogLabel::Click, this, [this, i] { setValue(i == 0); });
         pic[size_t(i)] = p;

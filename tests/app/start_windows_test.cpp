@@ -280,3 +280,28 @@ TEST_F(StartWindowsTest, CreditsEmblemJumpsEveryThreeSecondsAndStaysOnTheWindow)
     credits.imgDone_Click();
     EXPECT_FALSE(platform::Forms::ifLoaded<frmCredits>());
 }
+
+TEST_F(StartWindowsTest, TheIntroductionsWordsArePlacedAtTheFramesTheWindowPlays)
+{
+    // The sample title's script of the introduction names, for each segment,
+    // the video and frames the window plays it from.
+    QFile source(QStringLiteral(VARNELLE_TEST_SOURCE) + "/content/start/introduction.txt");
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly | QIODevice::Text));
+    const char* const videos[] = {"hostb", "hostc", "hosta"};
+    int n = 0;
+    for (const QByteArray& raw : source.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        const QStringList f = line.split(u'|');
+        ASSERT_EQ(f.size(), 6) << line.toStdString();
+        ASSERT_LT(n, 9);
+        const auto& s = frmIntroduction::Segments()[size_t(n)];
+        EXPECT_EQ(f[0].trimmed().toInt(), n);
+        EXPECT_EQ(f[1].trimmed(), QString::fromLatin1(videos[s.presenter])) << n;
+        EXPECT_EQ(f[3].trimmed().toInt(), s.fromFrame) << n;
+        EXPECT_EQ(f[4].trimmed().toInt(), s.toFrame) << n;
+        ++n;
+    }
+    EXPECT_EQ(n, 9);
+}
