@@ -11,7 +11,7 @@ RUN       := $(abspath $(BUILD))/run
 NETRUN    := $(abspath $(BUILD))/run-network
 HOME_DIR  := $(abspath $(BUILD))/home
 
-.PHONY: all deps configure build run run-guide run-network test bench clean
+.PHONY: all deps configure build run run-sound run-guide run-network test bench clean
 
 all: build
 
@@ -36,6 +36,12 @@ $(NETRUN)/windows/varnelle.ini:
 
 run: build $(RUN)/windows/varnelle.ini
 	VARNELLE_WINDOWS=$(RUN)/windows VARNELLE_PROGRAM=$(RUN)/program $(BUILD)/bin/varnelle $(ARGS)
+
+# The automatic demonstration on a machine without speakers: the program
+# gets the dummy audio output of a private PipeWire, as the media tests do.
+run-sound: build $(RUN)/windows/varnelle.ini
+	VARNELLE_WINDOWS=$(RUN)/windows VARNELLE_PROGRAM=$(RUN)/program \
+	  tests/media/with-pipewire.sh $(BUILD)/bin/varnelle $(ARGS)
 
 run-guide: ARGS += --guide
 run-guide: run

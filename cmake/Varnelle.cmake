@@ -50,3 +50,18 @@ function(varnelle_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PRIVATE varnelle_warnings)
 endfunction()
+
+# varnelle_list_names(OUT FILE): the names in the first column of a content
+# list (rows "name | ..."; blank lines and "#" comments are no rows). The
+# list is a configure dependency: a new row gives the build a new output.
+function(varnelle_list_names out file)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+  file(STRINGS ${file} lines)
+  set(names)
+  foreach(line IN LISTS lines)
+    if(line MATCHES "^[ \t]*([A-Za-z0-9_.-]+)[ \t]*\\|")
+      list(APPEND names ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  set(${out} ${names} PARENT_SCOPE)
+endfunction()

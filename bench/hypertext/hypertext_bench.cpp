@@ -3,6 +3,7 @@
 #include "hypertext/title_compiler.h"
 #include "hypertext/title_file.h"
 #include "platform/hypertext.h"
+#include "synthetic_title.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -10,58 +11,9 @@
 
 namespace {
 
-constexpr int kTopics = 10000;
-constexpr int kPerSource = 500;
-
-const char* const kWords[] = {"budget",  "savings", "income",  "mortgage", "insurance",
-                              "pension", "estate",  "tax",     "interest", "goal",
-                              "shares",  "bonds",   "account", "credit",   "retirement",
-                              "will",    "expense", "holiday", "house",    "children"};
-constexpr int kWordCount = int(std::size(kWords));
-
-// Sources of kTopics topics, each with a heading and three paragraphs whose
-// words vary with the topic number, and hotspots to its neighbours.
-QStringList sources()
-{
-    QStringList out;
-    QString s;
-    for (int n = 1; n <= kTopics; ++n) {
-        s += QStringLiteral("@topic t%1\n@title Topic %1 about %2\n@heading\n<h1>Topic %1</h1>\n"
-                            "@body\n")
-                 .arg(n)
-                 .arg(QString::fromLatin1(kWords[n % kWordCount]));
-        for (int p = 0; p < 3; ++p) {
-            s += QStringLiteral("<p>");
-            for (int w = 0; w < 40; ++w)
-                s += QString::fromLatin1(kWords[(n * 7 + p * 13 + w * w) % kWordCount]) +
-                     QLatin1Char(' ');
-            s += QStringLiteral("word%1 <a href=\"'t%2' 'master'\">next</a></p>\n")
-                     .arg(n % 997)
-                     .arg(n % kTopics + 1);
-        }
-        if (n % kPerSource == 0) {
-            out << s;
-            s.clear();
-        }
-    }
-    return out;
-}
-
-struct Title
-{
-    QTemporaryDir dir;
-    QString path;
-    Title()
-    {
-        path = dir.filePath(QStringLiteral("big.m14"));
-        hypertext::TitleCompiler c;
-        int i = 0;
-        for (const QString& s : sources())
-            c.addSource(QStringLiteral("s%1.txt").arg(i++), s, dir.path());
-        if (!c.compile(path))
-            qFatal("cannot build the benchmark title");
-    }
-};
+using synthetic::kTopics;
+using synthetic::sources;
+using synthetic::Title;
 
 Title& title()
 {
@@ -134,10 +86,22 @@ void BM_SearchAllRare(benchmark::State& s)
 {
     search(s, true, QStringLiteral("word17 insurance"));
 }
+// The first search of a freshly opened title also reads its topic list.
+void BM_FirstSearchAfterOpen(benchmark::State& state)
+{
+    for (auto _ : state) {
+        platform::HypertextControl mv;
+        mv.setTitleFile(title().path);
+        mv.runQuery(QStringLiteral("budget mortgage"));
+        benchmark::DoNotOptimize(mv.resultCount());
+    }
+}
+
 BENCHMARK(BM_SearchAnyCommon)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchAllCommon)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchAnyRare)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SearchAllRare)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FirstSearchAfterOpen)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -2,9 +2,13 @@
 // real time and reports how much CPU it used per second of wall time: the
 // waits must sleep in the event loop, not spin.
 //
-// VARNELLE_MEDIA picks the media back-end (simulated unless set);
+// VARNELLE_MEDIA picks the media back-end (simulated unless set; "qt"
+// decodes for real) and QT_QPA_PLATFORM the window system (offscreen unless
+// set, so that it runs on a build machine; "xcb" under an X server);
 // VARNELLE_SHOTS=<folder> also saves screenshots of a picture, a
 // transition, a video and the disclaimer (for a look under a real X server).
+// Besides CPU per wall second it reports the peak resident memory and the
+// resident memory at the end, in MB.
 #include "app/globals.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
@@ -23,6 +27,26 @@
 #include <sys/resource.h>
 
 namespace {
+
+// Resident memory now, in MB (from /proc; 0 where there is none).
+double residentMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+double peakResidentMb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_maxrss) / 1024.0;
+}
 
 double cpuSeconds()
 {
@@ -80,6 +104,8 @@ void BM_AutomaticRun(benchmark::State& state)
         state.counters["wall_s"] = wall;
         state.counters["cpu_s"] = cpu;
         state.counters["cpu_per_wall"] = cpu / wall;
+        state.counters["peak_rss_mb"] = peakResidentMb();
+        state.counters["end_rss_mb"] = residentMb();
         if (!qEnvironmentVariableIsEmpty("VARNELLE_SHOTS")) {
             auto& d = platform::Forms::get<frmDisclaimer>();
             QTimer::singleShot(800, [&d]() {
@@ -99,6 +125,8 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("VARNELLE_MEDIA"))
         qputenv("VARNELLE_MEDIA", "simulated");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qapp(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

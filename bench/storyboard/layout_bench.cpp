@@ -119,6 +119,28 @@ void BM_JumpAcrossModules(benchmark::State& state)
 }
 BENCHMARK(BM_JumpAcrossModules)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+// The same jumps when every visit is a first one: the storyboards are built
+// from the index each time (what the index method costs without the
+// storyboards it keeps).
+void BM_JumpAcrossModulesBuilding(benchmark::State& state)
+{
+    ElementLayout reader(fullTable(), Method::ModuleIndex);
+    QuietView view;
+    view.reader = &reader;
+    QString m = "m1";
+    view.LoadData(m);
+    view.current = "m1_sb100";
+    const QString targets[] = {"m6_sb300", "m1_sb100"};
+    int i = 0;
+    for (auto _ : state) {
+        reader.forgetStoryboards();
+        view.nav.JumpTo(targets[i]);
+        i ^= 1;
+    }
+    state.SetLabel("index, built each time");
+}
+BENCHMARK(BM_JumpAcrossModulesBuilding)->Unit(benchmark::kMicrosecond);
+
 // The one-time cost of the index: reading every row of the table once.
 void BM_BuildIndex(benchmark::State& state)
 {

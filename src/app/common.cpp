@@ -92,7 +92,7 @@ void ShowMessage(const QString& prompt, int style, const QString& title)
     AskMessage(prompt, style, title);
 }
 
-void ExitProgram()
+void ExitProgram(int exitStatus)
 {
     static const char* const order[] = {
         "frmMVSearch", "frmSaveOpt",    "frmResources", "frmGrMsgBox",      "frmTip",
@@ -113,7 +113,7 @@ void ExitProgram()
     }
     if (bNetwork)
         platform::WNetCancelConnection(strHomePath, true);
-    platform::EndProgram(0);
+    platform::EndProgram(exitStatus);
 }
 
 QString RemoveCharacter(const QString& text, const QString& ch)
@@ -149,7 +149,7 @@ QString UniqueDirectory(QString& dir)
     }
     platform::MsgBox(QStringLiteral("A serious error has occured. Varnelle will terminate."),
                      0 + 16, QStringLiteral("Varnelle"));
-    ExitProgram();
+    ExitProgram(kExitFatal);
 }
 
 QString PointerToString(const char* pointer)

@@ -37,8 +37,11 @@ int AskMessage(const QString& prompt, int style, const QString& title);
 void ShowMessage(const QString& prompt, int style, const QString& title);
 
 // Unloads the program's windows in their fixed order, drops the network
-// connection of a network installation and ends the program.
-[[noreturn]] void ExitProgram();
+// connection of a network installation and ends the program with an exit
+// status: 0 for an ordinary end, kExitFatal after a message that the
+// program cannot run.
+constexpr int kExitFatal = 1;
+[[noreturn]] void ExitProgram(int exitStatus = 0);
 
 // Removes every ch from text, trimming blanks around the pieces between.
 QString RemoveCharacter(const QString& text, const QString& ch);

@@ -4,7 +4,7 @@
 #include "app/globals.h"
 #include "app/start_art.h"
 #include "controls/program_art.h"
-#include "platform/accessible_controls.h"
+#include "platform/accessibility.h"
 
 #include <QRandomGenerator>
 #include <algorithm>
@@ -30,7 +30,9 @@ frmCredits::frmCredits() : Form(QString::fromLatin1(kName))
     imgDone->Move(8265, 6600, 1215, 540);
     imgDone->setFaces(art::ButtonFace(QStringLiteral("Done"), false, QSize(81, 36)),
                       art::ButtonFace(QStringLiteral("Done"), true, QSize(81, 36)));
-    platform::setAccessibleButton(*imgDone, QStringLiteral("Done"));
+    platform::setAccessibleButton(*imgDone, QStringLiteral("Done"),
+                                  QStringLiteral("Back to the quick start"));
+    platform::setAccessibleWindow(*this, true);
     connect(imgDone, &platform::PictureBox::Click, this, [this] { imgDone_Click(); });
 }
 

@@ -4,7 +4,7 @@
 #include "app/globals.h"
 #include "app/start_art.h"
 #include "controls/program_art.h"
-#include "platform/accessible_controls.h"
+#include "platform/accessibility.h"
 #include "platform/dos.h"
 #include "platform/palette.h"
 
@@ -50,7 +50,9 @@ frmIntroduction::frmIntroduction() : Form(QString::fromLatin1(kName)), m_video(*
     imgExit->Move(7875, 5610, 1215, 540);
     imgExit->setFaces(art::ButtonFace(QStringLiteral("Exit"), false, QSize(81, 36)),
                       art::ButtonFace(QStringLiteral("Exit"), true, QSize(81, 36)));
-    platform::setAccessibleButton(*imgExit, QStringLiteral("Exit"));
+    platform::setAccessibleButton(*imgExit, QStringLiteral("Exit"),
+                                  QStringLiteral("Back to the quick start"));
+    platform::setAccessibleWindow(*this, true);
     connect(imgExit, &platform::PictureBox::Click, this, [this] { imgExit_Click(); });
 }
 

@@ -6,18 +6,20 @@
 #include "app/globals.h"
 #include "app/sounds.h"
 #include "app/start_art.h"
-#include "platform/accessible_controls.h"
+#include "platform/accessibility.h"
+#include "storyboard/frm_main.h"
 
 namespace {
 
-users::DialogPicture* button(QWidget* parent, const QString& name, double left, const QPixmap& face)
+users::DialogPicture* button(QWidget* parent, const QString& name, const QString& description,
+                             double left, const QPixmap& face)
 {
     auto* b = new users::DialogPicture(parent);
     // One pixel less than the design's 44, which would overhang the
     // window's bottom edge.
     b->Move(left, 6195, 2175, 645);
     b->setPicture(face);
-    platform::setAccessibleButton(*b, name);
+    platform::setAccessibleButton(*b, name, description);
     return b;
 }
 
@@ -51,10 +53,16 @@ frmQuickStart::frmQuickStart() : Form(QString::fromLatin1(kName))
     faces("Credits", imgCreditsUp, imgCreditsFocus, imgCreditsDown);
     faces("Exit", imgQSExitUp, imgQSExitFocus, imgQSExitDown);
 
-    imgVarnelle = button(this, QStringLiteral("Varnelle"), 165, imgVNUp);
-    imgIntroduction = button(this, QStringLiteral("Introduction"), 2520, imgIntroUp);
-    imgCredits = button(this, QStringLiteral("Credits"), 4875, imgCreditsUp);
-    imgExit = button(this, QStringLiteral("Exit"), 7215, imgQSExitUp);
+    imgVarnelle = button(this, QStringLiteral("Varnelle"), QStringLiteral("Enter the guide"), 165,
+                         imgVNUp);
+    imgIntroduction = button(this, QStringLiteral("Introduction"),
+                             QStringLiteral("Watch the presenters introduce the guide"), 2520,
+                             imgIntroUp);
+    imgCredits = button(this, QStringLiteral("Credits"),
+                        QStringLiteral("Who made the guide"), 4875, imgCreditsUp);
+    imgExit = button(this, QStringLiteral("Exit"), QStringLiteral("Leave Varnelle"), 7215,
+                     imgQSExitUp);
+    platform::setAccessibleWindow(*this, false);
 
     tmrBlink = new platform::Timer(this, 800);
     connect(tmrBlink, &platform::Timer::tick, this, [this] { tmrBlink_Timer(); });
@@ -144,6 +152,8 @@ void frmQuickStart::imgVarnelle_Click()
     platform::setScreenMousePointer(11);
     if (mainWindowOpener())
         mainWindowOpener()();
+    else
+        platform::Forms::get<frmMain>().Show();
 }
 
 void frmQuickStart::imgExit_Click()

@@ -26,7 +26,8 @@ public:
     QPixmap imgCreditsUp, imgCreditsFocus, imgCreditsDown;
     QPixmap imgQSExitUp, imgQSExitFocus, imgQSExitDown;
 
-    // Opens the guide's main window (not modal).
+    // When set, opens the guide in place of the main window (for tests of
+    // this window alone).
     static std::function<void()>& mainWindowOpener();
 
     void imgVarnelle_Click();

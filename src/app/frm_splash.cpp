@@ -13,6 +13,8 @@
 #include "platform/trace.h"
 #include "storyboard/frm_presentation.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -47,20 +49,24 @@ void frmSplash::Form_Load()
 
     // Without a settings file every setting reads as one space and the home
     // directory check would ask for a CD in a blank drive: say instead what
-    // is missing and how to make it.
+    // is missing and how to make it. A file without a home path, or one
+    // whose CD drive the drive table does not have, is as good as none.
     const QString ini =
         platform::dos::hostPath(WindowsDirectory() + QStringLiteral("varnelle.ini"));
-    if (!QFileInfo(ini).isFile()) {
-        platform::MsgBox(QStringLiteral("Varnelle cannot find its settings file:") + kCrLf + ini +
-                             kCrLf + kCrLf +
-                             QStringLiteral("Create it with the install command, for example:") +
-                             kCrLf + QStringLiteral("varnelle-setup --home <title folder> --cd D"),
-                         0 + 16, kTitle);
-        ExitProgram();
-    }
+    if (!QFileInfo(ini).isFile())
+        SettingsUnusable(QStringLiteral("Varnelle cannot find its settings file:"), ini);
 
     bNetwork = ReadSetting(QStringLiteral("USERS"), QStringLiteral("Network")) == u"1";
     strHomePath = ReadSetting(QStringLiteral("PATH"), QStringLiteral("Path"));
+    const bool noHome = strHomePath.trimmed().isEmpty();
+    const bool noDrive = !bNetwork && !noHome &&
+                         (!strHomePath[0].isLetter() ||
+                          platform::GetDriveType(strHomePath[0].toUpper().unicode() - u'A') ==
+                              platform::DRIVE_NONE);
+    if (noHome || noDrive)
+        SettingsUnusable(QStringLiteral("Varnelle's settings file does not say where to find the "
+                                        "title:"),
+                         ini);
     if (bNetwork)
         ConnectNetworkHome();
     else
@@ -82,6 +88,23 @@ void frmSplash::Form_Load()
     CentreWindow(*this);
     Timer1->setEnabled(true);
     platform::trace(QStringLiteral("home"), strHomePath);
+}
+
+void frmSplash::SettingsUnusable(const QString& what, const QString& iniPath)
+{
+    // The install tool is named where it lies when it sits beside the
+    // program, as in a build tree: its folder need not be on the PATH.
+    QString setup = QStringLiteral("varnelle-setup");
+    const QString beside =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("varnelle-setup"));
+    if (QFileInfo(beside).isExecutable())
+        setup = beside;
+    platform::MsgBox(what + kCrLf + iniPath + kCrLf + kCrLf +
+                         QStringLiteral("Create it with the install command, for example:") +
+                         kCrLf + setup +
+                         QStringLiteral(" --force --home <title folder> --cd D"),
+                     0 + 16, kTitle);
+    app::ExitProgram(app::kExitFatal);
 }
 
 void frmSplash::OnPathNotFound()
@@ -127,11 +150,11 @@ bool frmSplash::CheckDisplay()
     const int bits = platform::GetDeviceCaps(platform::BITSPIXEL);
     if (bits < 8) {
         platform::MsgBox(colours, 0 + 64, kTitle);
-        app::ExitProgram();
+        app::ExitProgram(app::kExitFatal);
     }
     if (dpi != 96) {
         platform::MsgBox(fonts, 0 + 64, kTitle);
-        app::ExitProgram();
+        app::ExitProgram(app::kExitFatal);
     }
     return true;
 }
@@ -145,7 +168,7 @@ bool frmSplash::LocateCD()
             QStringLiteral("Please put the 'Varnelle' CD in drive ") + app::strHomePath, 1, kTitle);
         found = probe(exe);
         if (answer == 2)
-            app::ExitProgram();
+            app::ExitProgram(app::kExitFatal);
     }
     return true;
 }
@@ -167,7 +190,7 @@ bool frmSplash::ConnectNetworkHome()
                 QChar(10) +
                 QStringLiteral("Please contact your system administrator for assistance."),
             0, kTitle);
-        app::ExitProgram();
+        app::ExitProgram(app::kExitFatal);
     }
     return true;
 }

@@ -32,4 +32,7 @@ protected:
 private:
     void Timer1_Timer();
     static void OnPathNotFound();
+    // The settings file is missing or cannot start the program: says so,
+    // with how to make it, and ends with a fatal exit status.
+    [[noreturn]] static void SettingsUnusable(const QString& what, const QString& iniPath);
 };

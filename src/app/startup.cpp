@@ -10,8 +10,29 @@
 
 namespace app {
 
+namespace {
+
+QtMessageHandler g_previousHandler = nullptr;
+
+// Two notices of the libraries say nothing a user must act on: a session
+// without a runtime folder (Qt makes one of its own) and a machine without
+// a sound server (the program then has no wave device and the
+// demonstration goes step by step). Everything else is passed on.
+void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg &&
+        (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")) ||
+         message.startsWith(QLatin1String("PulseAudioService: pa_context_connect() failed"))))
+        return;
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+} // namespace
+
 int runProgram(int argc, char** argv)
 {
+    g_previousHandler = qInstallMessageHandler(quietHandler);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Varnelle"));
     platform::trace(QStringLiteral("start"));

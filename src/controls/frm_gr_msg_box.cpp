@@ -2,6 +2,7 @@
 
 #include "app/common.h"
 #include "controls/program_art.h"
+#include "platform/accessibility.h"
 #include "platform/message_box.h"
 
 #include <QKeyEvent>
@@ -13,6 +14,7 @@ frmGrMsgBox::frmGrMsgBox() : Form(QString::fromLatin1(kName))
     setControlBox(false);
     setClientSize(6510, 2790);
     setPicture(art::BigBlue(QSize(436, 189)));
+    platform::setAccessibleWindow(*this, true);
 
     lblPrompt = new platform::Label(this);
     QFont font(QStringLiteral("Verdana"));
@@ -40,6 +42,7 @@ frmGrMsgBox::frmGrMsgBox() : Form(QString::fromLatin1(kName))
     }
     picButton[0]->setPicture(imgBtn[0]);
     picButton[1]->setPicture(imgBtn[2]);
+    nameButtons();
     lblPrompt->setCaption(QStringLiteral("Your message here...."));
     app::CentreWindow(*this);
 }
@@ -89,7 +92,21 @@ void frmGrMsgBox::setMsgStyle(const QString& style)
         break;
     }
     m_default = (n & 768) == 256 && m_count == 2 ? 1 : 0;
+    nameButtons();
     ArrangeButtons(m_count);
+}
+
+void frmGrMsgBox::nameButtons()
+{
+    // Screen readers say the word on each face.
+    for (platform::PictureBox* b : picButton) {
+        const int code = !b->Tag.isEmpty() ? b->Tag.toInt() : b == picButton[1] ? 2 : 1;
+        const QString word = code == 2   ? QStringLiteral("Cancel")
+                             : code == 6 ? QStringLiteral("Yes")
+                             : code == 7 ? QStringLiteral("No")
+                                         : QStringLiteral("OK");
+        platform::setAccessibleButton(*b, word, QStringLiteral("Answer ") + word);
+    }
 }
 
 void frmGrMsgBox::setVisible(bool visible)

@@ -42,6 +42,7 @@ private:
     void picButton_MouseUp(int index);
     void picButton_Click(int index);
     void lblPrompt_Change();
+    void nameButtons();
 
     int m_style = 0;
     int m_faceBase = 0;

@@ -1,6 +1,6 @@
 #include "hypertext/title_file.h"
 
-#include "hypertext/fts_query.h"
+#include "hypertext/search_tokenizer.h"
 #include "hypertext/sqlite_statement.h"
 #include "hypertext/title_schema.h"
 
@@ -12,6 +12,8 @@ namespace hypertext {
 
 TitleFile::~TitleFile()
 {
+    m_index.reset();
+    m_tokenizer.reset();
     sqlite3_close(m_db);
 }
 
@@ -37,7 +39,7 @@ std::unique_ptr<TitleFile> TitleFile::open(const QString& path, QString* error)
         return fail(QStringLiteral("%1: cannot open").arg(path));
 
     SqliteStatement info(t->m_db, "SELECT key, value FROM title_info");
-    QString format, version;
+    QString format, version, tokenizer;
     while (info.step()) {
         const QString key = info.text(0);
         if (key == u"format")
@@ -46,17 +48,29 @@ std::unique_ptr<TitleFile> TitleFile::open(const QString& path, QString* error)
             version = info.text(1);
         else if (key == u"name")
             t->m_name = info.text(1);
+        else if (key == u"tokenizer")
+            tokenizer = info.text(1);
     }
     if (!info.ok() || info.failed() || format != QLatin1String(schema::kFormat))
         return fail(QStringLiteral("%1: not a title file").arg(path));
     if (version != QString::number(schema::kVersion))
         return fail(QStringLiteral("%1: title version %2 is not supported").arg(path, version));
+    // A search must break words as the index did.
+    if (tokenizer != QLatin1String(kSearchTokenizer))
+        return fail(QStringLiteral("%1: the title's search index uses the unknown word breaker "
+                                   "\"%2\"")
+                        .arg(path, tokenizer));
+    t->m_tokenizer = std::make_unique<SearchTokenizer>(t->m_db);
+    if (!t->m_tokenizer->ok())
+        return fail(QStringLiteral("%1: no word breaker for the search index").arg(path));
     // The tables a reader needs must all be there and readable.
-    SqliteStatement probe(t->m_db,
-                          "SELECT (SELECT count(*) FROM topics), (SELECT count(*) FROM pictures),"
-                          " (SELECT count(*) FROM topic_text WHERE topic_text MATCH '\"x\"')");
+    SqliteStatement probe(t->m_db, "SELECT (SELECT count(*) FROM topics),"
+                                   " (SELECT count(*) FROM pictures),"
+                                   " (SELECT count(*) FROM search_terms),"
+                                   " (SELECT title_words + text_words FROM topics LIMIT 1)");
     if (!probe.step() || probe.failed())
         return fail(QStringLiteral("%1: the title is damaged").arg(path));
+    t->m_index = std::make_unique<SearchIndex>(t->m_db);
     return t;
 }
 
@@ -123,20 +137,12 @@ QByteArray TitleFile::picture(const QString& name) const
 
 std::vector<SearchHit> TitleFile::search(const QString& query, bool allWords, int limit) const
 {
-    std::vector<SearchHit> out;
-    const QString expr = ftsExpression(query, allWords);
-    if (expr.isEmpty() || limit <= 0)
-        return out;
-    // A word in the title counts five times a word in the text.
-    SqliteStatement q(m_db, "SELECT t.number, t.title FROM topic_text f"
-                            " JOIN topics t ON t.number = f.rowid"
-                            " WHERE topic_text MATCH ?"
-                            " ORDER BY bm25(topic_text, 5.0, 1.0), t.number LIMIT ?");
-    q.bind(1, expr);
-    q.bind(2, int64_t(limit));
-    while (q.step())
-        out.push_back({int32_t(q.integer(0)), q.text(1)});
-    return out;
+    return m_index->search(queryTerms(query), allWords, limit);
+}
+
+std::vector<QByteArray> TitleFile::queryTerms(const QString& query) const
+{
+    return m_tokenizer->queryTerms(query);
 }
 
 } // namespace hypertext

@@ -4,6 +4,8 @@
 // file gives "nothing" rather than failing hard.
 #pragma once
 
+#include "hypertext/search_index.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -14,6 +16,8 @@
 struct sqlite3;
 
 namespace hypertext {
+
+class SearchTokenizer;
 
 struct Topic
 {
@@ -28,12 +32,6 @@ struct TopicEntry
 {
     int32_t number = 0;
     QString context;
-    QString title;
-};
-
-struct SearchHit
-{
-    int32_t number = 0;
     QString title;
 };
 
@@ -63,14 +61,22 @@ public:
     QByteArray picture(const QString& name) const;
 
     // Topics holding any (or all) of the query's words, best first (ties in
-    // topic number order), at most limit of them.
+    // topic number order), at most limit of them. The query is a list of
+    // words whatever it holds: there are no operators.
     std::vector<SearchHit> search(const QString& query, bool allWords, int limit = 32767) const;
+    // The search terms of a query, as search() looks them up.
+    std::vector<QByteArray> queryTerms(const QString& query) const;
+    // The word breaker the title's index was built with.
+    const SearchTokenizer& tokenizer() const { return *m_tokenizer; }
 
 private:
     TitleFile() = default;
     std::optional<Topic> readTopic(const char* sql, const QString* text, int64_t number) const;
 
     sqlite3* m_db = nullptr;
+    // Both use m_db and go before it.
+    std::unique_ptr<SearchTokenizer> m_tokenizer;
+    std::unique_ptr<SearchIndex> m_index;
     QString m_path;
     QString m_name;
 };

@@ -4,14 +4,19 @@
 
 namespace hypertext::schema {
 
-// title_info holds "format" (kFormat), "version" (kVersion) and "name".
+// title_info holds "format" (kFormat), "version" (kVersion), "name" and
+// "tokenizer" (the word breaker the search index was built with).
 inline constexpr const char* kFormat = "varnelle-title";
-inline constexpr int kVersion = 1;
+inline constexpr int kVersion = 2;
 
 // Topics keep their context string as written and, for lookups without
-// regard to case, its case-folded form. The full-text table is contentless:
-// its rowid is the topic number and its columns are the plain texts of the
-// title and of the heading and body together.
+// regard to case, its case-folded form, and the number of words of their
+// title and of their text (heading and body), which the ranking weighs;
+// topic_list covers what the search reads of every topic, so that it reads
+// the list without reading the topics' texts.
+// search_terms holds, for every term, the topics that hold it, encoded as
+// encodePostings (search_index.h) writes them; a topic's place in those
+// lists is its position in number order.
 inline constexpr const char* kCreate = R"SQL(
 CREATE TABLE title_info(key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;
 CREATE TABLE topics(
@@ -19,11 +24,13 @@ CREATE TABLE topics(
   context TEXT NOT NULL,
   context_key TEXT NOT NULL UNIQUE,
   title TEXT NOT NULL,
+  title_words INTEGER NOT NULL,
+  text_words INTEGER NOT NULL,
   heading TEXT NOT NULL,
   body TEXT NOT NULL);
+CREATE INDEX topic_list ON topics(number, title, title_words, text_words);
 CREATE TABLE pictures(name TEXT PRIMARY KEY, data BLOB NOT NULL) WITHOUT ROWID;
-CREATE VIRTUAL TABLE topic_text USING fts5(title, body, content='',
-  tokenize='unicode61 remove_diacritics 2');
+CREATE TABLE search_terms(term BLOB PRIMARY KEY, postings BLOB NOT NULL) WITHOUT ROWID;
 )SQL";
 
 } // namespace hypertext::schema

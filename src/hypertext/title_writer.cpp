@@ -1,6 +1,8 @@
 #include "hypertext/title_writer.h"
 
 #include "hypertext/rich_text.h"
+#include "hypertext/search_index.h"
+#include "hypertext/search_tokenizer.h"
 #include "hypertext/sqlite_statement.h"
 #include "hypertext/title_schema.h"
 
@@ -64,12 +66,19 @@ bool TitleWriter::write(const QString& path, QString* error) const
 
     if (!run(db, schema::kCreate, error) || !run(db, "BEGIN", error))
         return false;
+    const SearchTokenizer tokenizer(db);
+    if (!tokenizer.ok()) {
+        if (error)
+            *error = QStringLiteral("the database has no word breaker for the search index");
+        return false;
+    }
     {
         SqliteStatement info(db, "INSERT INTO title_info(key, value) VALUES(?, ?)");
         const std::pair<QString, QString> rows[] = {
             {QStringLiteral("format"), QString::fromLatin1(schema::kFormat)},
             {QStringLiteral("version"), QString::number(schema::kVersion)},
-            {QStringLiteral("name"), m_name}};
+            {QStringLiteral("name"), m_name},
+            {QStringLiteral("tokenizer"), QString::fromLatin1(kSearchTokenizer)}};
         for (const auto& [k, v] : rows) {
             info.bind(1, k);
             info.bind(2, v);
@@ -81,26 +90,52 @@ bool TitleWriter::write(const QString& path, QString* error) const
             info.reset();
         }
         SqliteStatement topic(db, "INSERT INTO topics(number, context, context_key, title, "
-                                  "heading, body) VALUES(?, ?, ?, ?, ?, ?)");
-        SqliteStatement text(db, "INSERT INTO topic_text(rowid, title, body) VALUES(?, ?, ?)");
+                                  "title_words, text_words, heading, body) "
+                                  "VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
+        // Postings per term, in topic order (the map is ordered by number).
+        std::map<QByteArray, std::vector<TermCount>> postings;
+        uint32_t ordinal = 0;
         for (const auto& [number, t] : m_topics) {
+            const auto titleWords = tokenizer.tokens(t.title);
+            const auto textWords =
+                tokenizer.tokens(parseRichText(t.heading).plainText + QLatin1Char('\n') +
+                                 parseRichText(t.body).plainText);
+            auto count = [&](const QByteArray& term) -> TermCount& {
+                std::vector<TermCount>& list = postings[term];
+                if (list.empty() || list.back().ordinal != ordinal)
+                    list.push_back({ordinal, 0, 0});
+                return list.back();
+            };
+            for (const auto& w : titleWords)
+                ++count(w.term).inTitle;
+            for (const auto& w : textWords)
+                ++count(w.term).inText;
             topic.bind(1, number);
             topic.bind(2, t.context);
             topic.bind(3, t.context.toCaseFolded());
             topic.bind(4, t.title);
-            topic.bind(5, t.heading);
-            topic.bind(6, t.body);
-            text.bind(1, number);
-            text.bind(2, t.title);
-            text.bind(3, parseRichText(t.heading).plainText + QLatin1Char('\n') +
-                             parseRichText(t.body).plainText);
-            if (!topic.exec() || !text.exec()) {
+            topic.bind(5, int64_t(titleWords.size()));
+            topic.bind(6, int64_t(textWords.size()));
+            topic.bind(7, t.heading);
+            topic.bind(8, t.body);
+            if (!topic.exec()) {
                 if (error)
                     *error = QString::fromUtf8(sqlite3_errmsg(db));
                 return false;
             }
             topic.reset();
-            text.reset();
+            ++ordinal;
+        }
+        SqliteStatement term(db, "INSERT INTO search_terms(term, postings) VALUES(?, ?)");
+        for (const auto& [word, list] : postings) {
+            term.bind(1, word);
+            term.bind(2, encodePostings(list));
+            if (!term.exec()) {
+                if (error)
+                    *error = QString::fromUtf8(sqlite3_errmsg(db));
+                return false;
+            }
+            term.reset();
         }
         SqliteStatement picture(db, "INSERT INTO pictures(name, data) VALUES(?, ?)");
         for (const auto& [name, data] : m_pictures) {
@@ -114,8 +149,7 @@ bool TitleWriter::write(const QString& path, QString* error) const
             picture.reset();
         }
     }
-    if (!run(db, "COMMIT", error) ||
-        !run(db, "INSERT INTO topic_text(topic_text) VALUES('optimize')", error))
+    if (!run(db, "COMMIT", error))
         return false;
 
     const QString tmp = path + QStringLiteral(".tmp");

@@ -1,10 +1,13 @@
 #include "hypertext/topic_document.h"
 
+#include "hypertext/search_tokenizer.h"
 #include "hypertext/title_file.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
+#include <QSet>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextLayout>
 #include <QUrl>
 #include <cmath>
@@ -21,8 +24,40 @@ TopicDocument::TopicDocument(const TitleFile* title, const QString& html, QObjec
                                         "h2 { font-size: 13pt; color: #102a6e; }"
                                         "h3 { font-size: 11pt; color: #102a6e; }"));
     setUndoRedoEnabled(false);
-    if (!m_blank)
+    if (!m_blank) {
         setHtml(html);
+        useStyleSheetSizes();
+    }
+}
+
+void TopicDocument::useStyleSheetSizes()
+{
+    // The HTML reader gives heading text a relative size step as well as
+    // the style sheet's point size, and the step wins when the font is
+    // made (an h1 of 10 pt text comes out at 20 pt). Where a point size
+    // is given the step goes, so headings take the sizes of the style.
+    struct Range
+    {
+        int from, to;
+        QTextCharFormat format;
+    };
+    std::vector<Range> ranges;
+    for (QTextBlock b = begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            QTextCharFormat cf = f.charFormat();
+            if (!cf.hasProperty(QTextFormat::FontPointSize) ||
+                !cf.hasProperty(QTextFormat::FontSizeAdjustment))
+                continue;
+            cf.clearProperty(QTextFormat::FontSizeAdjustment);
+            ranges.push_back({f.position(), f.position() + f.length(), cf});
+        }
+    QTextCursor c(this);
+    for (const Range& r : ranges) {
+        c.setPosition(r.from);
+        c.setPosition(r.to, QTextCursor::KeepAnchor);
+        c.setCharFormat(r.format);
+    }
 }
 
 QFont TopicDocument::defaultTopicFont()
@@ -61,6 +96,48 @@ std::vector<LineSpan> TopicDocument::lines() const
             const qreal top = br.top() + line.y();
             out.push_back({top, top + line.height()});
         }
+    }
+    return out;
+}
+
+QColor TopicDocument::markColour()
+{
+    return QColor(255, 222, 80);
+}
+
+int TopicDocument::markTerms(const std::vector<QByteArray>& terms)
+{
+    if (m_blank || !m_title || terms.empty())
+        return 0;
+    const QSet<QByteArray> wanted(terms.begin(), terms.end());
+    QTextCharFormat mark;
+    mark.setBackground(markColour());
+    int count = 0;
+    for (QTextBlock b = begin(); b.isValid(); b = b.next()) {
+        for (const SearchTokenizer::Token& t : m_title->tokenizer().tokens(b.text())) {
+            if (!wanted.contains(t.term))
+                continue;
+            const int start = b.position() + t.start;
+            const int end = b.position() + t.end;
+            QTextCursor c(this);
+            c.setPosition(start);
+            c.setPosition(end, QTextCursor::KeepAnchor);
+            c.mergeCharFormat(mark);
+            m_marks.emplace_back(start, end);
+            ++count;
+        }
+    }
+    return count;
+}
+
+QStringList TopicDocument::markedWords() const
+{
+    QStringList out;
+    for (const auto& [start, end] : m_marks) {
+        QTextCursor c(const_cast<TopicDocument*>(this));
+        c.setPosition(start);
+        c.setPosition(end, QTextCursor::KeepAnchor);
+        out << c.selectedText();
     }
     return out;
 }

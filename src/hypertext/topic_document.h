@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QHash>
 #include <QImage>
+#include <QStringList>
 #include <QTextDocument>
 #include <vector>
 
@@ -41,6 +42,14 @@ public:
     // Every line in document order, in layout coordinates.
     std::vector<LineSpan> lines() const;
 
+    // Marks every word whose search term is one of terms (the words a search
+    // looked for) with the highlight colour; returns how many were marked.
+    int markTerms(const std::vector<QByteArray>& terms);
+    // The words marked, in document order.
+    QStringList markedWords() const;
+    // The colour behind marked words.
+    static QColor markColour();
+
     // Hotspot data of the link at a layout position; empty when none.
     QString hotspotAt(const QPointF& pos) const;
 
@@ -52,8 +61,11 @@ protected:
     QVariant loadResource(int type, const QUrl& name) override;
 
 private:
+    void useStyleSheetSizes();
+
     const TitleFile* m_title;
     bool m_blank;
+    std::vector<std::pair<int, int>> m_marks; // start and end positions
     QHash<QString, QImage> m_pictures;
 };
 

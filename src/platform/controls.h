@@ -41,7 +41,9 @@ private:
 };
 
 // A borderless picture that acts as a button or an image: it shows a
-// picture, carries a tag and reports mouse down, mouse up and click.
+// picture, carries a tag and reports mouse down, mouse up and click. Given
+// an accessible name (the word its face shows) it is a push button to
+// assistive technology, which can press it.
 class PictureBox : public QWidget
 {
     Q_OBJECT
@@ -58,6 +60,9 @@ public:
     const QPixmap& Picture() const { return m_picture; }
     void setPicture(const QPixmap& p);
     QString Tag;
+
+    // What a press from assistive technology does: the click alone.
+    void click() { emit Click(); }
 
 signals:
     void MouseDown();

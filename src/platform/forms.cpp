@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/dos.h"
+#include "platform/picture_file.h"
 #include "platform/trace.h"
 
 #include <QAbstractEventDispatcher>
@@ -254,11 +255,9 @@ void Form::applyGeometry()
 
 bool Form::setPicture(const QString& dosPath)
 {
-    const QString host = dos::hostPath(dosPath);
-    QPixmap p;
-    if (host.isEmpty() || !p.load(host)) {
+    const QPixmap p = loadWholePicture(dos::hostPath(dosPath));
+    if (p.isNull())
         return false;
-    }
     setPicture(p);
     return true;
 }

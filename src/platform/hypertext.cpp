@@ -4,6 +4,7 @@
 #include "hypertext/topic_document.h"
 #include "hypertext/topic_printer.h"
 #include "platform/dos.h"
+#include "platform/picture_file.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -481,7 +482,9 @@ HypertextControl::~HypertextControl()
 int HypertextControl::setTitleFile(const QString& path)
 {
     clearTopic();
+    endMarking();
     m_results.clear();
+    m_queryTerms.clear();
     if (m_titleHandle)
         titles().remove(m_titleHandle);
     m_titleHandle = 0;
@@ -505,8 +508,7 @@ bool HypertextControl::setBackgroundBitmap(const QString& path)
     m_backgroundPath = path;
     m_background = QPixmap();
     const QString host = hostPathOf(path);
-    if (!host.isEmpty())
-        m_background.load(host);
+    m_background = loadWholePicture(host);
     m_nsr->update();
     m_sr->update();
     return !m_background.isNull() || path.isEmpty();
@@ -554,10 +556,52 @@ bool HypertextControl::display(const hypertext::Topic& topic)
     m_context = topic.context;
     m_heading = topic.heading;
     m_body = topic.body;
-    m_nsr->setContent(std::make_unique<hypertext::TopicDocument>(m_title.get(), m_heading));
-    m_sr->setContent(std::make_unique<hypertext::TopicDocument>(m_title.get(), m_body));
+    auto heading = std::make_unique<hypertext::TopicDocument>(m_title.get(), m_heading);
+    auto body = std::make_unique<hypertext::TopicDocument>(m_title.get(), m_body);
+    if (m_markTopic != 0 && m_markTopic == topic.number) {
+        heading->markTerms(m_queryTerms);
+        body->markTerms(m_queryTerms);
+        m_markShown = true;
+    } else {
+        endMarking();
+    }
+    m_nsr->setContent(std::move(heading));
+    m_sr->setContent(std::move(body));
     layoutRegions();
     return true;
+}
+
+void HypertextControl::markQueryWordsIn(int32_t number)
+{
+    m_markTopic = number > 0 && !m_queryTerms.empty() ? number : 0;
+    m_markShown = false;
+}
+
+void HypertextControl::endMarking()
+{
+    m_markTopic = 0;
+    m_markShown = false;
+}
+
+QStringList HypertextControl::markedWords() const
+{
+    QStringList out;
+    for (const HypertextRegion* r : {m_nsr, m_sr})
+        if (r->document())
+            out << r->document()->markedWords();
+    return out;
+}
+
+void HypertextControl::setVisible(bool visible)
+{
+    // The marks belong to the screen the search led to; they go with it.
+    if (!visible && m_markShown) {
+        endMarking();
+        if (m_topicNumber != 0)
+            if (auto t = m_title->topic(m_topicNumber))
+                display(*t);
+    }
+    QWidget::setVisible(visible);
 }
 
 void HypertextControl::clearTopic()
@@ -620,8 +664,11 @@ int HypertextControl::topOffset() const
 void HypertextControl::runQuery(const QString& text)
 {
     m_results.clear();
-    if (m_title)
+    m_queryTerms.clear();
+    if (m_title) {
         m_results = m_title->search(text, m_andMode);
+        m_queryTerms = m_title->queryTerms(text);
+    }
 }
 
 int32_t HypertextControl::resultCount() const

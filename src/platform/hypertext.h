@@ -9,6 +9,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
@@ -181,13 +182,25 @@ public:
     // 13: all words (true) or any word (false) for the next query.
     void setAndMode(bool on) { m_andMode = on; }
     bool andMode() const { return m_andMode; }
-    // 65: runs a full-text query; the text is split into words here.
+    // 65: runs a full-text query. The text is a list of words whatever it
+    // holds; each word also finds its other forms (taxes, taxed: tax) and
+    // accents do not count (epargne: épargne). Topics whose title holds
+    // the words come first.
     void runQuery(const QString& text);
     // 14, 78, 79: the results, best first; i is 0-based. Out of range: an
     // empty title and topic number 0.
     int32_t resultCount() const;
     QString resultTitle(int32_t i) const;
     int32_t resultTopic(int32_t i) const;
+
+    // Marks the words of the last query in topic `number` the next time this
+    // control shows it, and for as long as it stays on screen: showing
+    // another topic, hiding the control or opening a title ends it.
+    void markQueryWordsIn(int32_t number);
+    // The topic whose words are (or will be) marked, 0 when none.
+    int32_t markedTopic() const { return m_markTopic; }
+    // The words marked in the topic shown now, heading first.
+    QStringList markedWords() const;
 
     // 31, 30: where the next pop-up's top left corner goes, in pixels
     // relative to the control.
@@ -218,6 +231,7 @@ public:
     const QPixmap& background() const { return m_background; }
 
     QSize sizeHint() const override { return {400, 300}; }
+    void setVisible(bool visible) override;
 
 signals:
     // 8: a hotspot was clicked. kind 0 is a text hotspot; data points to
@@ -235,6 +249,7 @@ private:
     void clearTopic();
     void layoutRegions();
     void raiseHotspot(const QString& hotspot);
+    void endMarking();
 
     std::unique_ptr<hypertext::TitleFile> m_title;
     // The size the regions were last laid out for.
@@ -251,6 +266,9 @@ private:
     QString m_body;
     bool m_andMode = false;
     std::vector<hypertext::SearchHit> m_results;
+    std::vector<QByteArray> m_queryTerms;
+    int32_t m_markTopic = 0;
+    bool m_markShown = false;
     int16_t m_popupX = 0;
     int16_t m_popupY = 0;
     QPointer<HypertextPopup> m_popup;

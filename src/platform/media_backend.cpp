@@ -4,6 +4,7 @@
 #include "platform/dos.h"
 #include "platform/forms.h"
 #include "platform/trace.h"
+#include "platform/video_view.h"
 
 #include <QAudioDevice>
 #include <QAudioOutput>
@@ -15,7 +16,7 @@
 #include <QMediaPlayer>
 #include <QPointer>
 #include <QTimer>
-#include <QVideoWidget>
+#include <QVideoSink>
 #include <QtEndian>
 #include <algorithm>
 
@@ -370,8 +371,10 @@ public:
         m_player.stop();
         m_player.setSource(QUrl());
         m_open = false;
-        if (m_video)
+        if (m_video) {
             m_video->hide();
+            m_video->clear();
+        }
         reportMedia(QStringLiteral("close"), m_path);
         if (was)
             emit interrupted();
@@ -437,11 +440,10 @@ public:
             m_player.setVideoOutput(nullptr);
             return;
         }
-        m_video = new QVideoWidget(display);
-        m_video->setAspectRatioMode(Qt::IgnoreAspectRatio);
+        m_video = new VideoView(display);
         m_video->setGeometry(display->rect());
         m_video->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_player.setVideoOutput(m_video);
+        m_player.setVideoOutput(m_video->videoSink());
         if (m_playing)
             m_video->show();
     }
@@ -467,7 +469,7 @@ private:
     QMediaPlayer m_player;
     QAudioOutput m_audio;
     QPointer<QWidget> m_display;
-    QPointer<QVideoWidget> m_video;
+    QPointer<VideoView> m_video;
     bool m_open = false;
     bool m_playing = false;
     int64_t m_to = -1;

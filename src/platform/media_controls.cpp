@@ -2,6 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/mci_devices.h"
+#include "platform/picture_file.h"
 
 #include <QFileInfo>
 #include <QPainter>
@@ -169,8 +170,8 @@ ImageEffectControl::~ImageEffectControl()
 
 bool ImageEffectControl::setPicture(const QString& dosPath)
 {
-    QPixmap p;
-    if (dosPath.isEmpty() || !p.load(mediaHostPath(dosPath)))
+    const QPixmap p = dosPath.isEmpty() ? QPixmap() : loadWholePicture(mediaHostPath(dosPath));
+    if (p.isNull())
         return false;
     const QPixmap old = m_picture;
     m_picture = p;

@@ -27,6 +27,7 @@ void EndProgram(int code)
     trace(QStringLiteral("end"), QString::number(code));
     if (handler())
         handler()(code);
+    closeTrace();
     for (QWidget* w : QApplication::topLevelWidgets())
         w->hide();
     std::fflush(nullptr);

@@ -4,8 +4,10 @@
 #include "sheet/native_file.h"
 #include "sheet/number_format.h"
 #include "sheet/record_stream.h"
+#include "sheet/sheet_painter.h"
 
 #include <QFile>
+#include <QPainter>
 #include <algorithm>
 #include <climits>
 
@@ -82,7 +84,7 @@ QString Spreadsheet::text(int row, int column) const
     const sheet::Cell* c = s->cell(row, column);
     if (!c)
         return {};
-    return sheet::NumberFormat(c->style.numberFormat).format(c->value).text;
+    return sheet::NumberFormat(c->style->numberFormat).format(c->value).text;
 }
 
 void Spreadsheet::setText(int row, int column, const QString& text)
@@ -215,6 +217,27 @@ QRect Spreadsheet::rangeRect(int row1, int column1, int row2, int column2) const
                  span(r1, r2, height));
 }
 
+bool Spreadsheet::isLocked(int row, int column) const
+{
+    const sheet::Sheet* s = active();
+    return !s || s->style(row, column).locked;
+}
+
+QSizeF Spreadsheet::drawRange(QPainter& painter, int left, int top, int width, int height,
+                              int firstRow, int firstColumn, int rowCount, int columnCount,
+                              const DrawOptions& options) const
+{
+    const sheet::Sheet* s = active();
+    if (!s || !painter.device() || rowCount < 1 || columnCount < 1 || !valid(firstRow, firstColumn))
+        return {};
+    const int lastRow = std::min<long>(sheet::kMaxRow, long(firstRow) + rowCount - 1);
+    const int lastColumn = std::min<long>(sheet::kMaxColumn, long(firstColumn) + columnCount - 1);
+    const sheet::SheetPainter sp(*m_wb, *s, *painter.device(), false);
+    return sp.drawRange(painter, QRectF(left, top, width, height),
+                        {{firstRow, firstColumn}, {lastRow, lastColumn}},
+                        {options.gridLines, options.checkBoxes});
+}
+
 int Spreadsheet::checkBoxValue(int id) const
 {
     const sheet::Sheet* s = active();
@@ -291,11 +314,12 @@ int Spreadsheet::pressKey(int keyCode, int shift)
 bool Spreadsheet::finishEdit(const QString& editText)
 {
     bool cancel = false;
-    emit editEnded(editText, &cancel);
+    QString entry = editText;
+    emit editEnded(&entry, &cancel);
     if (cancel)
         return false;
     QString error;
-    if (!m_wb->setEntry(sheet(), activeRow(), activeColumn(), editText, &error))
+    if (!m_wb->setEntry(sheet(), activeRow(), activeColumn(), entry, &error))
         return false;
     emit sheetChanged(sheet());
     emit contentsChanged();

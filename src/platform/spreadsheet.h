@@ -8,8 +8,11 @@
 
 #include <QObject>
 #include <QRect>
+#include <QSizeF>
 #include <QString>
 #include <memory>
+
+class QPainter;
 
 namespace platform {
 
@@ -70,6 +73,27 @@ public:
     // Position and size in twips of a range, from the sheet's top left corner.
     QRect rangeRect(int row1, int column1, int row2, int column2) const;
 
+    // Whether the user may change a cell (its style is not locked).
+    bool isLocked(int row, int column) const;
+
+    // Drawing a range for printing. Draws rowCount rows and columnCount
+    // columns of the active sheet from (firstRow, firstColumn) with the
+    // range's top left corner at (left, top) of the painter's device, at
+    // natural size (twips turned into device units at the device's dots per
+    // inch: a 600-dpi printer gets 600 units an inch), clipped to the
+    // rectangle left, top, width, height; the check boxes that start inside
+    // the range come along. Returns the range's natural size in device units,
+    // which may be more than the rectangle (the caller moves its print
+    // position down by the height). Nothing is drawn for an empty range.
+    struct DrawOptions
+    {
+        bool gridLines = false; // light grey lines between all cells
+        bool checkBoxes = true;
+    };
+    QSizeF drawRange(QPainter& painter, int left, int top, int width, int height, int firstRow,
+                     int firstColumn, int rowCount, int columnCount,
+                     const DrawOptions& options) const;
+
     // Check boxes of the active sheet: 1 ticked, 0 not, -1 no such box.
     int checkBoxValue(int id) const;
     // Ticks (non-zero) or clears a check box by writing its linked cell;
@@ -99,7 +123,9 @@ public:
 
 signals:
     void keyDown(int* keyCode, int shift);
-    void editEnded(const QString& editText, bool* cancel);
+    // A handler may change the edit text (the entry taken is what it holds
+    // afterwards) or cancel the edit.
+    void editEnded(QString* editText, bool* cancel);
     void selectionChanged();
     void topLeftChanged(int topRow, int leftColumn);
     void checkBoxChanged(int id, int value);

@@ -29,6 +29,8 @@ TraceObserver& observer()
     return o;
 }
 
+bool g_closed = false;
+
 } // namespace
 
 bool traceEnabled()
@@ -41,8 +43,15 @@ void setTraceObserver(TraceObserver o)
     observer() = std::move(o);
 }
 
+void closeTrace()
+{
+    g_closed = true;
+}
+
 void trace(const QString& word, const QString& text)
 {
+    if (g_closed)
+        return;
     if (observer())
         observer()(word, text);
     QFile* f = traceFile();

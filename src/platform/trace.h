@@ -19,6 +19,11 @@ bool traceEnabled();
 // Appends "word text @ms" (or "word @ms" for an empty text) and flushes.
 void trace(const QString& word, const QString& text = {});
 
+// Ends the trace: nothing after this call is written (the end of the
+// program calls it once "end CODE" is written, so that the windows it
+// takes down leave no lines).
+void closeTrace();
+
 // Sees every traced event (word and text, before the line is written),
 // whether a trace file is open or not; tests follow the program with it.
 // nullptr removes it.

@@ -18,7 +18,7 @@ struct Cell
     QString formula;
     // The parsed formula; null for a constant or a formula that does not parse.
     std::shared_ptr<const Expr> expr;
-    CellStyle style;
+    CellStyleRef style;
 
     bool hasFormula() const { return !formula.isEmpty(); }
 };

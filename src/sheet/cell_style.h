@@ -31,4 +31,26 @@ struct CellStyle
     bool operator==(const CellStyle&) const = default;
 };
 
+// A cell's style as the cell keeps it: a reference to one shared copy of
+// each distinct style. A workbook has thousands of cells and a handful of
+// styles, so a cell holds a pointer instead of two names and a dozen
+// fields, and equal styles compare by address.
+class CellStyleRef
+{
+public:
+    CellStyleRef();
+    CellStyleRef(const CellStyle& style); // NOLINT: a cell takes any style as it is
+    CellStyleRef& operator=(const CellStyle& style);
+
+    const CellStyle& get() const { return *m_style; }
+    operator const CellStyle&() const { return *m_style; } // NOLINT
+    const CellStyle* operator->() const { return m_style; }
+
+    bool operator==(const CellStyleRef& o) const { return m_style == o.m_style; }
+    bool operator==(const CellStyle& o) const { return *m_style == o; }
+
+private:
+    const CellStyle* m_style;
+};
+
 } // namespace sheet

@@ -7,6 +7,7 @@ namespace sheet {
 
 void DependencyGraph::changedShape()
 {
+    ++m_version;
     m_allValid = false;
     m_all = {};
 }

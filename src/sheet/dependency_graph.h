@@ -70,6 +70,8 @@ public:
     Schedule scheduleAffected(const std::vector<uint64_t>& changed) const;
     // The order of every formula; kept until the graph changes.
     const Schedule& scheduleAll() const;
+    // Counts the changes of the graph: the same count, the same order.
+    uint64_t version() const { return m_version; }
 
 private:
     using Id = uint32_t;
@@ -104,6 +106,7 @@ private:
     mutable std::vector<uint32_t> m_position;
     mutable uint32_t m_round = 0;
 
+    uint64_t m_version = 0;
     mutable Schedule m_all;
     mutable bool m_allValid = false;
 };

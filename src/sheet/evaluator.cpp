@@ -195,6 +195,22 @@ Value Evaluator::binary(const Expr& e)
 {
     const Value a = evaluate(*e.args[0]);
     const Value b = evaluate(*e.args[1]);
+    if (a.isNumber() && b.isNumber()) {
+        // The common case, without the conversions below.
+        const double x = a.asNumber(), y = b.asNumber();
+        switch (e.op) {
+        case Expr::Op::Add:
+            return Value::number(x + y);
+        case Expr::Op::Sub:
+            return Value::number(x - y);
+        case Expr::Op::Mul:
+            return Value::number(x * y);
+        case Expr::Op::Div:
+            return y == 0.0 ? Value::error(ErrorCode::Div0) : Value::number(x / y);
+        default:
+            break;
+        }
+    }
     if (a.isError())
         return a;
     if (b.isError())

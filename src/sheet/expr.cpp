@@ -1,49 +1,132 @@
 #include "sheet/expr.h"
 
+#include <new>
+
 namespace sheet {
+
+// --- ExprList ----------------------------------------------------------------
+
+ExprList::ExprList(ExprList&& o) noexcept
+    : m_data(o.m_data), m_size(o.m_size), m_capacity(o.m_capacity)
+{
+    o.m_data = nullptr;
+    o.m_size = o.m_capacity = 0;
+}
+
+ExprList& ExprList::operator=(ExprList&& o) noexcept
+{
+    if (this != &o) {
+        drop();
+        m_data = o.m_data;
+        m_size = o.m_size;
+        m_capacity = o.m_capacity;
+        o.m_data = nullptr;
+        o.m_size = o.m_capacity = 0;
+    }
+    return *this;
+}
+
+ExprList::~ExprList()
+{
+    drop();
+}
+
+void ExprList::drop()
+{
+    if (!m_data)
+        return;
+    if (m_capacity == 0) {
+        // Lent argSlots: the block they live in destroys the nodes.
+        for (uint32_t i = 0; i < m_size; ++i)
+            static_cast<void>(m_data[i].release());
+    } else {
+        for (uint32_t i = 0; i < m_size; ++i)
+            m_data[i].~Slot();
+        ::operator delete(m_data);
+    }
+    m_data = nullptr;
+    m_size = m_capacity = 0;
+}
+
+void ExprList::push_back(Slot e)
+{
+    if (m_data && m_capacity == 0)
+        return; // a compacted tree is read-only
+    if (m_size == m_capacity) {
+        const uint32_t grown = m_capacity ? m_capacity * 2 : 2;
+        auto* data = static_cast<Slot*>(::operator new(sizeof(Slot) * grown));
+        for (uint32_t i = 0; i < m_size; ++i) {
+            new (data + i) Slot(std::move(m_data[i]));
+            m_data[i].~Slot();
+        }
+        ::operator delete(m_data);
+        m_data = data;
+        m_capacity = grown;
+    }
+    new (m_data + m_size) Slot(std::move(e));
+    ++m_size;
+}
+
+void ExprList::lend(Slot* argSlots, uint32_t n)
+{
+    drop();
+    m_data = argSlots;
+    m_size = n;
+    m_capacity = 0;
+}
+
+const QString& ExprText::empty()
+{
+    static const QString none;
+    return none;
+}
+
+// --- Compacted trees ---------------------------------------------------------
 
 namespace {
 
-// Owns the nodes of a compacted tree. Their argument lists point into the
-// same block, so they are let go of before the nodes are destroyed.
+// Owns the nodes of a compacted tree and the argument argSlots that point
+// from one node to another, each in one array.
 struct CompactTree
 {
+    // Declared first, so destroyed last: the nodes let go of their slots
+    // before the slots go.
+    std::unique_ptr<ExprList::Slot[]> argSlots;
     std::vector<Expr> nodes;
-    ~CompactTree()
-    {
-        for (Expr& n : nodes) {
-            for (auto& a : n.args)
-                static_cast<void>(a.release());
-        }
-    }
 };
 
-size_t countNodes(const Expr& e)
+void count(const Expr& e, size_t& nodes, size_t& argSlots)
 {
-    size_t n = 1;
+    ++nodes;
+    argSlots += e.args.size();
     for (const auto& a : e.args)
-        n += countNodes(*a);
-    return n;
+        count(*a, nodes, argSlots);
 }
 
-// Copies src and its arguments into nodes, depth first; nodes has room for
-// all of them, so no node moves once placed.
-Expr* place(std::vector<Expr>& nodes, Expr& src)
+// Copies src and its arguments into the tree, depth first; the arrays have
+// room for all of them, so nothing moves once placed.
+Expr* place(CompactTree& tree, size_t& nextSlot, Expr& src)
 {
-    Expr& dst = nodes.emplace_back();
+    Expr& dst = tree.nodes.emplace_back();
     dst.kind = src.kind;
     dst.op = src.op;
-    dst.number = src.number;
     dst.boolean = src.boolean;
     dst.error = src.error;
-    dst.text = std::move(src.text);
+    dst.isRange = src.isRange;
     dst.sheet = src.sheet;
     dst.range = src.range;
-    dst.isRange = src.isRange;
-    dst.function = src.function;
-    dst.args.reserve(src.args.size());
-    for (auto& a : src.args)
-        dst.args.emplace_back(place(nodes, *a));
+    if (src.kind == Expr::Kind::Call)
+        dst.function = src.function;
+    else
+        dst.number = src.number;
+    if (!src.text.isEmpty() || src.kind == Expr::Kind::Text)
+        dst.text = src.text.get();
+    const auto n = static_cast<uint32_t>(src.args.size());
+    ExprList::Slot* argSlots = tree.argSlots.get() + nextSlot;
+    nextSlot += n;
+    for (uint32_t i = 0; i < n; ++i)
+        argSlots[i].reset(place(tree, nextSlot, *src.args.begin()[i]));
+    dst.args.lend(argSlots, n);
     return &dst;
 }
 
@@ -53,9 +136,13 @@ std::shared_ptr<const Expr> compactExpr(std::unique_ptr<Expr> tree)
 {
     if (!tree)
         return nullptr;
+    size_t nodes = 0, argSlots = 0;
+    count(*tree, nodes, argSlots);
     auto block = std::make_shared<CompactTree>();
-    block->nodes.reserve(countNodes(*tree));
-    const Expr* root = place(block->nodes, *tree);
+    block->nodes.reserve(nodes);
+    block->argSlots = std::make_unique<ExprList::Slot[]>(argSlots);
+    size_t nextSlot = 0;
+    const Expr* root = place(*block, nextSlot, *tree);
     return std::shared_ptr<const Expr>(block, root);
 }
 

@@ -2,8 +2,12 @@
 
 #include "sheet/byte_reader.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -105,7 +109,9 @@ void writeValue(Writer& w, const Value& v)
 class Loader
 {
 public:
-    Loader(const char* data, size_t size) : m_in(data, size) {}
+    Loader(const char* data, size_t size, uint16_t version) : m_in(data, size), m_version(version)
+    {
+    }
 
     std::unique_ptr<Workbook> run(QString* error)
     {
@@ -280,6 +286,14 @@ private:
                 b.linkedCell = {static_cast<int>(r), static_cast<int>(c)};
                 sh.addCheckBox(b);
             }
+            if (m_version >= 2) {
+                const uint8_t display = m_in.u8();
+                if (m_in.failed())
+                    return false;
+                if (display > 1)
+                    return bad(QStringLiteral("bad display settings"));
+                sh.setShowGridLines(display & 1);
+            }
         }
         for (const Pending& p : formulas)
             wb.loadFormula(p.sheet, p.row, p.column, p.formula, p.value);
@@ -321,6 +335,7 @@ private:
     }
 
     ByteReader m_in;
+    uint16_t m_version;
     QString m_reason;
 };
 
@@ -417,6 +432,7 @@ QByteArray NativeFile::serialize(const Workbook& wb)
             w.u32(static_cast<uint32_t>(b.linkedCell.row));
             w.u32(static_cast<uint32_t>(b.linkedCell.column));
         }
+        w.u8(sh.showGridLines() ? 1 : 0);
     }
 
     const QByteArray& payload = w.bytes();
@@ -430,9 +446,10 @@ QByteArray NativeFile::serialize(const Workbook& wb)
     return h.bytes();
 }
 
-std::unique_ptr<Workbook> NativeFile::parseContents(const char* data, size_t size, QString* error)
+std::unique_ptr<Workbook> NativeFile::parseContents(const char* data, size_t size, QString* error,
+                                                    uint16_t version)
 {
-    return Loader(data, size).run(error);
+    return Loader(data, size, version).run(error);
 }
 
 std::unique_ptr<Workbook> NativeFile::parse(const QByteArray& bytes, QString* error)
@@ -460,7 +477,7 @@ std::unique_ptr<Workbook> NativeFile::parse(const QByteArray& bytes, QString* er
     const char* payload = bytes.constData() + kHeaderSize;
     if (crc32(payload, size) != crc)
         return fail("the file is damaged (checksum mismatch)");
-    return parseContents(payload, size, error);
+    return parseContents(payload, size, error, version);
 }
 
 std::unique_ptr<Workbook> NativeFile::read(const QString& path, QString* error)
@@ -474,8 +491,34 @@ std::unique_ptr<Workbook> NativeFile::read(const QString& path, QString* error)
     return parse(f.readAll(), error);
 }
 
+namespace {
+
+// A save writes "<file>.XXXXXX" beside the file and renames it into place;
+// a save that was killed leaves that temporary behind. One that has not
+// been touched for a minute belongs to no save still running.
+void removeStaleTemporaries(const QString& path)
+{
+    const QFileInfo target(path);
+    QDir dir = target.absoluteDir();
+    const QString prefix = target.fileName() + QLatin1Char('.');
+    const QDateTime limit = QDateTime::currentDateTimeUtc().addSecs(-60);
+    const auto entries = dir.entryInfoList({prefix + QStringLiteral("??????")},
+                                           QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo& e : entries) {
+        const QString tail = e.fileName().mid(prefix.size());
+        const bool generated = std::all_of(tail.begin(), tail.end(), [](QChar c) {
+            return c.unicode() < 0x80 && c.isLetterOrNumber();
+        });
+        if (generated && e.lastModified().toUTC() < limit)
+            QFile::remove(e.absoluteFilePath());
+    }
+}
+
+} // namespace
+
 bool NativeFile::write(const Workbook& wb, const QString& path, QString* error)
 {
+    removeStaleTemporaries(path);
     QSaveFile f(path);
     const QByteArray bytes = serialize(wb);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {

@@ -17,7 +17,8 @@ class NativeFile
 {
 public:
     static constexpr char kMagic[4] = {'V', 'N', 'T', 'S'};
-    static constexpr uint16_t kVersion = 1;
+    // 2 added the sheets' display settings (grid lines); 1 is still read.
+    static constexpr uint16_t kVersion = 2;
 
     // True when the bytes start like a file of this kind.
     static bool looksLike(const QByteArray& bytes);
@@ -27,7 +28,8 @@ public:
     static std::unique_ptr<Workbook> parse(const QByteArray& bytes, QString* error = nullptr);
     // The contents after the header, without the checksum test.
     static std::unique_ptr<Workbook> parseContents(const char* data, size_t size,
-                                                   QString* error = nullptr);
+                                                   QString* error = nullptr,
+                                                   uint16_t version = kVersion);
 
     static std::unique_ptr<Workbook> read(const QString& path, QString* error = nullptr);
     // Writes to a temporary file beside path and renames it into place.

@@ -133,10 +133,10 @@ NumberFormat::Section NumberFormat::parseSection(QStringView s)
             if (i + 1 < s.size())
                 literal(QString(s[++i]));
         } else if (u == u'_') {
-            // A blank as wide as the next character: one blank in text.
-            if (i + 1 < s.size())
-                ++i;
-            literal(QStringLiteral(" "));
+            // A blank as wide as the next character: one blank in the text,
+            // reported with that character so that a painter can size it.
+            sec.tokens.push_back(
+                {Token::Kind::Blank, i + 1 < s.size() ? QString(s[++i]) : QString()});
         } else if (u == u'*') {
             if (i + 1 < s.size())
                 sec.tokens.push_back({Token::Kind::Fill, QString(s[++i])});
@@ -443,6 +443,10 @@ FormattedText NumberFormat::renderNumber(const Section& s, double v, bool showSi
             out.fillPosition = text.size();
             out.fillCharacter = t.text.isEmpty() ? QChar(u' ') : t.text[0];
             break;
+        case Token::Kind::Blank:
+            out.blanks.push_back({text.size(), t.text.isEmpty() ? QChar(u' ') : t.text[0]});
+            text += QLatin1Char(' ');
+            break;
         case Token::Kind::General:
             text += general(showSign ? v : a);
             break;
@@ -470,6 +474,10 @@ FormattedText NumberFormat::renderText(const Section& s, const QString& value) c
             out.fillPosition = out.text.size();
             out.fillCharacter = t.text.isEmpty() ? QChar(u' ') : t.text[0];
             break;
+        case Token::Kind::Blank:
+            out.blanks.push_back({out.text.size(), t.text.isEmpty() ? QChar(u' ') : t.text[0]});
+            out.text += QLatin1Char(' ');
+            break;
         default:
             break;
         }
@@ -484,13 +492,13 @@ FormattedText NumberFormat::format(const Value& v) const
         return {};
     case Value::Type::Boolean:
     case Value::Type::Error:
-        return {v.toText(), std::nullopt, -1, QChar()};
+        return {v.toText(), std::nullopt, -1, QChar(), {}};
     case Value::Type::Text: {
         if (m_sections.size() >= 4)
             return renderText(m_sections[3], v.asText());
         if (m_sections.size() == 1 && m_sections[0].hasText)
             return renderText(m_sections[0], v.asText());
-        return {v.asText(), std::nullopt, -1, QChar()};
+        return {v.asText(), std::nullopt, -1, QChar(), {}};
     }
     case Value::Type::Number:
         break;
@@ -522,7 +530,7 @@ FormattedText NumberFormat::format(const Value& v) const
         if (!chosen)
             chosen = fallback;
         if (!chosen)
-            return {QStringLiteral("###"), std::nullopt, -1, QChar()};
+            return {QStringLiteral("###"), std::nullopt, -1, QChar(), {}};
         // A section written for negative numbers carries its own sign.
         if (chosen->condition &&
             ((chosen->condition->op == Condition::Op::Lt && chosen->condition->value <= 0) ||

@@ -23,6 +23,15 @@ struct FormattedText
     // text), -1 when the format has none. The text holds no fill characters.
     qsizetype fillPosition = -1;
     QChar fillCharacter;
+    // Blanks that stand for the width of a character (_x in the code): the
+    // index of each such blank in text and the character whose width it takes.
+    struct Blank
+    {
+        qsizetype position;
+        QChar widthOf;
+        bool operator==(const Blank&) const = default;
+    };
+    std::vector<Blank> blanks;
 };
 
 class NumberFormat
@@ -51,6 +60,7 @@ private:
             Exponent, // E+ or E-
             Text,     // @
             Fill,     // *x
+            Blank,    // _x
             General,
         };
         Kind kind;

@@ -59,12 +59,15 @@ std::vector<CellStore::Row>::iterator CellStore::rowAt(int row)
 {
     // Files and sources fill sheets top to bottom: appending is the usual case.
     if (m_rows.empty() || m_rows.back().row < row) {
+        ++m_layoutChanges;
         m_rows.push_back({row, {}});
         return m_rows.end() - 1;
     }
     auto r = std::lower_bound(m_rows.begin(), m_rows.end(), row, rowBefore);
-    if (r == m_rows.end() || r->row != row)
+    if (r == m_rows.end() || r->row != row) {
+        ++m_layoutChanges;
         r = m_rows.insert(r, Row{row, {}});
+    }
     return r;
 }
 
@@ -74,11 +77,13 @@ Cell& CellStore::obtain(int row, int column)
     auto& cells = r->cells;
     if (cells.empty() || cells.back().column < column) {
         ++m_count;
+        ++m_layoutChanges;
         return cells.emplace_back(Entry{column, Cell{}}).cell;
     }
     auto c = std::lower_bound(cells.begin(), cells.end(), column, columnBefore);
     if (c == cells.end() || c->column != column) {
         ++m_count;
+        ++m_layoutChanges;
         c = cells.insert(c, Entry{column, Cell{}});
     }
     return c->cell;
@@ -94,6 +99,7 @@ void CellStore::erase(int row, int column)
         return;
     r->cells.erase(c);
     --m_count;
+    ++m_layoutChanges;
     if (r->cells.empty())
         m_rows.erase(r);
 }
@@ -117,7 +123,7 @@ const Value& Sheet::value(int row, int column) const
 const CellStyle& Sheet::style(int row, int column) const
 {
     const Cell* c = cell(row, column);
-    return c ? c->style : kDefaultStyle;
+    return c ? c->style.get() : kDefaultStyle;
 }
 
 void Sheet::setStyle(int row, int column, const CellStyle& style)
@@ -139,7 +145,7 @@ void Sheet::setStyle(const CellRange& range, const CellStyle& style)
 void Sheet::dropIfBlank(int row, int column)
 {
     const Cell* c = m_cells.find(row, column);
-    if (c && c->value.isEmpty() && !c->hasFormula() && c->style == kDefaultStyle)
+    if (c && c->value.isEmpty() && !c->hasFormula() && c->style == CellStyleRef())
         m_cells.erase(row, column);
 }
 

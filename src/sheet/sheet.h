@@ -42,6 +42,9 @@ public:
 
     size_t size() const { return m_count; }
     bool empty() const { return m_count == 0; }
+    // Counts the changes that move cells in memory (a cell stored or
+    // dropped): while it stays the same, pointers to cells stay valid.
+    uint64_t layoutChanges() const { return m_layoutChanges; }
     const std::vector<Row>& rows() const { return m_rows; }
 
     // Iterates every stored cell as (key, cell), by row then column; the key
@@ -77,6 +80,7 @@ private:
     std::vector<Row>::iterator rowAt(int row);
     std::vector<Row> m_rows;
     size_t m_count = 0;
+    uint64_t m_layoutChanges = 0;
 };
 
 class Sheet
@@ -128,6 +132,10 @@ public:
     CellRange selection() const { return m_selection; }
     void setSelection(const CellRange& r);
 
+    // Display settings: grid lines between the cells (off unless asked for).
+    bool showGridLines() const { return m_showGridLines; }
+    void setShowGridLines(bool on) { m_showGridLines = on; }
+
     const std::vector<CheckBox>& checkBoxes() const { return m_checkBoxes; }
     const CheckBox* checkBox(int id) const;
     // Adds or replaces (same id) a check box.
@@ -150,6 +158,7 @@ private:
     int m_leftColumn = 1;
     CellAddress m_active;
     CellRange m_selection;
+    bool m_showGridLines = false;
     std::vector<CheckBox> m_checkBoxes;
 };
 

@@ -268,10 +268,18 @@ void Workbook::recalculate()
 void Workbook::recalculateAll()
 {
     m_pending.clear();
-    run(m_graph.scheduleAll());
+    run(m_graph.scheduleAll(), true);
 }
 
-void Workbook::run(const DependencyGraph::Schedule& plan)
+uint64_t Workbook::layoutChanges() const
+{
+    uint64_t n = 0;
+    for (const auto& s : m_sheets)
+        n += s->cells().layoutChanges();
+    return n + m_sheets.size();
+}
+
+void Workbook::run(const DependencyGraph::Schedule& plan, bool everything)
 {
     auto cellOf = [this](uint64_t k) -> Cell* {
         Sheet* s = findSheet(DependencyGraph::keySheet(k));
@@ -281,8 +289,24 @@ void Workbook::run(const DependencyGraph::Schedule& plan)
         if (Cell* c = cellOf(k))
             c->value = Value::error(kCycleError);
     }
-    for (uint64_t k : plan.order) {
-        Cell* c = cellOf(k);
+    const std::vector<Cell*>* cells = nullptr;
+    if (everything) {
+        // Recalculating everything again and again (a workbook opened, a
+        // view refreshed) finds the same cells in the same places.
+        const uint64_t layout = layoutChanges();
+        if (m_allCellsGraph != m_graph.version() || m_allCellsLayout != layout ||
+            m_allCells.size() != plan.order.size()) {
+            m_allCells.clear();
+            for (uint64_t k : plan.order)
+                m_allCells.push_back(cellOf(k));
+            m_allCellsGraph = m_graph.version();
+            m_allCellsLayout = layout;
+        }
+        cells = &m_allCells;
+    }
+    for (size_t i = 0; i < plan.order.size(); ++i) {
+        const uint64_t k = plan.order[i];
+        Cell* c = cells ? (*cells)[i] : cellOf(k);
         if (!c)
             continue;
         if (!c->expr) {

@@ -83,7 +83,9 @@ private:
     std::shared_ptr<const Expr> parse(const QString& formula, QString* error) const;
     void attach(int sheet, int row, int column, Cell& cell);
     void changed(uint64_t key);
-    void run(const DependencyGraph::Schedule& plan);
+    void run(const DependencyGraph::Schedule& plan, bool everything = false);
+    // Changes of the cells' places in memory, over all sheets.
+    uint64_t layoutChanges() const;
     void reparseUnresolved();
 
     std::vector<std::unique_ptr<Sheet>> m_sheets;
@@ -94,6 +96,11 @@ private:
     std::vector<uint64_t> m_pending;
     std::set<uint64_t> m_unresolved; // formulas naming a sheet that is missing
     size_t m_lastRecalcCount = 0;
+    // The formula cells of the full order, kept while no cell moves and the
+    // order stays the same.
+    std::vector<Cell*> m_allCells;
+    uint64_t m_allCellsGraph = ~uint64_t(0);
+    uint64_t m_allCellsLayout = 0;
 };
 
 } // namespace sheet

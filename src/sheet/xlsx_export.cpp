@@ -98,6 +98,8 @@ public:
                 *error = QStringLiteral("cannot add sheet %1").arg(name);
             return false;
         }
+        worksheet_gridlines(ws, sh.showGridLines() ? LXW_SHOW_SCREEN_GRIDLINES
+                                                   : LXW_HIDE_ALL_GRIDLINES);
         // Twips to pixels at 15 twips a pixel.
         for (auto [c, t] : sh.columnWidths())
             worksheet_set_column_pixels(ws, static_cast<lxw_col_t>(c - 1),

@@ -121,6 +121,7 @@ QString ElementLayout::ModuleCaption(const QString& prefix)
 void ElementLayout::tableChanged()
 {
     m_indexed = false;
+    m_built.clear();
     for (auto& sheet : m_index)
         sheet.clear();
 }
@@ -240,14 +241,23 @@ void ElementLayout::LoadData(QString& strModule, Storyboards& storyboards,
     if (m_method == Method::ModuleIndex) {
         if (!m_indexed)
             buildIndex();
-        for (int sheet = Topics; sheet <= Sound; ++sheet) {
-            const auto& bucket = m_index[static_cast<size_t>(sheet)];
-            const auto it = bucket.constFind(strModule);
-            if (it == bucket.constEnd())
-                continue;
-            for (const Row& row : *it)
-                apply(sheet, row, storyboards);
+        if (m_builtFor != &storyboards.view()) {
+            m_built.clear();
+            m_builtFor = &storyboards.view();
         }
+        auto& built = m_built[strModule];
+        if (!built) {
+            built = std::make_shared<Storyboards>(storyboards.view());
+            for (int sheet = Topics; sheet <= Sound; ++sheet) {
+                const auto& bucket = m_index[static_cast<size_t>(sheet)];
+                const auto it = bucket.constFind(strModule);
+                if (it == bucket.constEnd())
+                    continue;
+                for (const Row& row : *it)
+                    apply(sheet, row, *built);
+            }
+        }
+        storyboards.assign(*built);
     } else {
         for (int sheet = Topics; sheet <= Sound; ++sheet) {
             // A sheet that is missing is passed over, not read in another's place.

@@ -14,8 +14,10 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
+class MainWindowView;
 class Storyboards;
 
 namespace platform {
@@ -49,8 +51,12 @@ public:
     void LoadData(QString& strModule, Storyboards& storyboards,
                   const std::function<void(const QString&)>& setCaption);
 
-    // Forgets the index, after the table was replaced.
+    // Forgets the index and the storyboards built from it, after the table
+    // was replaced.
     void tableChanged();
+    // Drops the storyboards kept for later visits; the next load of each
+    // module builds them again from the index.
+    void forgetStoryboards() { m_built.clear(); }
 
     // The main window's caption for a module prefix.
     static QString ModuleCaption(const QString& prefix);
@@ -81,4 +87,8 @@ private:
     // Per sheet: the rows of each prefix (the first two characters of the
     // key), in table order.
     std::array<QHash<QString, std::vector<Row>>, 7> m_index;
+    // The storyboards of each module loaded so far (keyed by prefix), built
+    // for the view they were first built for.
+    QHash<QString, std::shared_ptr<Storyboards>> m_built;
+    MainWindowView* m_builtFor = nullptr;
 };

@@ -4,6 +4,8 @@
 #include "app/globals.h"
 #include "controls/program_art.h"
 
+#include <QKeyEvent>
+
 frmDisclaimer::frmDisclaimer() : Form(QString::fromLatin1(kName))
 {
     // A dialog frame without a caption: the picture is the whole window.
@@ -18,6 +20,7 @@ frmDisclaimer::frmDisclaimer() : Form(QString::fromLatin1(kName))
     imgOK->Move(2565, 3750, 1485, 645);
     imgOK->setPicture(Image1[1]);
     platform::setMousePointer(*imgOK, 99);
+    imgOK->setAccessibleName(QStringLiteral("OK"));
     connect(imgOK, &platform::PictureBox::MouseDown, this,
             [this]() { imgOK->setPicture(Image1[0]); });
     connect(imgOK, &platform::PictureBox::MouseUp, this,
@@ -30,6 +33,20 @@ void frmDisclaimer::Form_Load()
     if (!setPicture(app::strHomePath + QStringLiteral("\\program\\disclaim.bmp")))
         setPicture(art::BigBlue(QSize(424, 295)));
     app::CentreWindow(*this);
+}
+
+void frmDisclaimer::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+    case Qt::Key_Escape:
+        imgOK_Click();
+        break;
+    default:
+        Form::keyPressEvent(e);
+    }
 }
 
 void frmDisclaimer::imgOK_Click()

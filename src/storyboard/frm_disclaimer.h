@@ -23,4 +23,6 @@ public:
 
 protected:
     void Form_Load() override;
+    // Enter, Space and Escape are the OK button.
+    void keyPressEvent(QKeyEvent* e) override;
 };

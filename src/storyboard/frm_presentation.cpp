@@ -6,10 +6,12 @@
 #include "controls/program_art.h"
 #include "platform/clock.h"
 #include "platform/process.h"
+#include "platform/picture_file.h"
 #include "platform/trace.h"
 #include "storyboard/frm_disclaimer.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -118,6 +120,10 @@ frmPresentation::frmPresentation() : Form(QString::fromLatin1(kName)), m_video(*
     imgExit = button(Image2[2], 70, 33);
     imgBack = button(Image1[0], 32, 32);
     imgNext = button(Image1[2], 32, 32);
+    imgRestart->setAccessibleName(QStringLiteral("Restart"));
+    imgExit->setAccessibleName(QStringLiteral("Exit"));
+    imgBack->setAccessibleName(QStringLiteral("Back"));
+    imgNext->setAccessibleName(QStringLiteral("Next"));
     Label1 = new platform::Label(this);
     Label1->setCaption(QStringLiteral("StoryBoard 1"));
     Label1->move(536, 8);
@@ -185,6 +191,29 @@ void frmPresentation::closeEvent(QCloseEvent* e)
 {
     e->ignore();
     imgExit_Click();
+}
+
+void frmPresentation::keyPressEvent(QKeyEvent* e)
+{
+    // The arrows do what the buttons on screen do; without the buttons
+    // (the automatic run) they do nothing.
+    auto press = [](platform::PictureBox* b) {
+        if (b->isEnabled() && b->isVisible())
+            b->click();
+    };
+    switch (e->key()) {
+    case Qt::Key_Right:
+        press(imgNext);
+        break;
+    case Qt::Key_Left:
+        press(imgBack);
+        break;
+    case Qt::Key_Escape:
+        imgExit_Click();
+        break;
+    default:
+        Form::keyPressEvent(e);
+    }
 }
 
 bool frmPresentation::WaitsForMedia(int segment)
@@ -301,7 +330,7 @@ void frmPresentation::startNarration(const QString& name)
 
 void frmPresentation::startVideo(const QString& name, int x, int y)
 {
-    picVideo->setPicture(QPixmap(platform::mediaHostPath(
+    picVideo->setPicture(platform::loadWholePicture(platform::mediaHostPath(
         app::strHomePath + QStringLiteral("\\sampler\\") + name + QStringLiteral("vid.bmp"))));
     platform::DoEvents();
     // A click handled just now may have stopped the segment.

@@ -78,6 +78,9 @@ protected:
     // The window has no control box; a close from the window manager is
     // taken as the Exit button (through the disclaimer).
     void closeEvent(QCloseEvent* e) override;
+    // Right and Left are Next and Back (where those buttons are), Escape
+    // is Exit.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     bool OpenVideo(const QString& file);

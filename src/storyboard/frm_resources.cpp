@@ -1,12 +1,45 @@
 #include "storyboard/frm_resources.h"
 
 #include "app/globals.h"
+#include "controls/scroll_bar_art.h"
 #include "platform/dos.h"
+#include "storyboard/main_window_art.h"
 
 frmResources::frmResources()
     : Form(QString::fromLatin1(kName)), ssElementsLayout(new platform::Spreadsheet(this)),
       m_reader(std::make_unique<ElementLayout>(*ssElementsLayout))
 {
+    using art::FaceLook;
+    const auto faces = [](const char* caption, QSize size, QPixmap& up, QPixmap& focus,
+                          QPixmap& down) {
+        const QString c = QString::fromLatin1(caption);
+        up = art::CommandFace(c, FaceLook::Up, size);
+        focus = art::CommandFace(c, FaceLook::Focus, size);
+        down = art::CommandFace(c, FaceLook::Down, size);
+    };
+    const QSize command(87, 45);
+    faces("Contents", command, imgTOCUp, imgTOCFocus, imgTOCDown);
+    faces("Glossary", command, imgGlossaryUp, imgGlossaryFocus, imgGlossaryDown);
+    faces("Options", command, imgOptionsUp, imgOptionsFocus, imgOptionsDown);
+    faces("Search", command, imgSearchUp, imgSearchFocus, imgSearchDown);
+    faces("Exit", QSize(66, 33), imgExitUp, imgExitFocus, imgExitDown);
+    faces("Print", QSize(86, 45), imgBinderUp, imgBinderFocus, imgBinderDown);
+    imgBinderDisabled =
+        art::CommandFace(QStringLiteral("Print"), FaceLook::Disabled, QSize(86, 45));
+    imgVideoPlay = art::VideoButtonFace(true);
+    imgVideoPause = art::VideoButtonFace(false);
+    using art::ArrowDirection;
+    imgUpArrowUp = art::ScrollArrow(ArrowDirection::Up, false);
+    imgUpArrowDown = art::ScrollArrow(ArrowDirection::Up, true);
+    imgDownArrowUp = art::ScrollArrow(ArrowDirection::Down, false);
+    imgDownArrowDown = art::ScrollArrow(ArrowDirection::Down, true);
+    imgLeftArrowUp = art::ScrollArrow(ArrowDirection::Left, false);
+    imgLeftArrowDown = art::ScrollArrow(ArrowDirection::Left, true);
+    imgRightArrowUp = art::ScrollArrow(ArrowDirection::Right, false);
+    imgRightArrowDown = art::ScrollArrow(ArrowDirection::Right, true);
+    imgVertTrack = art::ScrollTrack(Qt::Vertical);
+    imgHorzTrack = art::ScrollTrack(Qt::Horizontal);
+    imgThumb = art::ScrollThumb();
 }
 
 frmResources::~frmResources() = default;

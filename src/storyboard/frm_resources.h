@@ -1,13 +1,14 @@
 // The hidden resource window: it holds the element layout table in its
 // spreadsheet control ssElementsLayout, read from the title's home
-// directory when the window loads, and the reader that turns the table
-// into storyboards.
+// directory when the window loads, the reader that turns the table into
+// storyboards, and the faces of the main window's buttons.
 #pragma once
 
 #include "platform/forms.h"
 #include "platform/spreadsheet.h"
 #include "storyboard/element_layout.h"
 
+#include <QPixmap>
 #include <memory>
 
 class frmResources : public platform::Form
@@ -30,6 +31,22 @@ public:
     // 0 when the table was read, else the control's file error.
     int layoutError() const { return m_layoutError; }
     ElementLayout& elementLayout() { return *m_reader; }
+
+    // Faces of the main window's command buttons: at rest (Up), under the
+    // mouse (Focus) and pressed (Down); the print button also switched off.
+    QPixmap imgTOCUp, imgTOCFocus, imgTOCDown;
+    QPixmap imgGlossaryUp, imgGlossaryFocus, imgGlossaryDown;
+    QPixmap imgOptionsUp, imgOptionsFocus, imgOptionsDown;
+    QPixmap imgSearchUp, imgSearchFocus, imgSearchDown;
+    QPixmap imgExitUp, imgExitFocus, imgExitDown;
+    QPixmap imgBinderUp, imgBinderFocus, imgBinderDown, imgBinderDisabled;
+    // The video button: play (paused or ended video) and pause (playing).
+    QPixmap imgVideoPlay, imgVideoPause;
+    // The scroll bars' arrows released (Up) and pressed (Down), tracks and
+    // knob.
+    QPixmap imgUpArrowUp, imgUpArrowDown, imgDownArrowUp, imgDownArrowDown;
+    QPixmap imgLeftArrowUp, imgLeftArrowDown, imgRightArrowUp, imgRightArrowDown;
+    QPixmap imgVertTrack, imgHorzTrack, imgThumb;
 
 protected:
     void Form_Load() override;

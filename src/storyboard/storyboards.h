@@ -26,6 +26,14 @@ public:
     bool Delete(const QString& key);
     // Removes every storyboard, the last first.
     void DeleteAll() { m_items.Clear(); }
+    // Holds the storyboards of another collection (the same objects, in the
+    // same order, under the same keys) in place of its own.
+    void assign(const Storyboards& other)
+    {
+        m_items.Clear();
+        m_items = other.m_items;
+    }
+    MainWindowView& view() const { return *m_view; }
     // The storyboard at that position or with that key; when there is none,
     // the first storyboard; nullptr only when the collection is empty.
     std::shared_ptr<CStoryboard> Item(qsizetype position) const;

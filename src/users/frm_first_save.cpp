@@ -2,7 +2,7 @@
 
 #include "app/common.h"
 #include "controls/program_art.h"
-#include "platform/accessible_controls.h"
+#include "platform/accessibility.h"
 
 #include <QKeyEvent>
 
@@ -34,10 +34,13 @@ frmFirstSave::frmFirstSave() : Form(QString::fromLatin1(kName))
         b->Move(i == 0 ? 600 : 3000, 3000, 1395, 600);
         b->setFaces(art::ButtonFace(QString::fromLatin1(captions[i]), false),
                     art::ButtonFace(QString::fromLatin1(captions[i]), true));
-        platform::setAccessibleButton(*b, QString::fromLatin1(captions[i]));
+        platform::setAccessibleButton(*b, QString::fromLatin1(captions[i]),
+                                      i == 0 ? QStringLiteral("Keep the figures as chosen")
+                                             : QStringLiteral("Leave Varnelle"));
         connect(b, &platform::PictureBox::Click, this, [this, i] { ExitDialog(i + 1); });
         picButton[size_t(i)] = b;
     }
+    platform::setAccessibleWindow(*this, true);
     setTabOrder(m_choice->picSaveMode[2], m_choice->picSaveMode[0]);
     setTabOrder(m_choice->picSaveMode[0], m_choice->picSaveMode[1]);
     setTabOrder(m_choice->picSaveMode[1], picButton[0]);

@@ -2,7 +2,8 @@
 
 #include "app/common.h"
 #include "controls/program_art.h"
-#include "platform/accessible_controls.h"
+#include "platform/accessibility.h"
+#include "platform/accessible_picture.h"
 #include "platform/dos.h"
 #include "users/dialog_art.h"
 
@@ -41,7 +42,8 @@ frmLicense::frmLicense() : Form(QString::fromLatin1(kName))
         auto* pic = new users::DialogPicture(this);
         pic->Move(i == 0 ? 1560 : 4320, 3990, 345, 285);
         pic->setPicture(imgOptions[1]);
-        platform::setAccessibleOption(*pic, QString::fromLatin1(choices[i]));
+        platform::setAccessiblePicture(*pic, platform::PictureRole::Option,
+                                       QString::fromLatin1(choices[i]));
         auto* label = new users::DialogLabel(this);
         users::styleDialogText(*label, 9.75, true);
         label->Move(i == 0 ? 1995 : 4755, 4020, i == 0 ? 1500 : 2100, 240);
@@ -56,7 +58,9 @@ frmLicense::frmLicense() : Form(QString::fromLatin1(kName))
     picButton = new users::DialogPicture(this);
     picButton->Move(3000, 4440, 1395, 600);
     picButton->setFaces(imgBtn[0], imgBtn[1]);
-    platform::setAccessibleButton(*picButton, QStringLiteral("OK"));
+    platform::setAccessibleButton(*picButton, QStringLiteral("OK"),
+                                  QStringLiteral("Confirm the choice above"));
+    platform::setAccessibleWindow(*this, true);
     connect(picButton, &platform::PictureBox::Click, this, [this] { Hide(); });
 
     users::forwardDialogKeys(*txtLicense, *this);

@@ -2,7 +2,8 @@
 
 #include "app/common.h"
 #include "controls/program_art.h"
-#include "platform/accessible_controls.h"
+#include "platform/accessibility.h"
+#include "platform/accessible_picture.h"
 #include "users/dialog_art.h"
 #include "users/profiles.h"
 
@@ -35,6 +36,7 @@ frmLogin::frmLogin() : Form(QString::fromLatin1(kName))
     setBorderStyle(platform::BorderStyle::FixedToolWindow);
     setControlBox(false);
     setCaption(QStringLiteral("Welcome to Varnelle"));
+    platform::setAccessibleWindow(*this, true);
     setClientSize(6450, 2760);
 
     imgBtn = {art::ButtonFace(QStringLiteral("OK"), false),
@@ -48,7 +50,8 @@ frmLogin::frmLogin() : Form(QString::fromLatin1(kName))
         auto* pic = new users::DialogPicture(this);
         pic->Move(165, i == 0 ? 210 : 1050, 345, 285);
         pic->setPicture(imgOptions[1]);
-        platform::setAccessibleOption(*pic, QString::fromLatin1(choices[i]));
+        platform::setAccessiblePicture(*pic, platform::PictureRole::Option,
+                                       QString::fromLatin1(choices[i]));
         auto* label = new users::DialogLabel(this);
         users::styleDialogText(*label, 9.75, true);
         label->Move(600, i == 0 ? 240 : 1080, i == 0 ? 3375 : 1545, 240);
@@ -89,7 +92,9 @@ frmLogin::frmLogin() : Form(QString::fromLatin1(kName))
         auto* b = new users::DialogPicture(this);
         b->Move(i == 0 ? 1080 : 3840, 2040, 1395, 600);
         b->setFaces(imgBtn[size_t(2 * i)], imgBtn[size_t(2 * i + 1)]);
-        platform::setAccessibleButton(*b, QString::fromLatin1(buttons[i]));
+        platform::setAccessibleButton(*b, QString::fromLatin1(buttons[i]),
+                                      i == 0 ? QStringLiteral("Sign in with this name")
+                                             : QStringLiteral("Leave Varnelle"));
         connect(b, &platform::PictureBox::Click, this, [this, i] { ExitDialog(i + 1); });
         picButton[size_t(i)] = b;
     }

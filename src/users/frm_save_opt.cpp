@@ -2,7 +2,7 @@
 
 #include "app/common.h"
 #include "controls/program_art.h"
-#include "platform/accessible_controls.h"
+#include "platform/accessibility.h"
 #include "users/frm_first_save.h"
 
 #include <QFrame>
@@ -42,6 +42,7 @@ frmSaveOpt::frmSaveOpt() : Form(QString::fromLatin1(kName))
     setBorderStyle(platform::BorderStyle::FixedToolWindow);
     setControlBox(false);
     setCaption(QStringLiteral("Varnelle Options"));
+    platform::setAccessibleWindow(*this, true);
     setClientSize(6000, 4560);
 
     lblSaveCaption = caption(this, QStringLiteral("Saving Information:"), 165, 120, 1995);
@@ -57,7 +58,8 @@ frmSaveOpt::frmSaveOpt() : Form(QString::fromLatin1(kName))
     imgSave->Move(4080, 1560, 1395, 570);
     imgSave->setFaces(art::ButtonFace(QStringLiteral("Save Now"), false, QSize(93, 38)),
                       art::ButtonFace(QStringLiteral("Save Now"), true, QSize(93, 38)));
-    platform::setAccessibleButton(*imgSave, QStringLiteral("Save Now"));
+    platform::setAccessibleButton(*imgSave, QStringLiteral("Save Now"),
+                                  QStringLiteral("Keep the figures where chosen, now"));
     connect(imgSave, &platform::PictureBox::Click, this, [this] { imgSave_Click(); });
 
     Line1 = rule(this, 2520);
@@ -74,7 +76,9 @@ frmSaveOpt::frmSaveOpt() : Form(QString::fromLatin1(kName))
         b->Move(i == 0 ? 360 : 4080, 3840, 1395, 600);
         b->setFaces(art::ButtonFace(QString::fromLatin1(captions[i]), false),
                     art::ButtonFace(QString::fromLatin1(captions[i]), true));
-        platform::setAccessibleButton(*b, QString::fromLatin1(captions[i]));
+        platform::setAccessibleButton(*b, QString::fromLatin1(captions[i]),
+                                      i == 0 ? QStringLiteral("Apply the options")
+                                             : QStringLiteral("Close without changes"));
         connect(b, &platform::PictureBox::Click, this, [this, i] { ExitDialog(i + 1); });
         picButton[size_t(i)] = b;
     }

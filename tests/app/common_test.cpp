@@ -147,6 +147,18 @@ TEST_F(CommonTest, ExitProgramDropsTheNetworkConnection)
     EXPECT_EQ(platform::GetDriveType(5), platform::DRIVE_NONE);
 }
 
+TEST_F(CommonTest, TheProcessEndsWithTheExitStatusGiven)
+{
+    // In a child process, with the real end of the program.
+    const auto end = [](int status) {
+        platform::setEndProgramHandler(nullptr);
+        ExitProgram(status);
+    };
+    EXPECT_EXIT(end(0), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(end(kExitFatal), ::testing::ExitedWithCode(kExitFatal), "");
+    EXPECT_NE(kExitFatal, 0);
+}
+
 TEST_F(CommonTest, AskMessageUsesTheGraphicalBox)
 {
     QTimer::singleShot(0, [] {

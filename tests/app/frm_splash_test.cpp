@@ -48,13 +48,15 @@ struct SplashTest : ProgramTest
     }
     void settings(const QByteArray& text) { writeFile(windows + "/varnelle.ini", text); }
     void insertCd() { writeFile(cd + "/PROGRAM/Varnelle.exe", "x"); }
+    int exitStatus = -1; // of the last start that ended the program
     // Loads the splash window; false when the start-up ended the program.
     bool start()
     {
         try {
             platform::Forms::get<frmSplash>();
             return true;
-        } catch (const ProgramEnded&) {
+        } catch (const ProgramEnded& e) {
+            exitStatus = e.code;
             return false;
         }
     }
@@ -80,7 +82,13 @@ TEST_F(SplashTest, DisplayChecks)
             EXPECT_TRUE(frmSplash::CheckDisplay());
             EXPECT_TRUE(boxes.isEmpty());
         } else {
-            EXPECT_THROW(frmSplash::CheckDisplay(), ProgramEnded);
+            int code = -1;
+            try {
+                frmSplash::CheckDisplay();
+            } catch (const ProgramEnded& e) {
+                code = e.code;
+            }
+            EXPECT_EQ(code, app::kExitFatal) << "a fatal message ends with a failure status";
             EXPECT_EQ(boxes, QStringList{c.message}) << c.dpi << " " << c.bits;
         }
     }
@@ -149,6 +157,7 @@ TEST_F(SplashTest, CdRequestRepeatsUntilTheCdIsInOrCancel)
     answers = {1, 1, 2};
     EXPECT_FALSE(start());
     EXPECT_EQ(boxes, QStringList(3, "Varnelle|Please put the 'Varnelle' CD in drive E:"));
+    EXPECT_EQ(exitStatus, app::kExitFatal);
 }
 
 TEST_F(SplashTest, CdInsertedDuringTheRequest)
@@ -170,6 +179,29 @@ TEST_F(SplashTest, MissingSettingsFileSaysWhereAndHow)
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_TRUE(boxes[0].contains(windows + "/varnelle.ini")) << boxes[0].toStdString();
     EXPECT_TRUE(boxes[0].contains("varnelle-setup"));
+    EXPECT_EQ(exitStatus, app::kExitFatal);
+}
+
+TEST_F(SplashTest, SettingsWithoutAHomeGetTheSettingsMessageNotACdRequest)
+{
+    insertCd();
+    // Each as an install step stopped half-way could leave it; the drive
+    // table knows E: only.
+    for (const char* text :
+         {"", "[USERS]\nNetwork=0\n", "[USERS]\nNetwork=0\n[PATH]\nPath=\n",
+          "[PATH]\nPath=  \n", "[PATH]\nPath=Q:\n", "[PATH]\nPath=\\dir\n"}) {
+        SCOPED_TRACE(text);
+        boxes.clear();
+        exitStatus = -1;
+        answers = {2}; // a CD request, were one shown, is cancelled
+        settings(text);
+        EXPECT_FALSE(start());
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_FALSE(boxes[0].contains("Please put")) << boxes[0].toStdString();
+        EXPECT_TRUE(boxes[0].contains(windows + "/varnelle.ini")) << boxes[0].toStdString();
+        EXPECT_TRUE(boxes[0].contains("varnelle-setup"));
+        EXPECT_EQ(exitStatus, app::kExitFatal);
+    }
 }
 
 TEST_F(SplashTest, NetworkStartConnectsTheShareToTheFirstFreeDrive)
@@ -231,6 +263,7 @@ TEST_F(SplashTest, UnreachableShareEndsWithTheNetworkMessage)
         QTest::mouseClick(box->picButton[0], Qt::LeftButton);
     });
     EXPECT_FALSE(start());
+    EXPECT_EQ(exitStatus, app::kExitFatal);
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0], QStringLiteral("Varnelle was unable to find its home directory on the "
                                        "network. The network may be down, "

@@ -1,4 +1,3 @@
-#include "hypertext/fts_query.h"
 #include "hypertext/test_title.h"
 #include "hypertext/title_file.h"
 
@@ -81,8 +80,7 @@ TEST_F(TitleFileTest, QueryTextCannotChangeTheQuery)
          {"\"", "\"budget", "budget\"*", "(", ")", "*", "NEAR(budget savings)", "title:budget",
           "budget OR", "^budget", "-", "'; DROP TABLE topics; --", "{title}: x", "", "   "}) {
         const auto hits = title->search(QString::fromUtf8(q), true);
-        const QStringList words = hypertext::queryWords(QString::fromUtf8(q));
-        if (words.isEmpty()) {
+        if (title->queryTerms(QString::fromUtf8(q)).empty()) {
             EXPECT_TRUE(hits.empty()) << q;
         }
         for (const auto& h : hits)
@@ -91,19 +89,6 @@ TEST_F(TitleFileTest, QueryTextCannotChangeTheQuery)
     // As a column filter this would find topic 1; as words it finds nothing.
     EXPECT_TRUE(numbers(QStringLiteral("title:budget"), true).empty());
     EXPECT_EQ(title->topicCount(), 4);
-}
-
-TEST(FtsQuery, QuotesEveryWordAndJoinsByMode)
-{
-    EXPECT_EQ(hypertext::ftsExpression(QStringLiteral("Budget \"NEAR\" (x)*"), false),
-              QStringLiteral("\"Budget\" OR \"NEAR\" OR \"x\""));
-    EXPECT_EQ(hypertext::ftsExpression(QStringLiteral("a a A b"), true),
-              QStringLiteral("\"a\" AND \"b\""));
-    EXPECT_EQ(hypertext::ftsExpression(QStringLiteral("*&^%"), true), QString());
-    QString many;
-    for (int i = 0; i < 100; ++i)
-        many += QStringLiteral("w%1 ").arg(i);
-    EXPECT_EQ(hypertext::queryWords(many).size(), hypertext::kMaxQueryWords);
 }
 
 struct BadFile

@@ -5,12 +5,14 @@
 #include "platform/media_backend.h"
 #include "platform/media_controls.h"
 #include "platform/sound.h"
+#include "platform/video_view.h"
 
 #include <QAudioDevice>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QMediaDevices>
+#include <QSet>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -93,6 +95,18 @@ TEST_F(DeviceFixture, VideoPlaysInItsDisplayAndReportsSuccess)
     t.start();
     mm.setCommand(QStringLiteral("PLAY"));
     ASSERT_EQ(mm.Error(), 0);
+    // Halfway, the display shows a decoded frame, painted without OpenGL.
+    waitFor([]() { return false; }, int(duration / 2));
+    auto* view = display.findChild<VideoView*>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_FALSE(view->frame().isNull());
+    EXPECT_EQ(view->frame().size(), QSize(160, 120));
+    const QImage shown = display.grab().toImage();
+    QSet<QRgb> colours;
+    for (int y = 0; y < shown.height(); y += 4)
+        for (int x = 0; x < shown.width(); x += 4)
+            colours.insert(shown.pixel(x, y));
+    EXPECT_GT(colours.size(), 20) << "the display does not show a picture";
     ASSERT_TRUE(waitFor([&]() { return code != 0; }, int(duration) + 5000));
     EXPECT_EQ(code, 1);
     EXPECT_GE(t.elapsed(), duration - 100);

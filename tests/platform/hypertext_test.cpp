@@ -273,9 +273,10 @@ TEST_F(HypertextControlTest, QueriesRunInAnyOrAllWordMode)
 {
     ASSERT_EQ(mv.setTitleFile(path), 0);
     mv.runQuery(QStringLiteral("plan"));
-    ASSERT_EQ(mv.resultCount(), 1) << "\"plans\" in topic 1 is another word";
-    EXPECT_EQ(mv.resultTopic(0), 3);
-    EXPECT_EQ(mv.resultTitle(0), QStringLiteral("Budget"));
+    ASSERT_EQ(mv.resultCount(), 2) << "\"plans\" in topic 1 is a form of the word";
+    EXPECT_EQ(mv.resultTopic(0), 1) << "sixty mentions outweigh one";
+    EXPECT_EQ(mv.resultTopic(1), 3);
+    EXPECT_EQ(mv.resultTitle(1), QStringLiteral("Budget"));
     mv.runQuery(QStringLiteral("money short"));
     ASSERT_EQ(mv.resultCount(), 2);
     EXPECT_EQ(std::set<int32_t>({mv.resultTopic(0), mv.resultTopic(1)}), std::set<int32_t>({2, 3}));
@@ -287,6 +288,50 @@ TEST_F(HypertextControlTest, QueriesRunInAnyOrAllWordMode)
     EXPECT_EQ(mv.resultTitle(-1), QString());
     mv.runQuery(QStringLiteral("short \"text) OR NEAR(*"));
     EXPECT_EQ(mv.resultCount(), 0) << "NEAR and OR are words here, which no topic holds";
+}
+
+TEST_F(HypertextControlTest, QueryWordsAreMarkedInTheChosenTopicUntilItGoes)
+{
+    ASSERT_EQ(mv.setTitleFile(path), 0);
+    mv.runQuery(QStringLiteral("Money, PLANNED"));
+    ASSERT_EQ(mv.resultCount(), 2);
+    // Armed for topic 3: another topic shown first ends the marking.
+    mv.markQueryWordsIn(3);
+    EXPECT_EQ(mv.markedTopic(), 3);
+    mv.hide();
+    EXPECT_EQ(mv.markedTopic(), 3) << "hiding before the topic is shown keeps it armed";
+    ASSERT_TRUE(mv.jumpToContext(QStringLiteral("m8_sb101")));
+    mv.show();
+    EXPECT_EQ(mv.markedWords(), (QStringList{QStringLiteral("plan"), QStringLiteral("money")}));
+    // The same topic shown again keeps its marks; hiding the control ends them.
+    mv.setTopicNumber(3);
+    EXPECT_EQ(mv.markedWords().size(), 2);
+    mv.hide();
+    EXPECT_EQ(mv.markedTopic(), 0);
+    EXPECT_TRUE(mv.markedWords().isEmpty());
+    mv.show();
+    mv.setTopicNumber(3);
+    EXPECT_TRUE(mv.markedWords().isEmpty());
+
+    // Armed for topic 1 but topic 2 comes: nothing is marked, now or later.
+    mv.markQueryWordsIn(1);
+    mv.setTopicNumber(2);
+    EXPECT_EQ(mv.markedTopic(), 0);
+    mv.setTopicNumber(1);
+    EXPECT_TRUE(mv.markedWords().isEmpty());
+
+    // Marks live in the text: every "plans" of topic 1 and nothing else.
+    mv.markQueryWordsIn(1);
+    mv.setTopicNumber(1);
+    const QStringList marked = mv.markedWords();
+    EXPECT_EQ(marked.size(), 60);
+    EXPECT_EQ(marked.count(QStringLiteral("plans")), 60);
+    // A new title ends the marking; an empty query arms nothing.
+    EXPECT_EQ(mv.setTitleFile(path), 0);
+    EXPECT_EQ(mv.markedTopic(), 0);
+    mv.runQuery(QStringLiteral("  ,;  "));
+    mv.markQueryWordsIn(1);
+    EXPECT_EQ(mv.markedTopic(), 0);
 }
 
 TEST_F(HypertextControlTest, SubclassingAddsWheelAndKeyScrolling)
@@ -343,7 +388,8 @@ TEST_F(HypertextControlTest, PrintDrawsTheWholeTopicAndLeavesThePositionBelowIt)
     ASSERT_EQ(mv.setTitleFile(path), 0);
     const QString pdf = dir.filePath(QStringLiteral("p.pdf"));
     MVRect page, current;
-    const MVPoint header{100, 20}, footer{100, 1000};
+    // Header and footer in the margins, clear of the topic's lines.
+    MVPoint header{100, 20}, footer{100, 0};
     int pages = 0;
     {
         QPdfWriter writer(pdf);
@@ -352,6 +398,7 @@ TEST_F(HypertextControlTest, PrintDrawsTheWholeTopicAndLeavesThePositionBelowIt)
         QPainter painter(&writer);
         hypertext::PagedPrintSurface surface(&painter, &writer);
         page = {48, 48, int16_t(writer.width() - 48), int16_t(writer.height() - 48)};
+        footer.y = int16_t(page.bottom + 20);
         current = page;
         EXPECT_EQ(vbPrintMV(mv.lpMVSR(), &surface, &page, &current, &header, QStringLiteral("H"),
                             &footer, QStringLiteral("F")),

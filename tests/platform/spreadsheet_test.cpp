@@ -86,9 +86,11 @@ TEST_F(SpreadsheetFixture, EditNotificationsCanCancel)
     QSignalSpy changed(&ss, &Spreadsheet::sheetChanged);
     ss.setActiveCell(1, 1);
     QString seen;
-    auto c = QObject::connect(&ss, &Spreadsheet::editEnded, [&](const QString& t, bool* cancel) {
-        seen = t;
-        *cancel = t == "abc";
+    auto c = QObject::connect(&ss, &Spreadsheet::editEnded, [&](QString* t, bool* cancel) {
+        seen = *t;
+        *cancel = *t == "abc";
+        if (*t == "5%")
+            *t = "0.05";
     });
     EXPECT_FALSE(ss.finishEdit("abc"));
     EXPECT_EQ(seen, "abc");
@@ -98,6 +100,9 @@ TEST_F(SpreadsheetFixture, EditNotificationsCanCancel)
     EXPECT_EQ(ss.number(1, 1), 7);
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed.at(0).at(0).toInt(), 1);
+    // The entry taken is the text as the handler left it.
+    EXPECT_TRUE(ss.finishEdit("5%"));
+    EXPECT_EQ(ss.text(1, 1), "0.05");
     QObject::disconnect(c);
 
     QObject::connect(&ss, &Spreadsheet::keyDown, [](int* key, int) {

@@ -2,6 +2,7 @@
 // saves, atomic writing, and clean failure on damaged input.
 #include "sheet/native_file.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -44,6 +45,7 @@ std::unique_ptr<Workbook> sampleWorkbook()
     wb->sheet(2).setLeftColumn(2);
     wb->sheet(2).setActiveCell({4, 2});
     wb->sheet(2).setSelection({{4, 2}, {5, 3}});
+    wb->sheet(2).setShowGridLines(true);
     wb->setValue(1, 10, 5, Value::number(1));
     wb->sheet(1).addCheckBox(CheckBox{3, 100, 200, 1500, 255, "Buy a house", {10, 5}});
     wb->setActiveSheet(2);
@@ -74,6 +76,8 @@ TEST(NativeFile, RoundTripKeepsEverythingAndSavesIdentically)
     EXPECT_EQ(loaded->sheet(2).rowHeight(4), 300);
     EXPECT_EQ(loaded->sheet(2).topRow(), 3);
     EXPECT_EQ(loaded->sheet(2).selection(), (sheet::CellRange{{4, 2}, {5, 3}}));
+    EXPECT_TRUE(loaded->sheet(2).showGridLines());
+    EXPECT_FALSE(loaded->sheet(1).showGridLines());
     ASSERT_TRUE(loaded->sheet(1).checkBox(3));
     EXPECT_EQ(*loaded->sheet(1).checkBox(3), *wb->sheet(1).checkBox(3));
     EXPECT_EQ(NativeFile::serialize(*loaded), first);
@@ -88,6 +92,34 @@ TEST(NativeFile, RoundTripKeepsEverythingAndSavesIdentically)
     auto again = NativeFile::parse(edited);
     ASSERT_TRUE(again);
     EXPECT_EQ(NativeFile::serialize(*again), edited);
+}
+
+TEST(NativeFile, ReadsTheFirstVersionWithoutDisplaySettings)
+{
+    // A one-sheet file of the first version is this version's file without
+    // the display byte that ends each sheet.
+    Workbook wb;
+    wb.addSheet("Goals");
+    wb.setValue(1, 2, 2, Value::text("Pay off the car loan"));
+    QByteArray payload = NativeFile::serialize(wb).mid(16);
+    ASSERT_EQ(payload.back(), '\0');
+    payload.chop(1);
+    QByteArray v1("VNTS\x01\x00\x00\x00", 8);
+    auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            v1.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+    };
+    u32(static_cast<uint32_t>(payload.size()));
+    u32(NativeFile::crc32(payload.constData(), static_cast<size_t>(payload.size())));
+    v1.append(payload);
+    QString error;
+    auto loaded = NativeFile::parse(v1, &error);
+    ASSERT_TRUE(loaded) << error.toStdString();
+    EXPECT_EQ(loaded->sheet(1).value(2, 2), Value::text("Pay off the car loan"));
+    EXPECT_FALSE(loaded->sheet(1).showGridLines());
+    // The same bytes read as the current version lack the display byte.
+    EXPECT_FALSE(
+        NativeFile::parseContents(payload.constData(), static_cast<size_t>(payload.size())));
 }
 
 TEST(NativeFile, WritesAtomicallyAndReadsBack)
@@ -106,6 +138,32 @@ TEST(NativeFile, WritesAtomicallyAndReadsBack)
     EXPECT_FALSE(NativeFile::write(*wb, dir.filePath("missing/dir/x.vts"), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(NativeFile::read(dir.filePath("nothing.vts"), &error));
+}
+
+TEST(NativeFile, ASaveRemovesTheTemporariesThatKilledSavesLeft)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("book.vts");
+    auto touch = [&](const QString& name, int ageSeconds) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("part of a workbook");
+        f.flush();
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds),
+                                  QFileDevice::FileModificationTime));
+    };
+    touch("book.vts.Ab3xQ9", 3600);  // left by a save killed an hour ago
+    touch("book.vts.zz0000", 120);   // two minutes ago
+    touch("book.vts.Fresh1", 0);     // a save that may still be running
+    touch("book.vts.backup1", 3600); // not a save's temporary: a longer name
+    touch("book.vts.bak", 3600);     // nor this
+    touch("other.vts.Ab3xQ9", 3600); // another file's
+    QString error;
+    ASSERT_TRUE(NativeFile::write(*sampleWorkbook(), path, &error)) << error.toStdString();
+    QStringList left = QDir(dir.path()).entryList(QDir::Files);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{"book.vts", "book.vts.Fresh1", "book.vts.backup1", "book.vts.bak",
+                                 "other.vts.Ab3xQ9"}));
 }
 
 TEST(NativeFile, DamagedTruncatedOrForeignInputFailsCleanly)
@@ -127,7 +185,7 @@ TEST(NativeFile, DamagedTruncatedOrForeignInputFailsCleanly)
     EXPECT_FALSE(NativeFile::parse(QByteArray("PK\x03\x04 a zip file, not ours")));
     EXPECT_FALSE(NativeFile::parse(good + "x"));
     QByteArray newer = good;
-    newer[4] = 2;
+    newer[4] = NativeFile::kVersion + 1;
     NativeFile::parse(newer, &error);
     EXPECT_TRUE(error.contains("newer"));
 

@@ -132,6 +132,20 @@ TEST(NumberFormat, ReportsColourAndFill)
     EXPECT_EQ(filled.fillPosition, 1);
     EXPECT_EQ(filled.fillCharacter, QChar(u' '));
     EXPECT_EQ(NumberFormat("0").format(Value::number(1)).fillPosition, -1);
+
+    // _x leaves one blank that a painter widens to the width of x, so that
+    // positive amounts line up with the bracketed negative ones.
+    const NumberFormat money("$#,##0.00_);($#,##0.00)");
+    const auto positive = money.format(Value::number(5));
+    EXPECT_EQ(positive.text.toStdString(), "$5.00 ");
+    ASSERT_EQ(positive.blanks.size(), 1u);
+    EXPECT_EQ(positive.blanks[0].position, 5);
+    EXPECT_EQ(positive.blanks[0].widthOf, QChar(u')'));
+    EXPECT_TRUE(money.format(Value::number(-5)).blanks.empty());
+    const auto text = NumberFormat("_(@_)").format(Value::text("ab"));
+    EXPECT_EQ(text.text.toStdString(), " ab ");
+    ASSERT_EQ(text.blanks.size(), 2u);
+    EXPECT_EQ(text.blanks[1].position, 3);
 }
 
 } // namespace

@@ -88,6 +88,40 @@ TEST_F(RecalcFixture, OrderFollowsDependenciesNotEntry)
     EXPECT_EQ(at(1, "A5"), Value::number(5));
 }
 
+TEST_F(RecalcFixture, RecalculatingEverythingAgainFollowsEveryChangeBetween)
+{
+    // Full recalculations keep their order and the cells they found; each
+    // kind of change in between must still be seen.
+    number(1, "A1", 1);
+    formula(1, "B1", "=A1+1");
+    wb.recalculateAll();
+    EXPECT_EQ(at(1, "B1"), Value::number(2));
+
+    formula(1, "A1", "=10"); // a constant becomes a formula: same cells, new order
+    formula(1, "C1", "=B1*2");
+    wb.setAutoRecalculate(false);
+    formula(1, "B1", "=A1+C2"); // a formula changes what it reads
+    number(1, "C2", 5);         // a new cell: cells move in memory
+    wb.recalculateAll();
+    EXPECT_EQ(at(1, "B1"), Value::number(15));
+    EXPECT_EQ(at(1, "C1"), Value::number(30));
+
+    wb.clearContents(1, CellRange{{2, 3}, {2, 3}}); // a cell dropped
+    wb.recalculateAll();
+    EXPECT_EQ(at(1, "C1"), Value::number(20));
+
+    // The same cells in a new order: D1 now follows E1.
+    formula(1, "D1", "=A1+1");
+    formula(1, "E1", "=A1*5");
+    wb.recalculateAll();
+    formula(1, "D1", "=E1+1");
+    formula(1, "A1", "=2");
+    wb.recalculateAll();
+    EXPECT_EQ(at(1, "E1"), Value::number(10));
+    EXPECT_EQ(at(1, "D1"), Value::number(11));
+    wb.setAutoRecalculate(true);
+}
+
 TEST_F(RecalcFixture, CyclesGiveAnErrorAndBreakCleanly)
 {
     number(1, "C1", 1);

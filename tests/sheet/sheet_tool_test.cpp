@@ -71,6 +71,7 @@ TEST(SheetTool, BuildDumpGetSetExport)
               "style C4 format=\"$#,##0.00_);($#,##0.00)\" bold fill=17\n"
               "width C 1800\n"
               "checkbox 1 E2 \"Fixed rate\" 0 0 900 255\n"
+              "view gridlines=on\n"
               "csv rows.csv A10\n");
     src.close();
     QFile csv(dir.filePath("rows.csv"));
@@ -89,6 +90,7 @@ TEST(SheetTool, BuildDumpGetSetExport)
         << r.out.toStdString();
     EXPECT_TRUE(r.out.contains("B10\tnumber\t250\t=C2/1000")) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains("checkbox 1\tE2\t\"Fixed rate\"")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.startsWith("== sheet 1 \"Loan Calc\" gridlines\n")) << r.out.toStdString();
 
     r = tool({"set", out, "C2", "100000"});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();

@@ -72,6 +72,7 @@ TEST(XlsxExport, WritesValuesFormulasStylesAndWidths)
     wb.sheet(1).setColumnWidth(1, 1800);
     wb.setValue(2, 4, 5, Value::number(1)); // a check box's linked cell
     wb.sheet(2).addCheckBox({1, 0, 0, 900, 255, "Retire early", {4, 5}});
+    wb.sheet(2).setShowGridLines(true);
 
     QTemporaryDir dir;
     const QString path = dir.filePath("figures.xlsx");
@@ -100,6 +101,9 @@ TEST(XlsxExport, WritesValuesFormulasStylesAndWidths)
     EXPECT_TRUE(styles.contains("FF9999FF")); // palette entry 17 as the fill
     const QString s2 = QString::fromUtf8(parts.at("xl/worksheets/sheet2.xml"));
     EXPECT_TRUE(s2.contains("<c r=\"E4\"")) << s2.toStdString();
+    // Grid lines only where the sheet shows them.
+    EXPECT_TRUE(s1.contains("showGridLines=\"0\"")) << s1.toStdString();
+    EXPECT_FALSE(s2.contains("showGridLines=\"0\"")) << s2.toStdString();
 
     EXPECT_FALSE(XlsxExport::write(wb, dir.filePath("no/such/dir/x.xlsx"), &error));
 }

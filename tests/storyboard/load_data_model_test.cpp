@@ -117,11 +117,26 @@ TEST_P(LoadData, EachCallReplacesTheModule)
     load("m1");
     std::weak_ptr<CStoryboard> old = boards().Item("m1_sb100");
     load("m2");
-    EXPECT_TRUE(old.expired());
     EXPECT_EQ(describe(boards()),
               QStringList({"m2_sb100 <m1_sb120 >End topic m2_sb100 'Cash' s2 50,60,240,320",
                            "  calc m2_sb100 #69 5,6,7,8"}));
     EXPECT_EQ(caption, QStringLiteral("Varnelle: Cash Management"));
+    if (GetParam() == ElementLayout::Method::EveryRow) {
+        EXPECT_TRUE(old.expired());
+        return;
+    }
+    // The index keeps a module's storyboards for the next visit: the same
+    // ones come back, until the table changes.
+    ASSERT_FALSE(old.expired());
+    load("m1");
+    EXPECT_EQ(boards().Item("m1_sb100"), old.lock());
+    EXPECT_EQ(boards().Count(), 6);
+    reader.tableChanged();
+    load("m2");
+    EXPECT_TRUE(old.expired());
+    load("m1");
+    EXPECT_EQ(describe(boards()).first(),
+              "m1_sb100 <Begin >m1_sb110 topic m1_sb100 'Introduction' s0 50,60,240,320");
 }
 
 TEST_P(LoadData, CalculatorNumbersAreReadFromTheirText)

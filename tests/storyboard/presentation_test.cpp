@@ -9,13 +9,16 @@
 #include "storyboard/frm_disclaimer.h"
 #include "storyboard/frm_presentation.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 #include <gtest/gtest.h>
+#include <deque>
 #include <set>
 
 using namespace platform;
@@ -59,10 +62,11 @@ struct PresentationFixture : ::testing::Test
         QImage tiny(4, 4, QImage::Format_RGB32);
         tiny.fill(Qt::blue);
         while (!in.atEnd()) {
+            // Each picture's block starts with "picture NAME".
             const QString line = in.readLine().trimmed();
-            if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            if (!line.startsWith(QLatin1String("picture ")))
                 continue;
-            const QString name = line.section(QLatin1Char('|'), 0, 0).trimmed();
+            const QString name = line.mid(8).trimmed();
             contentPictures.insert(name);
             ASSERT_TRUE(tiny.save(sampler + QLatin1Char('/') + name + QStringLiteral(".bmp")));
         }
@@ -535,6 +539,71 @@ TEST_F(PresentationFixture, AWindowManagerCloseIsTheExitAndTheDisclaimerWaitsFor
     EXPECT_TRUE(disclaimerStayed);
     if (auto* d = Forms::ifLoaded<frmDisclaimer>())
         Forms::Unload(*d);
+}
+
+TEST_F(PresentationFixture, ArrowKeysAreNextAndBackWhereTheButtonsAre)
+{
+    load(false);
+    // One key 100 ms into each segment: Right from 3 passes the video to
+    // 5, Left from 5 passes it back to 3, Escape is Exit.
+    std::deque<Qt::Key> keys{Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Left,
+                             Qt::Key_Escape};
+    QObject::connect(pres->Label1, &Label::Change, [&]() {
+        if (keys.empty())
+            return;
+        const Qt::Key key = keys.front();
+        keys.pop_front();
+        clock.schedule(100, [this, key]() { QTest::keyClick(pres, key); });
+    });
+    bool disclaimer = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&]() {
+        if (auto* d = Forms::ifLoaded<frmDisclaimer>(); d && d->isVisible()) {
+            disclaimer = true;
+            QTest::keyClick(d, Qt::Key_Return);
+        }
+    });
+    answer.start(0);
+    // Should the keys do nothing, the run ends after ten minutes.
+    clock.schedule(600000, [this]() { pres->imgExit_Click(); });
+    EXPECT_THROW(pres->DoUserInteraction(), Ended);
+    EXPECT_EQ(segments(), (std::vector<int>{1, 2, 3, 5, 3}));
+    EXPECT_TRUE(disclaimer) << "Escape is Exit, through the disclaimer";
+}
+
+TEST_F(PresentationFixture, ArrowKeysDoNothingInTheAutomaticRun)
+{
+    load(true);
+    pres->intSegment = 5;
+    QTest::keyClick(pres, Qt::Key_Right);
+    QTest::keyClick(pres, Qt::Key_Left);
+    EXPECT_EQ(pres->intSegment, 5);
+    EXPECT_FALSE(pres->bStepRequested);
+}
+
+TEST_F(PresentationFixture, ButtonsAreNamedPushButtonsThatCanBePressed)
+{
+    load(false);
+    for (auto [button, name] : {std::pair{pres->imgRestart, "Restart"},
+                                std::pair{pres->imgExit, "Exit"},
+                                std::pair{pres->imgBack, "Back"}, std::pair{pres->imgNext, "Next"}}) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(button);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->text(QAccessible::Name), QString::fromLatin1(name));
+        EXPECT_EQ(a->role(), QAccessible::Button) << name;
+        ASSERT_NE(a->actionInterface(), nullptr);
+        EXPECT_TRUE(a->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::pressAction()));
+    }
+    // Pressing Next through the accessible interface is a click.
+    pres->intSegment = 3;
+    QAccessible::queryAccessibleInterface(pres->imgNext)
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(pres->intSegment, 4);
+    EXPECT_TRUE(pres->bStepRequested);
+    // A picture without a name is no button.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(pres->picVideo)->role(), QAccessible::Graphic);
 }
 
 TEST(VideoOperations, PaletteCommandHasTwoBlanksBeforeTheDigits)

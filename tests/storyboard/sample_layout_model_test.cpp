@@ -50,8 +50,13 @@ TEST_F(SampleLayout, SixSheetsWithTheirHeadingsAndDataRows)
         for (int c = 0; c < headings.size(); ++c)
             EXPECT_EQ(t.text(1, 2 + c), headings[c]);
         EXPECT_EQ(t.number(1, 1), 2);
-        // A2 names the last row that holds a row.
-        EXPECT_EQ(t.number(2, 1), t.lastRow());
+        // A2 names the last row that holds a storyboard key (1 when the
+        // sheet has none yet).
+        int last = 1;
+        for (int r = 2; r <= t.lastRow(); ++r)
+            if (!t.text(r, s == 1 ? 2 : 3).isEmpty())
+                last = r;
+        EXPECT_EQ(t.number(2, 1), last);
     }
 }
 
@@ -66,7 +71,7 @@ TEST_F(SampleLayout, EveryModuleHasStoryboardsAndTheReadingOrderEnds)
     // module from m1 to m7 to "End".
     QString key = "m1_sb100";
     std::set<QString> modules;
-    for (int steps = 0; key != QLatin1String("End") && steps < 50; ++steps) {
+    for (int steps = 0; key != QLatin1String("End") && steps < 1000; ++steps) {
         load(key.left(2));
         const auto b = boards().Item(key);
         ASSERT_EQ(b->id(), key);
@@ -81,41 +86,47 @@ TEST_F(SampleLayout, EveryModuleHasStoryboardsAndTheReadingOrderEnds)
     EXPECT_EQ(boards().Item("m8_sb100")->id(), QStringLiteral("m8_sb100"));
 }
 
-TEST_F(SampleLayout, EveryKindOfElementAndTheAuthoringCases)
+TEST_F(SampleLayout, WhatTheGuideReadsOfAModule)
 {
     load("m1");
-    EXPECT_EQ(
-        LayoutFixture::describe(boards()),
-        QStringList({
-            "m1_sb100 <Begin >m1_sb110 topic m1_sb100 'Setting your goals' s0 50,60,240,320",
-            "  pic 1 [0] m1_gr1.bmp 300,46,220,160",
-            "  pic 2 [1] m1_gr2.bmp 300,220,0,0",
-            "  tip m1_sb100 m1_tip1.bmp ''",
-            "  sound m1_sb100 m1_au1.wav",
-            "m1_sb110 <m1_sb100 >m2_sb100 topic m1_sb110 'Ranking your goals' s1 50,60,240,320",
-            "  calc m1_sb110 #1 300,60,240,260",
-            "m10_sb100 < > topic m10_sb100 'Tips index' s0 50,60,240,320",
-        }));
-    // A picture row of a key the table does not have goes to the first
-    // storyboard of its module.
-    load("m2");
-    ASSERT_EQ(boards().Item(1)->GraphicCount(), 1);
-    EXPECT_EQ(boards().Item(1)->Graphics(1)->strName, QStringLiteral("m2_gr1.bmp"));
-    // Element keys in another letter case.
-    load("m3");
-    EXPECT_EQ(boards().Item("m3_sb100")->calculator().lngIndex, 3);
-    load("m6");
-    EXPECT_EQ(boards().Item("m6_sb100")->tip().strName, QStringLiteral("m6_tip1.bmp"));
-    EXPECT_EQ(boards().Item("m6_sb100")->calculator().lngIndex, 69);
-    // The second row of a key is left out.
-    load("m5");
-    EXPECT_EQ(boards().Count(), 1);
-    EXPECT_EQ(boards().Item(1)->topic().strTitle, QStringLiteral("Income tax"));
-    EXPECT_TRUE(boards().Item(1)->video().bIsValid);
-    // A storyboard without a topic pane.
-    load("m7");
-    EXPECT_EQ(boards().Item("m7_sb110")->topic().intLeft, 0);
-    EXPECT_EQ(boards().Item("m7_sb110")->topic().intTop, 0);
+    // The tips index is loaded with module m1; the storyboards keep the
+    // table's order.
+    EXPECT_EQ(boards().Item(1)->id(), QStringLiteral("m1_sb100"));
+    EXPECT_EQ(boards().Item(boards().Count())->id(), QStringLiteral("m10_sb100"));
+    // A storyboard's line and the lines of its elements.
+    const QStringList all = LayoutFixture::describe(boards());
+    auto board = [&](const char* key) {
+        QStringList out;
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            if (!all[i].startsWith(QLatin1String(key) + u' '))
+                continue;
+            out << all[i];
+            while (++i < all.size() && all[i].startsWith(u' '))
+                out << all[i];
+            break;
+        }
+        return out;
+    };
+    EXPECT_EQ(board("m1_sb100"),
+              QStringList({"m1_sb100 <Begin >m1_sb110 topic m1_sb100 'Why make a plan' s0 "
+                           "16,46,262,330",
+                           "  pic 1 [0] m1_gr1.bmp 300,46,0,0"}));
+    EXPECT_EQ(board("m1_sb110"), QStringList({"m1_sb110 <m1_sb100 >m1_sb120 topic m1_sb110 "
+                                              "'Where you stand: net worth' s0 12,46,238,330",
+                                              "  calc m1_sb110 #1 276,46,0,0"}));
+    EXPECT_EQ(board("m1_sb140"), QStringList({"m1_sb140 <m1_sb130 >m1_sb150 topic m1_sb140 "
+                                              "'A goal needs a figure and a date' s0 "
+                                              "16,46,508,330",
+                                              "  tip m1_sb140 m1_tip1.bmp ''"}));
+    EXPECT_EQ(board("m1_sb220a"), QStringList({"m1_sb220a <m1_sb220 >m1_sb220 topic m1_sb220a "
+                                               "'The rule of 72' s1 300,46,228,330"}));
+    EXPECT_EQ(board("m10_sb100"),
+              QStringList({"m10_sb100 < > topic m10_sb100 'Tips index' s0 16,46,508,330"}));
+    // The chart is calculator 69.
+    load("m4");
+    EXPECT_EQ(boards().Item("m4_sb485")->calculator().lngIndex, 69);
+    EXPECT_TRUE(boards().Item("m4_sb485")->calculator().bIsValid);
+    EXPECT_FALSE(boards().Item("m4_sb490")->calculator().bIsValid);
 }
 
 } // namespace

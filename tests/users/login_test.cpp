@@ -1,7 +1,6 @@
 #include "app/common.h"
 #include "fixtures/program_env.h"
 #include "fixtures/window_script.h"
-#include "platform/accessible_controls.h"
 #include "users/frm_login.h"
 
 #include <QAccessible>
@@ -70,7 +69,7 @@ TEST_F(LoginTest, EmptyListStartsInNewUserModeAndAListInReturningMode)
         EXPECT_FALSE(l.cmbUserName->isEnabled());
         EXPECT_TRUE(l.txtUserName->isEnabled());
         EXPECT_FALSE(okEnabled());
-        EXPECT_TRUE(platform::accessibleChecked(*l.picNewUser[1]));
+        EXPECT_TRUE(QAccessible::queryAccessibleInterface(l.picNewUser[1])->state().checked);
         platform::Forms::Unload(l);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

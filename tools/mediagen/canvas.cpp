@@ -23,7 +23,31 @@ QRectF Canvas::text(const QRectF& box, const QString& text, const TextStyle& sty
         problem(fit.problem);
         return {};
     }
+    QString shown = text;
+    shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    for (const auto& [area, why] : m_clear) {
+        const QRectF used(box.topLeft(), fit.size);
+        // Where the lines will stand once aligned in the box.
+        QRectF placed = used;
+        if (style.alignment & Qt::AlignHCenter)
+            placed.moveLeft(box.left() + (box.width() - fit.size.width()) / 2);
+        else if (style.alignment & Qt::AlignRight)
+            placed.moveLeft(box.right() - fit.size.width());
+        if (style.alignment & Qt::AlignVCenter)
+            placed.moveTop(box.top() + (box.height() - fit.size.height()) / 2);
+        else if (style.alignment & Qt::AlignBottom)
+            placed.moveTop(box.bottom() - fit.size.height());
+        if (placed.intersects(area)) {
+            problem(QStringLiteral("\"%1\" lies under %2").arg(shown, why));
+            return {};
+        }
+    }
     return drawFitted(*m_painter, box, fit, style);
+}
+
+void Canvas::keepClear(const QRectF& area, const QString& why)
+{
+    m_clear.append({area, why});
 }
 
 void Canvas::problem(const QString& what)

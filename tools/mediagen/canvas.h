@@ -33,6 +33,10 @@ public:
     // otherwise the rectangle the lines occupy.
     QRectF text(const QRectF& box, const QString& text, const TextStyle& style);
 
+    // Marks a part of the picture that something else covers when it is
+    // shown (a video played over it): text drawn there is a problem.
+    void keepClear(const QRectF& area, const QString& why);
+
     // Records a problem of the picture's own (a value that cannot be shown).
     void problem(const QString& what);
     const QStringList& problems() const { return m_problems; }
@@ -45,6 +49,7 @@ private:
     QImage m_image;
     std::unique_ptr<QPainter> m_painter;
     QStringList m_problems;
+    QList<QPair<QRectF, QString>> m_clear;
 };
 
 // Ends the canvas and saves it as a 256-colour bitmap at PATH. Returns 0, or

@@ -10,8 +10,15 @@ namespace mediagen {
 
 QColor seriesColour(int index)
 {
-    static const QColor colours[] = {kAccent, kGreen, kSky, kRed, kViolet, QColor(210, 190, 80)};
-    return colours[std::abs(index) % 6];
+    static const QColor colours[] = {kAccent,
+                                     kGreen,
+                                     kSky,
+                                     kRed,
+                                     kViolet,
+                                     QColor(224, 206, 96),
+                                     QColor(80, 190, 180),
+                                     QColor(236, 128, 170)};
+    return colours[std::abs(index) % 8];
 }
 
 QFont font(double px, bool bold)

@@ -60,6 +60,13 @@ TextStyle TextStyle::spacing(double factor) const
     return s;
 }
 
+TextStyle TextStyle::preferFewerLines(bool b) const
+{
+    TextStyle s = *this;
+    s.fewestLines = b;
+    return s;
+}
+
 QFont TextStyle::font(double size) const
 {
     QFont f(family);
@@ -108,6 +115,18 @@ QString describe(const QString& text)
 FittedText fitText(const QString& text, const QSizeF& size, const TextStyle& style,
                    const QPaintDevice* device)
 {
+    if (style.fewestLines) {
+        // One line at any allowed size, then two, and so on: the first that
+        // fits wins.
+        TextStyle plain = style.preferFewerLines(false);
+        const int most = style.maxLines > 0 ? style.maxLines : 12;
+        for (int n = 1; n <= most; ++n) {
+            FittedText fit = fitText(text, size, plain.lines(n), device);
+            if (fit.fits)
+                return fit;
+        }
+        return fitText(text, size, plain, device);
+    }
     FittedText out;
     // Half-pixel steps from the wanted size down to the smallest allowed.
     for (double px = style.px; px >= style.minPx - 1e-9; px -= 0.5) {
@@ -148,6 +167,32 @@ FittedText fitText(const QString& text, const QSizeF& size, const TextStyle& sty
             .arg(size.height())
             .arg(style.family, limits, style.isBold ? QStringLiteral(", bold") : QString());
     return out;
+}
+
+double commonSize(const QList<QPair<QString, QSizeF>>& texts, const TextStyle& style,
+                  const QPaintDevice* device)
+{
+    for (double px = style.px; px >= style.minPx - 1e-9; px -= 0.5) {
+        TextStyle at = style;
+        at.px = at.minPx = px;
+        bool all = true;
+        for (const auto& [text, box] : texts)
+            if (!text.isEmpty() && !fitText(text, box, at, device).fits) {
+                all = false;
+                break;
+            }
+        if (all)
+            return px;
+    }
+    return style.minPx;
+}
+
+TextStyle atCommonSize(const QList<QPair<QString, QSizeF>>& texts, const TextStyle& style,
+                       const QPaintDevice* device)
+{
+    TextStyle at = style;
+    at.px = at.minPx = commonSize(texts, style, device);
+    return at;
 }
 
 QRectF drawFitted(QPainter& p, const QRectF& box, const FittedText& fit, const TextStyle& style)

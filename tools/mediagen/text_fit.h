@@ -7,6 +7,8 @@
 
 #include <QColor>
 #include <QFont>
+#include <QList>
+#include <QPair>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -32,6 +34,7 @@ struct TextStyle
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     int maxLines = 0;         // 0: as many as the box holds; 1: never wrapped
     double lineSpacing = 1.0; // factor on the font's line spacing
+    bool fewestLines = false; // shrink to stay on fewer lines before wrapping more
 
     TextStyle bold(bool b = true) const;
     TextStyle italic(bool b = true) const;
@@ -41,6 +44,7 @@ struct TextStyle
     TextStyle centred() const; // centred both ways
     TextStyle lines(int n) const;
     TextStyle spacing(double factor) const;
+    TextStyle preferFewerLines(bool b = true) const;
 
     QFont font(double size) const;
 };
@@ -62,6 +66,17 @@ struct FittedText
 // the text is measured for; pass the picture it will be drawn on.
 FittedText fitText(const QString& text, const QSizeF& size, const TextStyle& style,
                    const QPaintDevice* device = nullptr);
+
+// The largest size, from STYLE.px down to STYLE.minPx, at which every text
+// of a group fits its box, so that texts that belong together (the cells of
+// a table, the labels of a chart) are drawn in one size. STYLE.minPx when
+// some text fits at no size (drawing it then reports the problem).
+double commonSize(const QList<QPair<QString, QSizeF>>& texts, const TextStyle& style,
+                  const QPaintDevice* device = nullptr);
+
+// STYLE fixed at the common size of TEXTS.
+TextStyle atCommonSize(const QList<QPair<QString, QSizeF>>& texts, const TextStyle& style,
+                       const QPaintDevice* device = nullptr);
 
 // Draws fitted text in BOX with the style's alignment and colour; returns the
 // rectangle the lines occupy.

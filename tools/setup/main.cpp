@@ -2,7 +2,6 @@
 // into a Windows directory, as an installer did, for a title's home
 // directory reached as a CD drive or through a network share.
 #include "platform/dos.h"
-#include "platform/profile.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -123,21 +122,20 @@ int main(int argc, char** argv)
     if (!writeText(windows + QStringLiteral("/platform.ini"), drives + shares + connections))
         return fail(QStringLiteral("cannot write the drive table in ") + windows);
 
-    QFile::remove(ini);
-    const auto put = [&](const char* s, const char* k, const QString& v) {
-        return platform::WritePrivateProfileString(QString::fromLatin1(s), QString::fromLatin1(k),
-                                                   v, QStringLiteral("varnelle.ini")) != 0;
-    };
-    const bool ok = put("USERS", "Network", network ? QStringLiteral("1") : QStringLiteral("0")) &&
-                    put("USERS", "MultiUser",
-                        cli.isSet(multiOpt) ? QStringLiteral("1") : QStringLiteral("0")) &&
-                    put("USERS", "Names", QString()) && put("PATH", "Path", path) &&
-                    put("ADMIN", "Storyboard", QStringLiteral("m0_sb000")) &&
-                    put("ADMIN", "Tips", QStringLiteral("1"));
-    if (!ok)
+    // The whole file in one step: a run that is stopped half-way leaves the
+    // old file or the new one, never a part of either.
+    const QString settings =
+        QStringLiteral("[USERS]\nNetwork=%1\nMultiUser=%2\nNames=\n\n[PATH]\nPath=%3\n\n"
+                       "[ADMIN]\nStoryboard=m0_sb000\nTips=1\n")
+            .arg(network ? QStringLiteral("1") : QStringLiteral("0"),
+                 cli.isSet(multiOpt) ? QStringLiteral("1") : QStringLiteral("0"), path);
+    if (!writeText(ini, settings))
         return fail(QStringLiteral("cannot write ") + ini);
+    // The program sits beside this tool; its folder need not be on the PATH.
+    const QString binary =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("varnelle"));
     QTextStream(stdout) << "Wrote " << ini << " and " << windows << "/platform.ini\n"
                         << "Start the program with VARNELLE_WINDOWS=" << windows
-                        << " VARNELLE_PROGRAM=" << program << " varnelle\n";
+                        << " VARNELLE_PROGRAM=" << program << " " << binary << "\n";
     return 0;
 }

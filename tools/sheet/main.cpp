@@ -114,13 +114,15 @@ const char* typeName(const sheet::Value& v)
 void dumpSheet(const sheet::Workbook& wb, int n)
 {
     const sheet::Sheet& s = wb.sheet(n);
-    out(QStringLiteral("== sheet %1 \"%2\"").arg(n).arg(s.name()));
+    out(QStringLiteral("== sheet %1 \"%2\"%3")
+            .arg(n)
+            .arg(s.name(), s.showGridLines() ? QStringLiteral(" gridlines") : QString()));
     for (const auto& [k, c] : s.cells()) {
-        const QString display = sheet::NumberFormat(c.style.numberFormat).format(c.value).text;
+        const QString display = sheet::NumberFormat(c.style->numberFormat).format(c.value).text;
         out(QStringLiteral("%1\t%2\t%3\t%4\t%5\t[%6]")
                 .arg(sheet::cellName(sheet::Sheet::keyRow(k), sheet::Sheet::keyColumn(k)),
                      QString::fromLatin1(typeName(c.value)), c.value.toText(), c.formula,
-                     c.style.numberFormat, display));
+                     c.style->numberFormat, display));
     }
     for (const sheet::CheckBox& b : s.checkBoxes()) {
         out(QStringLiteral("checkbox %1\t%2\t\"%3\"\t%4,%5 %6x%7")

@@ -240,8 +240,12 @@ bool WorkbookSource::statement(const QString& line, const QString& baseDir, QStr
                 sh.setActiveCell(*sheet::parseCellName(v));
             } else if (k == QLatin1String("selection") && sheet::parseRangeName(v)) {
                 sh.setSelection(*sheet::parseRangeName(v));
+            } else if (k == QLatin1String("gridlines") &&
+                       (v == QLatin1String("on") || v == QLatin1String("off"))) {
+                sh.setShowGridLines(v == QLatin1String("on"));
             } else {
-                *why = QStringLiteral("view top=ROW left=COL active=CELL selection=RANGE");
+                *why = QStringLiteral(
+                    "view top=ROW left=COL active=CELL selection=RANGE gridlines=on|off");
                 return false;
             }
         }

@@ -9,7 +9,7 @@
 //   width COLUMNS TWIPS         (B or B:D)   height ROWS TWIPS   (3 or 3:7)
 //   default-width TWIPS         default-height TWIPS
 //   checkbox ID LINKCELL "caption" LEFT TOP WIDTH HEIGHT   (twips)
-//   view top=ROW left=COL active=CELL selection=RANGE
+//   view top=ROW left=COL active=CELL selection=RANGE gridlines=on|off
 //   palette INDEX R G B         active SHEETNUMBER
 //   csv FILE [CELL]             imports a CSV file beside the source
 // Lines starting with # are comments.

@@ -1,18 +1,21 @@
 // mediagen sampler: the demonstration's media. From the sources in
-// content/sampler it paints the segment pictures (Sampler/Sbnn.bmp) and the
+// content/sampler it paints the segment pictures (Sampler/<name>.bmp) and the
 // backgrounds of the presentation and disclaimer windows (program/), speaks
-// the narrations (Sampler/demosbnn.wav) and makes the presenter videos
-// (Sampler/sbnn.avi) with their stills (sbnnvid.bmp).
+// the narrations (Sampler/<name>.wav) and makes the presenter videos
+// (Sampler/<name>.avi) with their stills (<name>vid.bmp).
 #include "canvas.h"
+#include "figures.h"
+#include "icons.h"
 #include "paint.h"
 #include "presenters.h"
+#include "sampler_pictures.h"
+#include "sampler_source.h"
 #include "sources.h"
 #include "speech.h"
 #include "subcommand.h"
 #include "video.h"
 
 #include <QDir>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <cmath>
@@ -21,248 +24,61 @@ namespace {
 
 using namespace mediagen;
 
-// --- Segment pictures -------------------------------------------------------
-
-void paintBars(QPainter& p, const QRect& area, const QStringList& labels, int shown)
-{
-    const int n = int(labels.size());
-    const int gap = 8;
-    const int w = std::max(6, (area.width() - gap * (n + 1)) / std::max(1, n));
-    for (int i = 0; i < n; ++i) {
-        const int x = area.left() + gap + i * (w + gap);
-        const double v = 0.3 + 0.7 * double(i + 1) / double(n);
-        const int h = int((area.height() - 18) * v);
-        const QRect bar(x, area.bottom() - 14 - h, w, h);
-        if (i < shown) {
-            QLinearGradient g(bar.topLeft(), bar.topRight());
-            g.setColorAt(0, kAccent.lighter(120));
-            g.setColorAt(1, kAccent.darker(120));
-            p.fillRect(bar, g);
-        } else {
-            p.setPen(QPen(kLightBlue, 1, Qt::DotLine));
-            p.drawRect(bar.adjusted(0, 0, -1, -1));
-        }
-        p.setPen(kYellow);
-        p.setFont(font(10));
-        p.drawText(QRect(x - 6, area.bottom() - 13, w + 12, 13), Qt::AlignCenter, labels[i]);
-    }
-}
-
-void paintPie(QPainter& p, const QRect& area, const QStringList& labels)
-{
-    const int d = std::min(area.height(), area.width() / 2) - 4;
-    const QRect circle(area.left() + 8, area.top() + (area.height() - d) / 2, d, d);
-    const QColor colours[] = {kAccent, QColor(90, 170, 110), QColor(200, 90, 90),
-                              QColor(150, 120, 210), QColor(90, 160, 210)};
-    int start = 90 * 16;
-    const int n = int(labels.size());
-    const int sum = n * (n + 1) / 2;
-    for (int i = 0; i < n; ++i) {
-        // Slices shrink in turn; the last one closes the circle.
-        const int span = i == n - 1 ? -(360 * 16) - (start - 90 * 16) : -(360 * 16) * (n - i) / sum;
-        p.setBrush(colours[i % 5]);
-        p.setPen(QPen(kNavy, 1));
-        p.drawPie(circle, start, span);
-        start += span;
-        p.fillRect(circle.right() + 16, area.top() + 8 + i * 20, 12, 12, colours[i % 5]);
-        p.setPen(kYellow);
-        p.setFont(font(12));
-        p.drawText(circle.right() + 34, area.top() + 19 + i * 20, labels[i]);
-    }
-}
-
-void paintCalc(QPainter& p, const QRect& area, const QStringList& heads)
-{
-    const int cols = int(heads.size());
-    const int cw = area.width() / std::max(1, cols);
-    const int rh = 18;
-    p.fillRect(area, kWhite);
-    p.setFont(font(11, true));
-    for (int c = 0; c < cols; ++c) {
-        const QRect h(area.left() + c * cw, area.top(), cw, rh);
-        p.fillRect(h, kLightBlue);
-        p.setPen(kNavy);
-        p.drawText(h, Qt::AlignCenter, heads[c]);
-    }
-    p.setFont(font(11));
-    const int rows = (area.height() - rh) / rh;
-    for (int r = 0; r < rows; ++r) {
-        for (int c = 0; c < cols; ++c) {
-            const QRect cell(area.left() + c * cw, area.top() + rh * (r + 1), cw, rh);
-            p.setPen(QColor(180, 190, 210));
-            p.drawRect(cell.adjusted(0, 0, -1, -1));
-            p.setPen(kNavy);
-            const QString v = c == 0 ? QStringLiteral("%1").arg(r + 1)
-                                     : QStringLiteral("%L1").arg((r + 1) * (c + 1) * 1250);
-            p.drawText(
-                cell.adjusted(4, 0, -4, 0),
-                c == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter, v);
-        }
-    }
-}
-
-void paintList(QPainter& p, const QRect& area, const QStringList& items, int shown)
-{
-    const int n = int(items.size());
-    const int rh = std::min(22, area.height() / std::max(1, n));
-    p.setFont(font(rh > 16 ? 13 : 11));
-    for (int i = 0; i < n && i < shown; ++i) {
-        const QRect box(area.left(), area.top() + i * rh + (rh - 12) / 2, 12, 12);
-        p.setPen(QPen(kYellow, 1));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(box);
-        p.setPen(QPen(kAccent, 2));
-        p.drawLine(box.left() + 2, box.center().y(), box.center().x(), box.bottom() - 2);
-        p.drawLine(box.center().x(), box.bottom() - 2, box.right() + 2, box.top() - 2);
-        p.setPen(kWhite);
-        p.drawText(QRect(area.left() + 20, area.top() + i * rh, area.width() - 20, rh),
-                   Qt::AlignLeft | Qt::AlignVCenter, items[i]);
-    }
-}
-
-void paintScreen(QPainter& p, const QRect& area, const QStringList& lines)
-{
-    // A small view of the guide's main window: tabs, a topic pane, arrows.
-    const QRect win = area.adjusted(0, 0, 0, -2);
-    p.fillRect(win, kNavy.darker(130));
-    const QStringList tabs = {QStringLiteral("Plan"), QStringLiteral("Learn"),
-                              QStringLiteral("Calculate"), QStringLiteral("Review")};
-    p.setFont(font(9));
-    for (int i = 0; i < 4; ++i) {
-        const QRect t(win.left() + 4 + i * 52, win.top() + 3, 50, 13);
-        p.fillRect(t, i == 1 ? kAccent : kBlue);
-        p.setPen(kYellow);
-        p.drawText(t, Qt::AlignCenter, tabs[i]);
-    }
-    const QRect pane = win.adjusted(4, 20, -60, -4);
-    p.fillRect(pane, kWhite);
-    p.setPen(kNavy);
-    p.setFont(font(12));
-    for (int i = 0; i < lines.size(); ++i) {
-        QFont f = font(12, i == 0);
-        p.setFont(f);
-        p.drawText(pane.adjusted(6, 4 + i * 17, -4, 0), Qt::AlignLeft | Qt::AlignTop, lines[i]);
-    }
-    p.setPen(QColor(0, 90, 180));
-    p.setFont(font(11));
-    QFont u = font(11);
-    u.setUnderline(true);
-    p.setFont(u);
-    p.drawText(pane.adjusted(6, 4 + int(lines.size()) * 17 + 4, -4, 0),
-               Qt::AlignLeft | Qt::AlignTop, QStringLiteral("Learn more"));
-    const QRect side = win.adjusted(win.width() - 54, 20, -4, -4);
-    paintPanel(p, side, kBlue, kNavy);
-    p.setBrush(kAccent);
-    p.setPen(Qt::NoPen);
-    QPolygon left, right;
-    const int cy = side.bottom() - 12;
-    left << QPoint(side.left() + 8, cy) << QPoint(side.left() + 20, cy - 7)
-         << QPoint(side.left() + 20, cy + 7);
-    right << QPoint(side.right() - 8, cy) << QPoint(side.right() - 20, cy - 7)
-          << QPoint(side.right() - 20, cy + 7);
-    p.drawPolygon(left);
-    p.drawPolygon(right);
-}
-
-void paintTabs(QPainter& p, const QRect& area, const QStringList& tabs)
-{
-    const int n = int(tabs.size());
-    const int w = area.width() / std::max(1, n);
-    for (int i = 0; i < n; ++i) {
-        QPainterPath tab;
-        const QRect r(area.left() + i * w + 2, area.top() + 10, w - 4, 34);
-        tab.addRoundedRect(r, 8, 8);
-        p.fillPath(tab, i == 0 ? kAccent : kBlue);
-        p.setPen(kYellow);
-        p.setFont(font(13, true));
-        p.drawText(r, Qt::AlignCenter, tabs[i]);
-    }
-    p.fillRect(area.left(), area.top() + 40, area.width(), area.height() - 40, kWhite);
-    p.setPen(kNavy);
-    p.setFont(font(12));
-    p.drawText(area.adjusted(8, 48, -8, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-               QStringLiteral("Four section tabs on every screen take you straight to the part "
-                              "of a module you want."));
-}
-
-void paintPicture(Canvas& c, const QStringList& f)
-{
-    // name | section | title | kind | text
-    QPainter& p = c.painter();
-    paintPanel(p, c.rect(), kBlue, kNavy);
-    const QString section = f.value(1);
-    const QString title = f.value(2);
-    const QString kind = f.value(3).section(QLatin1Char(':'), 0, 0);
-    const int count = f.value(3).section(QLatin1Char(':'), 1, 1).toInt();
-    const QStringList text = f.value(4).split(QStringLiteral(" / "));
-
-    // Section band.
-    p.fillRect(0, 0, 313, 20, kNavy.darker(140));
-    p.fillRect(0, 20, 313, 2, kAccent);
-    p.setPen(kYellow);
-    p.setFont(font(11, true));
-    p.drawText(QRect(8, 0, 300, 20), Qt::AlignLeft | Qt::AlignVCenter, section.toUpper());
-
-    if (kind == QLatin1String("title")) {
-        c.text(QRect(10, 36, 293, 74), title,
-               TextStyle(34).bold().shrinkTo(20).lines(2).centred().colour(kWhite));
-        p.fillRect(60, 112, 193, 2, kAccent);
-        c.text(QRect(10, 122, 293, 50), text.join(QLatin1Char(' ')),
-               TextStyle(14).shrinkTo(11).align(Qt::AlignHCenter | Qt::AlignTop).colour(kYellow));
-        return;
-    }
-    c.text(QRect(10, 26, 296, 28), title,
-           TextStyle(18)
-               .bold()
-               .shrinkTo(13)
-               .lines(1)
-               .align(Qt::AlignLeft | Qt::AlignVCenter)
-               .colour(kWhite));
-    const QRect body(12, 58, 289, 128);
-    if (kind == QLatin1String("list"))
-        paintList(p, body, text, count);
-    else if (kind == QLatin1String("bars"))
-        paintBars(p, body, text, count);
-    else if (kind == QLatin1String("pie"))
-        paintPie(p, body, text);
-    else if (kind == QLatin1String("calc"))
-        paintCalc(p, body.adjusted(0, 4, 0, -4), text);
-    else if (kind == QLatin1String("screen"))
-        paintScreen(p, body, text);
-    else if (kind == QLatin1String("tabs"))
-        paintTabs(p, body, text);
-    else { // quote
-        p.setPen(kAccent);
-        p.setFont(font(60, true));
-        p.drawText(QRect(14, 46, 60, 70), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("\u201C"));
-        c.text(QRect(40, 70, 260, 100), text.join(QLatin1Char('\n')),
-               TextStyle(15).shrinkTo(11).centred().colour(kYellow));
-    }
-}
-
 // The presentation window's background: the title, a frame for the
-// pictures and a stage where the videos play. It carries nothing that
-// belongs to one segment: it stays the same through the whole tour.
+// pictures, and below them the route of the tour through the seven modules
+// towards a home. Nothing on it belongs to one segment: it stays the same
+// through the whole tour.
 void paintBackground(Canvas& c)
 {
     QPainter& p = c.painter();
     paintPanel(p, c.rect(), kNavy, kNavy.darker(160));
     // The picture's frame (the picture sits at 48, 48, 313 x 193).
     p.setPen(QPen(kAccent, 3));
+    p.setBrush(Qt::NoBrush);
     p.drawRect(QRect(44, 44, 320, 200));
     p.setPen(QPen(kLightBlue, 1));
     p.drawRect(QRect(40, 40, 328, 208));
-    c.text(QRect(380, 40, 250, 34), QStringLiteral("Varnelle"),
-           TextStyle(22).bold().lines(1).align(Qt::AlignLeft | Qt::AlignVCenter).colour(kYellow));
-    c.text(QRect(380, 72, 250, 22), QStringLiteral("Demonstrator"),
-           TextStyle(13).lines(1).align(Qt::AlignLeft | Qt::AlignVCenter).colour(kYellow));
-    c.text(QRect(380, 96, 170, 60), QStringLiteral("A guided tour of personal financial planning"),
-           TextStyle(11).colour(kLightBlue));
-    // The stage of the presenter videos.
-    const QRect stage(44, 262, 500, 142);
-    paintPanel(p, stage, kBlue.darker(120), kNavy);
-    p.setPen(QPen(kLightBlue, 1));
-    p.drawRect(stage);
+    c.text(QRect(384, 40, 240, 34), QStringLiteral("Varnelle"),
+           TextStyle(24).bold().lines(1).align(Qt::AlignLeft | Qt::AlignVCenter).colour(kYellow));
+    c.text(QRect(384, 74, 240, 22), QStringLiteral("Demonstrator"),
+           TextStyle(14).lines(1).align(Qt::AlignLeft | Qt::AlignVCenter).colour(kYellow));
+    p.fillRect(QRect(384, 102, 120, 2), kAccent);
+    c.text(QRect(384, 110, 160, 60),
+           QStringLiteral("A tour of personal financial planning for Canadian households"),
+           TextStyle(11).lines(4).colour(kLightBlue));
+
+    // The route: a gentle path across the lower part of the window with a
+    // stop for each module and a home at its end.
+    const QStringList stops = {QStringLiteral("goals"),     QStringLiteral("cash"),
+                               QStringLiteral("insurance"), QStringLiteral("investments"),
+                               QStringLiteral("tax"),       QStringLiteral("retirement"),
+                               QStringLiteral("estate")};
+    const QStringList names = {QStringLiteral("Goals"),     QStringLiteral("Cash"),
+                               QStringLiteral("Insurance"), QStringLiteral("Investments"),
+                               QStringLiteral("Tax"),       QStringLiteral("Retirement"),
+                               QStringLiteral("Estate")};
+    auto pathY = [](double x) { return 338 + 22 * std::sin((x - 40) / 470 * 2 * M_PI); };
+    QPainterPath road;
+    road.moveTo(34, pathY(34));
+    for (double x = 34; x <= 530; x += 4)
+        road.lineTo(x, pathY(x));
+    p.setPen(QPen(QColor(120, 160, 220, 70), 16, Qt::SolidLine, Qt::RoundCap));
+    p.drawPath(road);
+    p.setPen(QPen(kLightBlue, 1.5, Qt::DashLine, Qt::RoundCap));
+    p.drawPath(road);
+    for (int i = 0; i < 7; ++i) {
+        const double x = 62 + i * 66;
+        const QPointF centre(x, pathY(x));
+        p.setPen(QPen(kAccent, 2));
+        p.setBrush(kNavy);
+        p.drawEllipse(centre, 19, 19);
+        paintIcon(p, QRectF(centre.x() - 12, centre.y() - 12, 24, 24), stops[i], kYellow, kAccent);
+        const bool above = pathY(x) > 338;
+        c.text(QRectF(x - 33, above ? centre.y() - 38 : centre.y() + 21, 66, 16), names[i],
+               TextStyle(10.5).bold().shrinkTo(8.5).lines(1).centred().colour(kYellow));
+    }
+    // Home at the end of the road.
+    paintIcon(p, QRectF(520, 300, 56, 56), QStringLiteral("home"), kYellow, kAccent);
     // Band for the navigation buttons.
     p.fillRect(0, 412, 640, 2, kAccent);
 }
@@ -275,8 +91,8 @@ void paintDisclaimer(Canvas& c, const QStringList& lines)
     p.drawRect(c.rect().adjusted(3, 3, -4, -4));
     c.text(QRect(10, 14, 404, 30), lines.value(0),
            TextStyle(20).bold().lines(1).centred().colour(kYellow));
-    // The paragraphs stack from the top; they must leave the OK button
-    // (the bottom 70 pixels) free.
+    // The paragraphs stack from the top; they leave the OK button (the
+    // bottom 70 pixels) free.
     double y = 52;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QRectF used = c.text(QRectF(24, y, 376, 225 - y), lines[i],
@@ -284,6 +100,74 @@ void paintDisclaimer(Canvas& c, const QStringList& lines)
         if (used.isNull())
             break;
         y = used.bottom() + 10;
+    }
+}
+
+// The moving figure beside the presenter, in FIG, K from 0 to 1 through the
+// video.
+void paintVideoFigure(QPainter& p, const QRectF& fig, const QString& kind, double k)
+{
+    p.fillRect(fig, QColor(255, 255, 255, 225));
+    p.setPen(QPen(kNavy.lighter(150), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(fig);
+    const QRectF in = fig.adjusted(6, 6, -6, -6);
+    if (kind == QLatin1String("checklist")) {
+        // Goals ticked one after another.
+        for (int i = 0; i < 4; ++i) {
+            const double y = in.top() + i * in.height() / 4 + 2;
+            const QRectF box(in.left(), y, 8, 8);
+            p.setPen(QPen(kNavy, 1));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(box);
+            p.fillRect(QRectF(in.left() + 12, y + 2, in.width() - 14 - i * 4, 4), kRule);
+            if (k * 5 > i + 0.6) {
+                p.setPen(QPen(kAccent, 2, Qt::SolidLine, Qt::RoundCap));
+                p.drawLine(QPointF(box.left() + 1, box.center().y()),
+                           QPointF(box.center().x(), box.bottom() - 1));
+                p.drawLine(QPointF(box.center().x(), box.bottom() - 1),
+                           QPointF(box.right() + 2, box.top() - 2));
+            }
+        }
+    } else if (kind == QLatin1String("bars")) {
+        // Interest paid: the longer the loan, the taller the bar.
+        const double heights[] = {1.0, 0.8, 0.6, 0.42};
+        for (int i = 0; i < 4; ++i) {
+            const double grow = std::clamp(k * 5 - i * 0.8, 0.0, 1.0);
+            const double h = in.height() * heights[i] * grow;
+            p.fillRect(
+                QRectF(in.left() + i * in.width() / 4 + 1, in.bottom() - h, in.width() / 4 - 3, h),
+                i == 3 ? kGreen : kAccent);
+        }
+    } else if (kind == QLatin1String("refund")) {
+        // A refund in coins that piles up.
+        const int coins = int(std::clamp(k * 8, 0.0, 7.0));
+        for (int i = 0; i < coins; ++i) {
+            p.setPen(QPen(kAccent.darker(140), 1));
+            p.setBrush(kAccent);
+            p.drawEllipse(QRectF(in.center().x() - 13, in.bottom() - 8 - i * 5, 26, 8));
+        }
+        p.setPen(QPen(kNavy, 2, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(in.left() + 4, in.top() + 14), QPointF(in.left() + 16, in.top() + 2));
+        p.setBrush(kNavy);
+        p.drawEllipse(QPointF(in.left() + 5, in.top() + 4), 2, 2);
+        p.drawEllipse(QPointF(in.left() + 15, in.top() + 12), 2, 2);
+    } else {
+        // Savings that rise towards a target.
+        p.setPen(QPen(kNavy, 1, Qt::DashLine));
+        p.drawLine(QPointF(in.left(), in.top() + 6), QPointF(in.right(), in.top() + 6));
+        QPainterPath path;
+        path.moveTo(in.left(), in.bottom());
+        for (int i = 1; i <= 30; ++i) {
+            const double x = double(i) / 30;
+            if (x > k * 1.15)
+                break;
+            path.lineTo(in.left() + x * in.width(),
+                        in.bottom() - (in.height() - 6) * (std::pow(1.6, x * 3) - 1) / 3.1);
+        }
+        p.setPen(QPen(kAccent, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(path);
     }
 }
 
@@ -308,37 +192,12 @@ bool buildVideo(const QStringList& v, const QString& sampler, QString* error)
             Canvas c(spec.size, v.value(0));
             QPainter& p = c.painter();
             paintPanel(p, c.rect(), kLightBlue, kBlue);
-            paintPresenter(p, QRectF(0, 4, 100, 100), who, head.at(t));
-            // The figure grows as the presenter speaks.
-            const double k = std::clamp(t.seconds / std::max(0.1, t.total), 0.0, 1.0);
-            const QRect fig(100, 28, 54, 52);
-            p.fillRect(fig, QColor(255, 255, 255, 220));
-            if (v.value(3) == QLatin1String("pie")) {
-                p.setBrush(kAccent);
-                p.setPen(QPen(kNavy, 1));
-                p.drawPie(fig.adjusted(6, 5, -6, -5), 90 * 16, -int(360 * 16 * k));
-            } else if (v.value(3) == QLatin1String("bars")) {
-                for (int i = 0; i < 4; ++i) {
-                    const int h = int(40 * std::clamp(k * 4 - i, 0.0, 1.0) * (i + 1) / 4);
-                    p.fillRect(fig.left() + 5 + i * 12, fig.bottom() - 4 - h, 9, h, kAccent);
-                }
-            } else {
-                QPainterPath path;
-                path.moveTo(fig.left() + 4, fig.bottom() - 6);
-                for (int i = 1; i <= 20; ++i) {
-                    const double x = double(i) / 20;
-                    if (x > k)
-                        break;
-                    path.lineTo(fig.left() + 4 + x * (fig.width() - 8),
-                                fig.bottom() - 6 - (fig.height() - 12) * x * x);
-                }
-                p.setPen(QPen(kAccent, 2));
-                p.setBrush(Qt::NoBrush);
-                p.drawPath(path);
-            }
-            p.fillRect(0, 100, 160, 20, QColor(0, 0, 0, 150));
-            c.text(QRect(4, 100, 152, 20), v.value(2),
-                   TextStyle(10)
+            paintPresenter(p, QRectF(0, 2, 100, 100), who, head.at(t));
+            paintVideoFigure(p, QRectF(100, 24, 54, 56), v.value(3),
+                             std::clamp(t.seconds / std::max(0.1, t.total), 0.0, 1.0));
+            p.fillRect(QRectF(0, 100, 160, 20), QColor(10, 16, 40, 200));
+            c.text(QRectF(5, 100, 150, 20), v.value(2),
+                   TextStyle(10.5)
                        .bold()
                        .shrinkTo(8)
                        .lines(1)
@@ -365,7 +224,8 @@ bool buildVideo(const QStringList& v, const QString& sampler, QString* error)
 
 int runSampler(const QStringList& args)
 {
-    if (args.size() != 2)
+    const bool picturesOnly = args.size() == 3 && args[2] == QLatin1String("--pictures-only");
+    if (args.size() != 2 && !picturesOnly)
         return usageError();
     const QString content = args[0];
     const QString sampler = args[1] + QStringLiteral("/Sampler/");
@@ -373,16 +233,16 @@ int runSampler(const QStringList& args)
     QString error;
     int failures = 0;
 
-    const QStringList pictures = recordsOf(content + QStringLiteral("/pictures.txt"), &error);
-    if (!error.isEmpty())
+    // Every picture is painted and checked before anything is spoken, so
+    // that one run reports every picture that does not fit.
+    Figures figures;
+    QList<PictureSource> pictures;
+    if (!readPictureSources(content + QStringLiteral("/pictures.txt"), &figures, &pictures, &error))
         return fail(error);
-    for (const QString& r : pictures) {
-        const QStringList f = fieldsOf(r);
-        if (f.size() < 5)
-            return fail(QStringLiteral("bad picture line: ") + r);
-        Canvas c(QSize(313, 193), f[0]);
-        paintPicture(c, f);
-        failures += finishPicture(c, sampler + f[0] + QStringLiteral(".bmp"));
+    for (const PictureSource& pic : pictures) {
+        Canvas c(kSamplerPictureSize, pic.name);
+        paintSamplerPicture(c, pic, figures);
+        failures += finishPicture(c, sampler + pic.name + QStringLiteral(".bmp"));
     }
     {
         Canvas c(QSize(640, 480), QStringLiteral("the presentation's background"));
@@ -399,6 +259,8 @@ int runSampler(const QStringList& args)
     }
     if (failures > 0)
         return 1;
+    if (picturesOnly)
+        return 0;
 
     const QStringList narrations = recordsOf(content + QStringLiteral("/narration.txt"), &error);
     if (!error.isEmpty())
@@ -420,5 +282,7 @@ int runSampler(const QStringList& args)
 
 } // namespace
 
-MEDIAGEN_SUBCOMMAND(sampler, "<content/sampler> <home>",
-                    "paints, speaks and encodes the demonstration's media", runSampler)
+MEDIAGEN_SUBCOMMAND(sampler, "<content/sampler> <home> [--pictures-only]",
+                    "paints, speaks and encodes the demonstration's media (only paints and "
+                    "checks the pictures with --pictures-only)",
+                    runSampler)

@@ -1,0 +1,88 @@
+#include "platform/picture_file.h"
+
+#include <QFile>
+#include <QtEndian>
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+
+uint32_t u32(const QByteArray& b, qsizetype at)
+{
+    return qFromLittleEndian<quint32>(b.constData() + at);
+}
+uint16_t u16(const QByteArray& b, qsizetype at)
+{
+    return qFromLittleEndian<quint16>(b.constData() + at);
+}
+
+// Whether a bitmap file holds all the pixel data its headers announce.
+// Qt's reader fills what is missing with whatever memory held.
+bool bitmapIsWhole(const QByteArray& b)
+{
+    if (b.size() < 14 + 12)
+        return false;
+    const qint64 offBits = u32(b, 10);
+    const uint32_t infoSize = u32(b, 14);
+    qint64 width = 0, height = 0, bits = 0, compression = 0, sizeImage = 0;
+    if (infoSize == 12) {
+        width = u16(b, 18);
+        height = u16(b, 20);
+        bits = u16(b, 24);
+    } else {
+        if (infoSize < 40 || b.size() < 14 + 40)
+            return false;
+        width = qint32(u32(b, 18));
+        height = std::abs(qint32(u32(b, 22)));
+        bits = u16(b, 28);
+        compression = u32(b, 30);
+        sizeImage = u32(b, 34);
+    }
+    qint64 pixels = 0;
+    if (compression == 0 || compression == 3 || compression == 6) {
+        // Uncompressed rows, each padded to four bytes.
+        pixels = (width * bits + 31) / 32 * 4 * height;
+    } else {
+        // Run-length data states its own size.
+        pixels = sizeImage;
+    }
+    return pixels > 0 && b.size() >= offBits + pixels;
+}
+
+// Whether a JPEG file reaches its end-of-image marker (a reader shows a
+// cut-short one grey below the cut).
+bool jpegIsWhole(const QByteArray& b)
+{
+    qsizetype end = b.size();
+    while (end > 0 && b[end - 1] == '\0')
+        --end;
+    return end >= 4 && uchar(b[end - 2]) == 0xFF && uchar(b[end - 1]) == 0xD9;
+}
+
+} // namespace
+
+QImage readWholePicture(const QString& hostPath)
+{
+    if (hostPath.isEmpty())
+        return {};
+    QFile f(hostPath);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = f.readAll();
+    if (bytes.startsWith("BM") && !bitmapIsWhole(bytes))
+        return {};
+    if (bytes.startsWith("\xFF\xD8") && !jpegIsWhole(bytes))
+        return {};
+    QImage img;
+    img.loadFromData(bytes);
+    return img;
+}
+
+QPixmap loadWholePicture(const QString& hostPath)
+{
+    const QImage img = readWholePicture(hostPath);
+    return img.isNull() ? QPixmap() : QPixmap::fromImage(img);
+}
+
+} // namespace platform

@@ -1,0 +1,150 @@
+#include "platform/sheet_table_model.h"
+
+#include "platform/spreadsheet.h"
+#include "sheet/cell_address.h"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+// Room past the used area and the view position, so that the view can
+// scroll a page beyond the last row or column as the control allows.
+constexpr int kSpareRows = 64;
+constexpr int kSpareColumns = 16;
+
+} // namespace
+
+SheetTableModel::SheetTableModel(Spreadsheet& ss, QObject* parent)
+    : QAbstractTableModel(parent), m_ss(ss)
+{
+    m_workbook = &ss.workbook();
+    m_sheet = ss.sheet();
+    extentsFor(m_rows, m_columns);
+}
+
+int SheetTableModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int SheetTableModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : m_columns;
+}
+
+void SheetTableModel::extentsFor(int& rows, int& columns) const
+{
+    rows = std::min(sheet::kMaxRow, std::max({m_ss.lastRow(), m_ss.topRow(), m_ss.activeRow(),
+                                              m_ss.selection().last.row}) +
+                                        kSpareRows);
+    columns =
+        std::min(sheet::kMaxColumn, std::max({m_ss.lastColumn(), m_ss.leftColumn(),
+                                              m_ss.activeColumn(), m_ss.selection().last.column}) +
+                                        kSpareColumns);
+}
+
+QString SheetTableModel::editText(const Spreadsheet& ss, int row, int column)
+{
+    const sheet::Sheet* s = ss.workbook().findSheet(ss.sheet());
+    const sheet::Cell* c = s ? s->cell(row, column) : nullptr;
+    if (!c)
+        return {};
+    if (c->hasFormula())
+        return c->formula;
+    if (c->value.isNumber()) {
+        if (c->style.numberFormat.contains(QLatin1Char('%')))
+            return sheet::numberToText(c->value.asNumber() * 100) + QLatin1Char('%');
+        return sheet::numberToText(c->value.asNumber());
+    }
+    return c->value.toText();
+}
+
+QVariant SheetTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const int row = index.row() + 1, column = index.column() + 1;
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return m_ss.text(row, column);
+    case Qt::EditRole:
+        return editText(m_ss, row, column);
+    default:
+        return {};
+    }
+}
+
+bool SheetTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole)
+        return false;
+    const int row = index.row() + 1, column = index.column() + 1;
+    if (m_ss.activeRow() != row || m_ss.activeColumn() != column)
+        m_ss.setActiveCell(row, column);
+    return m_ss.finishEdit(value.toString());
+}
+
+Qt::ItemFlags SheetTableModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (!m_ss.isLocked(index.row() + 1, index.column() + 1))
+        f |= Qt::ItemIsEditable;
+    return f;
+}
+
+QVariant SheetTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    return orientation == Qt::Horizontal ? sheet::columnName(section + 1)
+                                         : QString::number(section + 1);
+}
+
+bool SheetTableModel::refresh()
+{
+    int rows, columns;
+    extentsFor(rows, columns);
+    if (m_workbook != &m_ss.workbook() || m_sheet != m_ss.sheet()) {
+        beginResetModel();
+        m_workbook = &m_ss.workbook();
+        m_sheet = m_ss.sheet();
+        m_rows = rows;
+        m_columns = columns;
+        endResetModel();
+        return true;
+    }
+    ensureExtent(rows, columns);
+    if (m_rows > 0 && m_columns > 0)
+        emit dataChanged(index(0, 0), index(m_rows - 1, m_columns - 1));
+    return false;
+}
+
+void SheetTableModel::growToFit()
+{
+    int rows, columns;
+    extentsFor(rows, columns);
+    ensureExtent(rows, columns);
+}
+
+void SheetTableModel::ensureExtent(int row, int column)
+{
+    row = std::min(row, sheet::kMaxRow);
+    column = std::min(column, sheet::kMaxColumn);
+    if (row > m_rows) {
+        beginInsertRows({}, m_rows, row - 1);
+        m_rows = row;
+        endInsertRows();
+    }
+    if (column > m_columns) {
+        beginInsertColumns({}, m_columns, column - 1);
+        m_columns = column;
+        endInsertColumns();
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,854 @@
+#include "storyboard/frm_main.h"
+
+#include "app/common.h"
+#include "app/globals.h"
+#include "app/sounds.h"
+#include "controls/tab_art.h"
+#include "platform/accessibility.h"
+#include "platform/display.h"
+#include "platform/dos.h"
+#include "platform/hypertext_accessible.h"
+#include "platform/message_box.h"
+#include "platform/process.h"
+#include "storyboard/frm_resources.h"
+#include "storyboard/main_window_art.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QPalette>
+#include <QWindowStateChangeEvent>
+
+namespace {
+
+namespace cmd = platform::media_command;
+
+constexpr int kHourglass = 11;
+constexpr int kFileError = platform::Spreadsheet::kFileError; // 20011
+constexpr int kTitleError = platform::kTitleFileError;        // 29010
+constexpr int16_t kTrue = -1;
+
+const QString kContents = QStringLiteral("m0_sb000");
+const QString kGlossary = QStringLiteral("m8_sb100");
+
+// Removes the blanks around a text (and nothing else), as the pane word
+// of a hotspot is trimmed.
+QString trimBlanks(const QString& s)
+{
+    qsizetype a = 0, b = s.size();
+    while (a < b && s[a] == u' ')
+        ++a;
+    while (b > a && s[b - 1] == u' ')
+        --b;
+    return s.mid(a, b - a);
+}
+
+void showControl(QWidget* w, bool visible)
+{
+    if (w && w->isHidden() == visible)
+        w->setVisible(visible);
+}
+
+bool shown(const QWidget* w)
+{
+    return w && !w->isHidden();
+}
+
+// The calculator palette: entries 17 to 56 of the workbook, as red, green
+// and blue.
+constexpr uint8_t kCalculatorPalette[40][3] = {
+    {231, 239, 173}, {222, 231, 165}, {239, 239, 181}, {214, 222, 156}, {206, 214, 148},
+    {57, 90, 156},   {57, 66, 66},    {41, 156, 123},  {41, 148, 115},  {41, 74, 16},
+    {41, 66, 16},    {33, 66, 115},   {16, 140, 99},   {16, 132, 99},   {16, 132, 90},
+    {16, 49, 99},    {16, 33, 66},    {16, 24, 33},    {0, 33, 82},     {0, 16, 41},
+    {115, 107, 99},  {115, 99, 99},   {115, 99, 74},   {222, 206, 222}, {115, 99, 66},
+    {107, 99, 115},  {107, 99, 99},   {107, 90, 99},   {107, 90, 90},   {107, 82, 74},
+    {107, 82, 57},   {107, 74, 57},   {99, 189, 57},   {99, 156, 49},   {99, 82, 90},
+    {99, 74, 74},    {90, 82, 90},    {255, 231, 156}, {255, 255, 90},  {255, 214, 140},
+};
+
+} // namespace
+
+frmMain::frmMain() : Form(QString::fromLatin1(kName))
+{
+    setBorderStyle(platform::BorderStyle::FixedSingle);
+    setControlBox(false);
+    setClientSizePixels(638, 456);
+    setCaption(QStringLiteral("Varnelle"));
+    // Back colour &H00C0FFFF.
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(255, 255, 192));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    platform::setAccessibleWindow(*this, false);
+    buildControls();
+    // The window sees every key before the control that has the focus.
+    qApp->installEventFilter(this);
+}
+
+frmMain::~frmMain()
+{
+    qApp->removeEventFilter(this);
+}
+
+void frmMain::buildControls()
+{
+    const auto picture = [this](int l, int t, int w, int h, bool visible) {
+        auto* p = new platform::PictureBox(this);
+        p->setGeometry(l, t, w, h);
+        p->setVisible(visible);
+        return p;
+    };
+    const auto button = [&](int l, int t, int w, int h, bool visible, const char* name,
+                            const char* description) {
+        platform::PictureBox* b = picture(l, t, w, h, visible);
+        platform::setMousePointer(*b, 99);
+        platform::setAccessibleButton(*b, QString::fromLatin1(name),
+                                      QString::fromLatin1(description));
+        return b;
+    };
+
+    lblTitleBar = new platform::Label(this);
+    QFont title(QStringLiteral("Verdana"));
+    title.setPointSize(12);
+    title.setBold(true);
+    lblTitleBar->setFont(title);
+    QPalette white = lblTitleBar->palette();
+    white.setColor(QPalette::WindowText, Qt::white);
+    lblTitleBar->setPalette(white);
+    lblTitleBar->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    lblTitleBar->Move(platform::PixelsToTwips(45), platform::PixelsToTwips(15),
+                      platform::PixelsToTwips(453), platform::PixelsToTwips(21));
+
+    // The panes, below everything that stands beside them.
+    mvPaneMaster = new platform::HypertextControl(this);
+    mvPaneMaster->hide();
+    mvPaneDetails = new platform::HypertextControl(this);
+    mvPaneDetails->hide();
+    mvSearch = new platform::HypertextControl(this);
+    mvSearch->hide();
+    platform::setAccessibleHypertext(*mvPaneMaster, QStringLiteral("Topic"),
+                                     QStringLiteral("The text of this screen; its links can be "
+                                                    "followed"));
+    platform::setAccessibleHypertext(*mvPaneDetails, QStringLiteral("Details"),
+                                     QStringLiteral("More about a point of this screen"));
+    for (auto*& g : imgMainGraphic)
+        g = picture(0, 0, 0, 0, false);
+    vidAnimation = new platform::VideoControl(this);
+    vidAnimation->hide();
+    imgVideoButton = new platform::ImageEffectControl(this);
+    imgVideoButton->setGeometry(576, 42, 33, 32);
+    imgVideoButton->hide();
+    imgStill = picture(0, 0, 0, 0, false);
+    ssObject = new platform::Spreadsheet(this);
+    shpCalculatorDropShadow = new QWidget(this);
+    QPalette shadow = shpCalculatorDropShadow->palette();
+    shadow.setColor(QPalette::Window, QColor(0x40, 0x40, 0x40));
+    shpCalculatorDropShadow->setPalette(shadow);
+    shpCalculatorDropShadow->setAutoFillBackground(true);
+    shpCalculatorDropShadow->hide();
+    const auto slider = [this] {
+        auto* s = new platform::Slider(this);
+        s->hide();
+        return s;
+    };
+    // The arrows are 17 x 17, as their pictures.
+    imgCalcUp = picture(0, 0, 17, 17, false);
+    imgCalcDown = picture(0, 0, 17, 17, false);
+    imgSliderCalcVert = slider();
+    imgCalcLeft = picture(0, 0, 17, 17, false);
+    imgCalcRight = picture(0, 0, 17, 17, false);
+    imgSliderCalcHorz = slider();
+    imgMVMasterUp = picture(0, 0, 17, 17, false);
+    imgMVMasterDown = picture(0, 0, 17, 17, false);
+    imgMVMasterSlider = slider();
+    imgMVDetailsUp = picture(0, 0, 17, 17, false);
+    imgMVDetailsDown = picture(0, 0, 17, 17, false);
+    imgMVDetailsSlider = slider();
+
+    struct TabPlace
+    {
+        int left, top;
+        const char *name, *description;
+    };
+    static constexpr TabPlace tabs[4] = {
+        {77, 410, "Basics", "Go to the basics of this part of the plan"},
+        {174, 409, "Details", "Go to the details of this part of the plan"},
+        {273, 410, "Strategies", "Go to the strategies of this part of the plan"},
+        {373, 410, "Monitoring", "Go to keeping this part of the plan up to date"},
+    };
+    for (int i = 0; i < 4; ++i) {
+        imgTab[size_t(i)] =
+            button(tabs[i].left, tabs[i].top, 98, 41, true, tabs[i].name, tabs[i].description);
+        // The first tab is the selected one until a storyboard selects its own.
+        imgTab[size_t(i)]->setPicture(art::TabFace(4 * i + (i == 0 ? 1 : 2)));
+    }
+    imgLeft = button(5, 383, 34, 34, true, "Back", "Go back to the previous screen");
+    imgRight = button(498, 382, 35, 33, true, "Next", "Go on to the next screen");
+    imgBookmark = button(44, 414, 19, 37, false, "Bookmark",
+                         "Return to the screen you left for the contents or the glossary");
+    imgBtnTOC = button(550, 96, 87, 45, true, "Contents", "Show the table of contents");
+    imgBtnGlossary =
+        button(550, 154, 87, 45, true, "Glossary", "Show the glossary of financial terms");
+    imgBtnOptions = button(550, 212, 87, 45, true, "Options",
+                           "Choose how your figures are saved and whether tips and sounds play");
+    imgBtnSearch = button(550, 270, 87, 45, true, "Search", "Search the guide for words you type");
+    imgBtnBinder =
+        button(551, 328, 86, 45, true, "Print", "Print the topic or the calculator on the screen");
+    imgBtnExit = button(560, 397, 66, 33, true, "Exit", "Leave Varnelle");
+
+    m_lblCurrentStoryboard = new platform::Label(this);
+    m_lblCurrentStoryboard->hide();
+
+    sndButton = new platform::SoundControl(this);
+    sndTab = new platform::SoundControl(this);
+    sndSound = new platform::SoundControl(this);
+
+    imgLeft->setPicture(art::ArrowFace(false, false, QSize(34, 34)));
+    imgRight->setPicture(art::ArrowFace(true, false, QSize(35, 33)));
+    imgBookmark->setPicture(art::BookmarkPicture());
+    const auto arrowFaces = [](platform::PictureBox* b, bool next, QSize size) {
+        connect(b, &platform::PictureBox::MouseDown, b,
+                [b, next, size] { b->setPicture(art::ArrowFace(next, true, size)); });
+        connect(b, &platform::PictureBox::MouseUp, b,
+                [b, next, size] { b->setPicture(art::ArrowFace(next, false, size)); });
+    };
+    arrowFaces(imgLeft, false, QSize(34, 34));
+    arrowFaces(imgRight, true, QSize(35, 33));
+
+    connect(imgRight, &platform::PictureBox::Click, this, &frmMain::imgRight_Click);
+    connect(imgLeft, &platform::PictureBox::Click, this, &frmMain::imgLeft_Click);
+    connect(imgBookmark, &platform::PictureBox::Click, this, &frmMain::imgBookmark_Click);
+    connect(imgBtnTOC, &platform::PictureBox::Click, this, &frmMain::imgBtnTOC_Click);
+    connect(imgBtnGlossary, &platform::PictureBox::Click, this, &frmMain::imgBtnGlossary_Click);
+    connect(imgBtnOptions, &platform::PictureBox::Click, this, &frmMain::imgBtnOptions_Click);
+    connect(imgBtnSearch, &platform::PictureBox::Click, this, &frmMain::imgBtnSearch_Click);
+    connect(imgBtnBinder, &platform::PictureBox::Click, this, &frmMain::imgBtnBinder_Click);
+    connect(imgBtnExit, &platform::PictureBox::Click, this, &frmMain::imgBtnExit_Click);
+    for (int i = 0; i < 4; ++i)
+        connect(imgTab[size_t(i)], &platform::PictureBox::Click, this,
+                [this, i] { imgTab_Click(i); });
+    connect(mvPaneMaster, &platform::HypertextControl::hotspotClicked, this,
+            &frmMain::mvPaneMaster_HotspotClick);
+    connect(mvPaneDetails, &platform::HypertextControl::hotspotClicked, this,
+            &frmMain::mvPaneDetails_HotspotClick);
+}
+
+// ------------------------------------------------------------------ load
+
+void frmMain::Form_Load()
+{
+    m_firstActivation = true;
+    setPicture(app::strHomePath + QLatin1String(kPictureFile));
+
+    // The button faces come from the resource window; a pressed button
+    // shows its Down face until it is released.
+    frmResources& res = platform::Forms::get<frmResources>();
+    struct Faces
+    {
+        platform::PictureBox* button;
+        const QPixmap *up, *down;
+    };
+    const Faces faces[] = {
+        {imgBtnTOC, &res.imgTOCUp, &res.imgTOCDown},
+        {imgBtnGlossary, &res.imgGlossaryUp, &res.imgGlossaryDown},
+        {imgBtnOptions, &res.imgOptionsUp, &res.imgOptionsDown},
+        {imgBtnSearch, &res.imgSearchUp, &res.imgSearchDown},
+        {imgBtnExit, &res.imgExitUp, &res.imgExitDown},
+        {imgBtnBinder, &res.imgBinderUp, &res.imgBinderDown},
+    };
+    for (const Faces& f : faces) {
+        f.button->setPicture(*f.up);
+        platform::PictureBox* b = f.button;
+        const QPixmap up = *f.up, down = *f.down;
+        connect(b, &platform::PictureBox::MouseDown, b, [b, down] { b->setPicture(down); });
+        connect(b, &platform::PictureBox::MouseUp, b, [b, up] { b->setPicture(up); });
+    }
+
+    m_gsbMaster = std::make_unique<GScrollBar>();
+    m_gsbDetails = std::make_unique<GScrollBar>();
+    m_gsbCalcVert = std::make_unique<GScrollBar>();
+    m_gsbCalcHorz = std::make_unique<GScrollBar>();
+    colStoryboards = std::make_unique<colStbd>(*this);
+
+    sndTab->setFileName(app::strHomePath + QStringLiteral("\\Audio\\tab.wav"));
+    sndTab->setCommand(cmd::kOpen);
+    sndButton->setFileName(app::strHomePath + QStringLiteral("\\Audio\\button.wav"));
+    sndButton->setCommand(cmd::kOpen);
+
+    imgBtnBinder->setEnabled(app::bPrintAllowed);
+    imgBtnBinder->setPicture(app::bPrintAllowed ? res.imgBinderUp : res.imgBinderDisabled);
+    app::bSoundSuspended = false;
+    app::CentreWindow(*this);
+    InitData();
+}
+
+void frmMain::InitData()
+{
+    // The scroll bars, from the resource window's pictures; the panes'
+    // bars scroll their pane, and the Master pane's own scrolling moves
+    // its knob.
+    frmResources& res = platform::Forms::get<frmResources>();
+    m_gsbMaster->Init(GScrollBar::kVertical, res.imgUpArrowUp, res.imgUpArrowDown,
+                      res.imgDownArrowUp, res.imgDownArrowDown, res.imgVertTrack, res.imgThumb,
+                      imgMVMasterUp, imgMVMasterDown, imgMVMasterSlider);
+    m_gsbDetails->Init(GScrollBar::kVertical, res.imgUpArrowUp, res.imgUpArrowDown,
+                       res.imgDownArrowUp, res.imgDownArrowDown, res.imgVertTrack, res.imgThumb,
+                       imgMVDetailsUp, imgMVDetailsDown, imgMVDetailsSlider);
+    m_gsbCalcVert->Init(GScrollBar::kVertical, res.imgUpArrowUp, res.imgUpArrowDown,
+                        res.imgDownArrowUp, res.imgDownArrowDown, res.imgVertTrack, res.imgThumb,
+                        imgCalcUp, imgCalcDown, imgSliderCalcVert);
+    m_gsbCalcHorz->Init(GScrollBar::kHorizontal, res.imgLeftArrowUp, res.imgLeftArrowDown,
+                        res.imgRightArrowUp, res.imgRightArrowDown, res.imgHorzTrack, res.imgThumb,
+                        imgCalcLeft, imgCalcRight, imgSliderCalcHorz);
+    const auto paneNamed = [this](const char* name) {
+        return [this, name] { return m_panes.Item(QString::fromLatin1(name)); };
+    };
+    m_scrollMaster = std::make_unique<ScrollablePaneOf<MVPane>>(paneNamed("Master"));
+    m_scrollDetails = std::make_unique<ScrollablePaneOf<MVPane>>(paneNamed("Details"));
+    m_masterScroll = std::make_unique<PaneScrollHandler>(*m_gsbMaster, *m_scrollMaster);
+    m_detailsScroll = std::make_unique<PaneScrollHandler>(*m_gsbDetails, *m_scrollDetails);
+    m_masterScroll->Connect();
+    m_detailsScroll->Connect();
+    connect(mvPaneMaster, &platform::HypertextControl::scrolled, m_masterScroll.get(),
+            &PaneScrollHandler::PaneScrolled);
+
+    // The user's data workbook: the program cannot run without it.
+    platform::setScreenMousePointer(kHourglass);
+    const QString dataPath = platform::dos::hostPath(app::strDataFile);
+    const int dataError = dataPath.isEmpty() ? kFileError : ssObject->read(dataPath);
+    platform::setScreenMousePointer(0);
+    if (dataError == kFileError) {
+        platform::MsgBox(QStringLiteral("The required file ") + app::strDataFile +
+                             QStringLiteral(" couldn't be opened. The application cannot run "
+                                            "without this file and will now end."),
+                         0 + 64, QStringLiteral("Varnelle"));
+        platform::EndProgram(1);
+    }
+
+    // The title, in the two panes and the search control.
+    const QString titleFile = app::strHomePath + QStringLiteral("\\Content\\varnelle.m14");
+    const QString background = app::strHomePath + QStringLiteral("\\Content\\backgrnd.bmp");
+    for (platform::HypertextControl* mv : {mvPaneMaster, mvPaneDetails, mvSearch}) {
+        if (mv->setTitleFile(titleFile) == kTitleError) {
+            platform::MsgBox(QStringLiteral("The master content file couldn't be opened. The "
+                                            "application cannot run without this file and "
+                                            "will now end."),
+                             0 + 64, QStringLiteral("Varnelle"));
+            platform::EndProgram(1);
+        }
+        mv->setBackgroundBitmap(background);
+    }
+    m_panes.Add(QStringLiteral("Master"), mvPaneMaster);
+    m_panes.Add(QStringLiteral("Details"), mvPaneDetails);
+
+    const auto report = [](const QString& description) {
+        app::ShowMessage(description, 64, QStringLiteral("InitData"));
+    };
+    if (const int e = platform::Forms::get<frmResources>().layoutError(); e != 0)
+        report(QStringLiteral("The element layout table ") + app::strHomePath +
+               QLatin1String(frmResources::kLayoutFile) +
+               QStringLiteral(" couldn't be read (error %1).").arg(e));
+
+    setLblCurrentStoryboard(app::strStoryboard.isEmpty() ? kContents : app::strStoryboard);
+    // The module of the storyboard about to be shown: with no resume point
+    // that is the contents' module, not an empty module.
+    QString module = lblCurrentStoryboard().left(2);
+    LoadData(module);
+    const QString key = lblCurrentStoryboard();
+    if (!colStoryboards->JumpTo(key))
+        report(QStringLiteral("There is no storyboard ") + key + QStringLiteral(" to show."));
+    if (!app::strBookmark.isEmpty())
+        imgBookmark->show();
+}
+
+void frmMain::Form_Activate()
+{
+    for (const char* name : {"frmQuickStart", "frmSplash"})
+        if (platform::Form* f = platform::Forms::find(QString::fromLatin1(name)))
+            platform::Forms::Unload(*f);
+    platform::setScreenMousePointer(0);
+    if (m_firstActivation) {
+        m_firstActivation = false;
+        setCalculatorPalette();
+    }
+}
+
+void frmMain::setCalculatorPalette()
+{
+    for (int i = 0; i < 40; ++i) {
+        const auto& c = kCalculatorPalette[i];
+        ssObject->setPaletteEntry(17 + i, uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2]);
+    }
+}
+
+// ------------------------------------------------------------ the model
+
+bool frmMain::Visible() const
+{
+    return isVisible();
+}
+
+void frmMain::LoadData(QString& strModule)
+{
+    platform::Forms::get<frmResources>().elementLayout().LoadData(
+        strModule, colStoryboards->Storyboards(),
+        [this](const QString& caption) { setCaption(caption); });
+}
+
+QString frmMain::lblCurrentStoryboard() const
+{
+    return m_lblCurrentStoryboard->Caption();
+}
+
+void frmMain::setLblCurrentStoryboard(const QString& key)
+{
+    m_lblCurrentStoryboard->setCaption(key);
+}
+
+bool frmMain::ControlVisible(MainControl control) const
+{
+    switch (control) {
+    case MainControl::imgRight:
+        return shown(imgRight);
+    case MainControl::imgLeft:
+        return shown(imgLeft);
+    case MainControl::imgTab0:
+    case MainControl::imgTab1:
+    case MainControl::imgTab2:
+    case MainControl::imgTab3:
+        return shown(imgTab[size_t(int(control) - int(MainControl::imgTab0))]);
+    case MainControl::imgBookmark:
+        return shown(imgBookmark);
+    case MainControl::mvPaneMaster:
+        return shown(mvPaneMaster);
+    case MainControl::ssObject:
+    case MainControl::chart69:
+        // The calculator's views are not on this window yet.
+        return false;
+    }
+    return false;
+}
+
+void frmMain::setControlVisible(MainControl control, bool visible)
+{
+    switch (control) {
+    case MainControl::imgRight:
+        showControl(imgRight, visible);
+        break;
+    case MainControl::imgLeft:
+        showControl(imgLeft, visible);
+        break;
+    case MainControl::imgTab0:
+    case MainControl::imgTab1:
+    case MainControl::imgTab2:
+    case MainControl::imgTab3:
+        showControl(imgTab[size_t(int(control) - int(MainControl::imgTab0))], visible);
+        break;
+    case MainControl::imgBookmark:
+        showControl(imgBookmark, visible);
+        break;
+    case MainControl::mvPaneMaster:
+        showControl(mvPaneMaster, visible);
+        break;
+    case MainControl::ssObject:
+    case MainControl::chart69:
+        break;
+    }
+}
+
+void frmMain::setBinderEnabled(bool enabled)
+{
+    frmResources& res = platform::Forms::get<frmResources>();
+    imgBtnBinder->setEnabled(enabled);
+    imgBtnBinder->setPicture(enabled ? res.imgBinderUp : res.imgBinderDisabled);
+}
+
+void frmMain::SelectTab(int index)
+{
+    (void)index;
+}
+
+// ------------------------------------------------------ show and hide
+
+void frmMain::ShowTopic(const QString& strName, int iLeft, int iTop, int iWidth, int iHeight,
+                        const QString& strTitle)
+{
+    if (iLeft == 0 && iTop == 0) {
+        mvPaneMaster->hide();
+        hideScrollBar(true);
+    } else {
+        m_panes.SetTopic(strName, QStringLiteral("Master"), MVPanes::kContextString);
+        wholeLinesOnly(QStringLiteral("Master"));
+        platform::updateAccessibleHypertext(*mvPaneMaster);
+        mvPaneMaster->show();
+        // Off the window first, so that the old place is not repainted with
+        // the new size.
+        mvPaneMaster->setGeometry(iLeft, 1000, iWidth, iHeight);
+        mvPaneMaster->move(iLeft, iTop);
+        fitScrollBar(*mvPaneMaster, true);
+    }
+    lblTitleBar->setCaption(strTitle);
+}
+
+void frmMain::ShowDetailsTopic(const QString& strName, int iLeft, int iTop, int iWidth, int iHeight)
+{
+    if (iLeft == 0 && iTop == 0) {
+        HideDetailsTopic();
+        return;
+    }
+    m_panes.SetTopic(strName, QStringLiteral("Details"), MVPanes::kContextString);
+    wholeLinesOnly(QStringLiteral("Details"));
+    platform::updateAccessibleHypertext(*mvPaneDetails);
+    if (mvPaneDetails->isHidden()) {
+        mvPaneDetails->show();
+        mvPaneDetails->setGeometry(iLeft, 1000, iWidth, iHeight);
+        mvPaneDetails->move(iLeft, iTop);
+        mvPaneDetails->raise();
+    }
+    fitScrollBar(*mvPaneDetails, false);
+}
+
+void frmMain::wholeLinesOnly(const QString& pane)
+{
+    // No line is shown cut at a pane's lower edge. The regions keep the
+    // setting, and the scrolling region exists once a topic is shown.
+    auto p = m_panes.Item(pane);
+    if (p && p->MV() && !p->MV()->bodyRegion()->hidePartialLines())
+        p->setHidePartialLines(true);
+}
+
+void frmMain::fitScrollBar(platform::HypertextControl& pane, bool master)
+{
+    // With a topic longer than the pane, the bar stands one pixel right of
+    // the pane, from the top of its scrolling text to its bottom.
+    if (PaneScrollHandler* h = master ? m_masterScroll.get() : m_detailsScroll.get())
+        h->FitToPane(pane.x(), pane.y(), pane.width(), pane.height(), pane.topOffset());
+}
+
+void frmMain::hideScrollBar(bool master)
+{
+    if (GScrollBar* bar = master ? m_gsbMaster.get() : m_gsbDetails.get())
+        bar->setVisible(false);
+}
+
+void frmMain::ShowGraphic(int iIndex, const QString& strName, int iLeft, int iTop, int iWidth,
+                          int iHeight)
+{
+    if (iIndex < 0 || iIndex >= int(imgMainGraphic.size()))
+        return;
+    platform::PictureBox* g = imgMainGraphic[size_t(iIndex)];
+    g->setGeometry(iLeft, iTop, iWidth, iHeight);
+    // The picture place does not stretch: it takes the bitmap's own size.
+    QPixmap bitmap;
+    const QString host =
+        platform::dos::hostPath(app::strHomePath + QStringLiteral("\\Images\\") + strName);
+    if (!host.isEmpty() && bitmap.load(host)) {
+        g->setPicture(bitmap);
+        g->resize(bitmap.deviceIndependentSize().toSize());
+    }
+    g->show();
+}
+
+void frmMain::HideGraphic()
+{
+    for (platform::PictureBox* g : imgMainGraphic)
+        if (!g->isHidden()) {
+            g->hide();
+            g->setPicture(QPixmap());
+        }
+}
+
+void frmMain::HideTopic()
+{
+    if (!mvPaneMaster->isHidden()) {
+        hideScrollBar(true);
+        mvPaneMaster->hide();
+    }
+    HideDetailsTopic();
+}
+
+void frmMain::HideDetailsTopic()
+{
+    if (!mvPaneDetails->isHidden()) {
+        hideScrollBar(false);
+        mvPaneDetails->hide();
+    }
+}
+
+// The storyboard's video, calculator, tip, example and sound elements are
+// shown by their own subsystems through these methods.
+void frmMain::ShowVideo(const QString&, int, int, int, int) {}
+void frmMain::HideVideo() {}
+void frmMain::PauseVideo() {}
+void frmMain::ResumeVideo() {}
+void frmMain::ShowCalculator(const QString&, int, int, int, int) {}
+void frmMain::HideCalculator() {}
+void frmMain::ShowTip(const QString&) {}
+void frmMain::ShowTipFromTOC(const QString&) {}
+void frmMain::ShowExample(const QString&) {}
+void frmMain::ShowSound(const QString&, int) {}
+void frmMain::HideSound() {}
+
+// ------------------------------------------------------------ navigation
+
+void frmMain::imgRight_Click()
+{
+    // After a jump to a key that is in no module the model is empty:
+    // there is no storyboard whose links the arrows could follow.
+    if (auto current = colStoryboards->Storyboards(lblCurrentStoryboard()))
+        colStoryboards->JumpTo(current->strNextStoryboard);
+}
+
+void frmMain::imgLeft_Click()
+{
+    if (auto current = colStoryboards->Storyboards(lblCurrentStoryboard()))
+        colStoryboards->JumpTo(current->strPreviousStoryboard);
+}
+
+void frmMain::contentsOrGlossary(const QString& key)
+{
+    if (app::bPlaySounds)
+        app::PlayButtonSound();
+    platform::setScreenMousePointer(kHourglass);
+    const QString current = lblCurrentStoryboard();
+    if (current != kContents && current != kGlossary) {
+        app::strBookmark = current;
+        imgBookmark->show();
+    }
+    colStoryboards->JumpTo(key);
+    platform::setScreenMousePointer(0);
+}
+
+void frmMain::imgBtnTOC_Click()
+{
+    contentsOrGlossary(kContents);
+}
+
+void frmMain::imgBtnGlossary_Click()
+{
+    contentsOrGlossary(kGlossary);
+}
+
+void frmMain::imgBookmark_Click()
+{
+    colStoryboards->JumpTo(app::strBookmark);
+    app::strBookmark.clear();
+    imgBookmark->hide();
+}
+
+void frmMain::imgTab_Click(int Index)
+{
+    if (app::bPlaySounds)
+        sndTab->setCommand(cmd::kPlay);
+    (void)Index;
+}
+
+void frmMain::imgBtnSearch_Click()
+{
+    if (app::bPlaySounds)
+        sndButton->setCommand(cmd::kPlay);
+    PauseVideo();
+}
+
+void frmMain::imgBtnOptions_Click()
+{
+    PauseVideo();
+    if (app::bPlaySounds)
+        sndButton->setCommand(cmd::kPlay);
+    ResumeVideo();
+}
+
+void frmMain::imgBtnBinder_Click()
+{
+    if (app::bPlaySounds)
+        sndButton->setCommand(cmd::kPlay);
+    PauseVideo();
+}
+
+void frmMain::imgBtnExit_Click()
+{
+    if (app::bPlaySounds)
+        sndButton->setCommand(cmd::kPlay);
+    PauseVideo();
+    platform::Forms::Unload(*this);
+}
+
+// ------------------------------------------------------------- hotspots
+
+void frmMain::mvPaneMaster_HotspotClick(int32_t kind, const char* pData, int16_t& handled)
+{
+    hotspot(*mvPaneMaster, true, kind, pData, handled);
+}
+
+void frmMain::mvPaneDetails_HotspotClick(int32_t kind, const char* pData, int16_t& handled)
+{
+    hotspot(*mvPaneDetails, false, kind, pData, handled);
+}
+
+void frmMain::hotspot(platform::HypertextControl& pane, bool master, int32_t kind,
+                      const char* pData, int16_t& handled)
+{
+    if (kind != 0)
+        return;
+    QString topic, word;
+    if (m_panes.ParseStringData(app::PointerToString(pData), topic, word)) {
+        word = trimBlanks(word);
+        if (word == u"master") {
+            if (master)
+                colStoryboards->JumpTo(topic);
+        } else if (word == u"details") {
+            if (master)
+                colStoryboards->ShowDetailsTopic(topic);
+        } else if (word == u"example") {
+            ShowExample(topic);
+        } else if (word == u"tips") {
+            if (master)
+                ShowTipFromTOC(topic);
+        } else if (word == u"popup") {
+            ShowPopup(pane, topic, platform::ScreenToClient(*this, platform::GetCursorPos()));
+        }
+    }
+    handled = kTrue;
+}
+
+void frmMain::ShowPopup(platform::HypertextControl& pane, const QString& topic, QPoint pointer)
+{
+    PauseVideo();
+    const int32_t address = platform::vaMVConvertContextString(mvSearch->titleHandle(), topic);
+    if (address == -1)
+        return;
+    mvSearch->jumpToAddress(address, 0);
+    const int32_t number = mvSearch->topicNumber();
+    if (number == 0)
+        return;
+    mvSearch->resize(640, 480);
+    const platform::MVHandle sr = mvSearch->scrollingRegion();
+    if (sr == 0)
+        return;
+    const auto size = int32_t(platform::ptMVGetSize(sr));
+    const int w = app::LowWord(size), h = app::HighWord(size);
+    int x = pointer.x() - w - 20;
+    int y = pointer.y() - h - 20;
+    if (x < 0)
+        x = 0;
+    if (y < 0)
+        y = 0;
+    pane.setPopupX(int16_t(x - pane.x()));
+    pane.setPopupY(int16_t(y - pane.y()));
+    pane.showPopup(number);
+}
+
+// ------------------------------------------------------------ keyboard
+
+bool frmMain::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() != QEvent::KeyPress)
+        return false;
+    // Only the first receiver of a key (the control with the focus, or the
+    // window itself): the same event comes by again as it propagates.
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || w->window() != this)
+        return false;
+    QWidget* first = QApplication::focusWidget();
+    if (first ? w != first : w != this)
+        return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    return Form_KeyDown(k->key(), k->modifiers());
+}
+
+bool frmMain::Form_KeyDown(int KeyCode, Qt::KeyboardModifiers Shift)
+{
+    switch (KeyCode) {
+    case Qt::Key_F2:
+    case Qt::Key_F9:
+        return true;
+    case Qt::Key_Delete:
+        // The calculator clears its current cell.
+        return true;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        if (Shift != Qt::AltModifier)
+            return false;
+        // As a click on the arrow, which can be clicked only where it shows.
+        if (KeyCode == Qt::Key_Left ? !imgLeft->isHidden() : !imgRight->isHidden()) {
+            if (KeyCode == Qt::Key_Left)
+                imgLeft_Click();
+            else
+                imgRight_Click();
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ------------------------------------------------- minimise and leave
+
+void frmMain::changeEvent(QEvent* e)
+{
+    Form::changeEvent(e);
+    if (e->type() != QEvent::WindowStateChange)
+        return;
+    const auto* change = static_cast<QWindowStateChangeEvent*>(e);
+    if (isMinimized()) {
+        if (app::bSoundLooping) {
+            app::StopBackgroundSound();
+            app::bSoundSuspended = true;
+        }
+    } else if (change->oldState().testFlag(Qt::WindowMinimized) && app::bSoundSuspended) {
+        app::PlayBackgroundSound(app::strHomePath + QStringLiteral("\\Audio\\short.wav"));
+        app::bSoundSuspended = false;
+    }
+}
+
+QString frmMain::exitQuestion()
+{
+    return QStringLiteral("Are you sure you want to exit Varnelle?");
+}
+
+void frmMain::closeEvent(QCloseEvent* e)
+{
+    // The desktop's close is the Exit button.
+    e->ignore();
+    imgBtnExit_Click();
+}
+
+void frmMain::Form_QueryUnload(int& cancel, int)
+{
+    if (app::AskMessage(exitQuestion(), 4 + 256 + 32, QStringLiteral("Varnelle")) != 6) {
+        cancel = 1;
+        return;
+    }
+    // Saving the resume point and the workbook belongs to the save options,
+    // which the window asks here when saving is on.
+}
+
+void frmMain::Form_Unload(int&)
+{
+    app::StopBackgroundSound();
+    if (app::bPlaySounds) {
+        sndTab->setCommand(cmd::kClose);
+        sndButton->setCommand(cmd::kClose);
+    }
+    HideVideo();
+    HideTopic();
+    HideDetailsTopic();
+    HideCalculator();
+    HideGraphic();
+    HideSound();
+    m_panes.RemoveAll();
+    m_masterScroll.reset();
+    m_detailsScroll.reset();
+    m_scrollMaster.reset();
+    m_scrollDetails.reset();
+    m_gsbMaster.reset();
+    m_gsbDetails.reset();
+    m_gsbCalcVert.reset();
+    m_gsbCalcHorz.reset();
+    if (colStoryboards) {
+        colStoryboards->Storyboards().DeleteAll();
+        colStoryboards.reset();
+    }
+    app::ExitProgram();
+}

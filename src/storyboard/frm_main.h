@@ -1,0 +1,182 @@
+// The guide's main window: a fixed 638 x 456 client area in which the
+// storyboard on screen shows its topic, pictures, calculator and video, with
+// the Back and Next arrows, four section tabs, a bookmark and six command
+// buttons. It owns the storyboard navigator and the hypertext panes, and its
+// show and hide methods are the only way the storyboard model reaches the
+// screen.
+#pragma once
+
+#include "controls/g_scroll_bar.h"
+#include "controls/pane_scroll_handler.h"
+#include "controls/scrollable_pane.h"
+#include "platform/controls.h"
+#include "platform/forms.h"
+#include "platform/hypertext.h"
+#include "platform/media_controls.h"
+#include "platform/slider.h"
+#include "platform/spreadsheet.h"
+#include "storyboard/col_stbd.h"
+#include "storyboard/main_window_view.h"
+#include "topics/mv_panes.h"
+
+#include <QPixmap>
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class frmMain : public platform::Form, public MainWindowView
+{
+    Q_OBJECT
+public:
+    static constexpr const char* kName = "frmMain";
+    // Where the window's picture lies under the home path.
+    static constexpr const char* kPictureFile = "\\Program\\main.bmp";
+
+    frmMain();
+    ~frmMain() override;
+
+    // The storyboard navigator (public, as every part of the guide reaches
+    // it through the window).
+    std::unique_ptr<colStbd> colStoryboards;
+
+    // Controls, in the window's fixed places (pixels of the client area).
+    platform::Label* lblTitleBar;
+    platform::HypertextControl* mvPaneMaster;
+    platform::HypertextControl* mvPaneDetails;
+    platform::HypertextControl* mvSearch; // hidden: searches and pop-up sizes
+    std::array<platform::PictureBox*, 4> imgMainGraphic;
+    platform::VideoControl* vidAnimation;
+    platform::ImageEffectControl* imgVideoButton;
+    platform::PictureBox* imgStill;
+    platform::Spreadsheet* ssObject; // the user's data workbook
+    QWidget* shpCalculatorDropShadow;
+    platform::PictureBox* imgCalcUp;
+    platform::PictureBox* imgCalcDown;
+    platform::Slider* imgSliderCalcVert;
+    platform::PictureBox* imgCalcLeft;
+    platform::PictureBox* imgCalcRight;
+    platform::Slider* imgSliderCalcHorz;
+    platform::PictureBox* imgMVMasterUp;
+    platform::PictureBox* imgMVMasterDown;
+    platform::Slider* imgMVMasterSlider;
+    platform::PictureBox* imgMVDetailsUp;
+    platform::PictureBox* imgMVDetailsDown;
+    platform::Slider* imgMVDetailsSlider;
+    std::array<platform::PictureBox*, 4> imgTab;
+    platform::PictureBox* imgLeft;
+    platform::PictureBox* imgRight;
+    platform::PictureBox* imgBookmark;
+    platform::PictureBox* imgBtnTOC;
+    platform::PictureBox* imgBtnGlossary;
+    platform::PictureBox* imgBtnOptions;
+    platform::PictureBox* imgBtnSearch;
+    platform::PictureBox* imgBtnBinder;
+    platform::PictureBox* imgBtnExit;
+    platform::SoundControl* sndButton;
+    platform::SoundControl* sndTab;
+    platform::SoundControl* sndSound;
+
+    // Play state of the storyboard video.
+    bool bVideoEnded = false;
+    bool bVideoPlaying = false;
+
+    // The pane collection ("Master" and "Details").
+    MVPanes& panes() { return m_panes; }
+
+    // The four scroll bars: beside the Master and the Details pane, and the
+    // calculator's vertical and horizontal bar (there from the window's load
+    // to its unload).
+    GScrollBar* gsbMaster() const { return m_gsbMaster.get(); }
+    GScrollBar* gsbDetails() const { return m_gsbDetails.get(); }
+    GScrollBar* gsbCalcVert() const { return m_gsbCalcVert.get(); }
+    GScrollBar* gsbCalcHorz() const { return m_gsbCalcHorz.get(); }
+
+    // MainWindowView.
+    bool Visible() const override;
+    void LoadData(QString& strModule) override;
+    void ShowTopic(const QString& strName, int iLeft, int iTop, int iWidth, int iHeight,
+                   const QString& strTitle) override;
+    void ShowDetailsTopic(const QString& strName, int iLeft, int iTop, int iWidth,
+                          int iHeight) override;
+    void ShowGraphic(int iIndex, const QString& strName, int iLeft, int iTop, int iWidth,
+                     int iHeight) override;
+    void ShowVideo(const QString& strName, int iLeft, int iTop, int iWidth, int iHeight) override;
+    void ShowCalculator(const QString& strName, int iLeft, int iTop, int iWidth,
+                        int iHeight) override;
+    void ShowTip(const QString& strName) override;
+    void ShowTipFromTOC(const QString& strName) override;
+    void ShowExample(const QString& strName) override;
+    void ShowSound(const QString& strName, int intDelay) override;
+    void HideTopic() override;
+    void HideDetailsTopic() override;
+    void HideGraphic() override;
+    void HideVideo() override;
+    void HideCalculator() override;
+    void HideSound() override;
+    // The hidden label lblCurrentStoryboard, reached through its caption.
+    QString lblCurrentStoryboard() const override;
+    void setLblCurrentStoryboard(const QString& key) override;
+    bool ControlVisible(MainControl control) const override;
+    void setControlVisible(MainControl control, bool visible) override;
+    void setBinderEnabled(bool enabled) override;
+    void SelectTab(int index) override;
+
+    // The pause and resume steps of the storyboard video around the
+    // dialogs and pop-ups.
+    void PauseVideo();
+    void ResumeVideo();
+
+    // Handlers, named after the control and event.
+    void imgRight_Click();
+    void imgLeft_Click();
+    void imgBtnTOC_Click();
+    void imgBtnGlossary_Click();
+    void imgBtnOptions_Click();
+    void imgBtnSearch_Click();
+    void imgBtnBinder_Click();
+    void imgBtnExit_Click();
+    void imgBookmark_Click();
+    void imgTab_Click(int Index);
+    // The hotspot notification of either pane.
+    void mvPaneMaster_HotspotClick(int32_t kind, const char* pData, int16_t& handled);
+    void mvPaneDetails_HotspotClick(int32_t kind, const char* pData, int16_t& handled);
+    // Shows a target as a pop-up next to the pointer, given in client pixels.
+    void ShowPopup(platform::HypertextControl& pane, const QString& topic, QPoint pointer);
+
+    // The initialisation of the window's data, run by its load.
+    void InitData();
+
+    // The text of the exit question.
+    static QString exitQuestion();
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_QueryUnload(int& cancel, int unloadMode) override;
+    void Form_Unload(int& cancel) override;
+    void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void buildControls();
+    void hotspot(platform::HypertextControl& pane, bool master, int32_t kind, const char* pData,
+                 int16_t& handled);
+    // A key the window sees before the control with the focus; true when it
+    // was swallowed.
+    bool Form_KeyDown(int KeyCode, Qt::KeyboardModifiers Shift);
+    void contentsOrGlossary(const QString& key);
+    void setCalculatorPalette();
+    // The scroll bar beside a topic pane, fitted to the pane's topic.
+    void fitScrollBar(platform::HypertextControl& pane, bool master);
+    void hideScrollBar(bool master);
+    void wholeLinesOnly(const QString& pane);
+
+    platform::Label* m_lblCurrentStoryboard;
+    MVPanes m_panes;
+    std::unique_ptr<GScrollBar> m_gsbMaster, m_gsbDetails, m_gsbCalcVert, m_gsbCalcHorz;
+    // The panes as their scroll bars reach them, and the bars' handlers.
+    std::unique_ptr<ScrollablePane> m_scrollMaster, m_scrollDetails;
+    std::unique_ptr<PaneScrollHandler> m_masterScroll, m_detailsScroll;
+    bool m_firstActivation = true;
+};

@@ -1,0 +1,147 @@
+// The sampler subcommand end to end on small sources: pictures that are
+// painted, and pictures it refuses (text that does not fit, figures that do
+// not add up as shown) with the reason, writing nothing for them.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ToolRun
+{
+    int code;
+    QString err;
+};
+
+ToolRun mediagen(const QStringList& args)
+{
+    QString build = qEnvironmentVariable("VARNELLE_BUILD");
+    if (build.isEmpty())
+        build = QCoreApplication::applicationDirPath() + QStringLiteral("/../..");
+    QProcess p;
+    p.start(build + QStringLiteral("/bin/mediagen"), args);
+    p.waitForFinished(60000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
+}
+
+struct SamplerSources
+{
+    QTemporaryDir dir;
+    QString content() const { return dir.filePath(QStringLiteral("content")); }
+    QString home() const { return dir.filePath(QStringLiteral("home")); }
+
+    void write(const QString& pictures)
+    {
+        QDir().mkpath(content());
+        auto put = [&](const char* name, const QString& text) {
+            QFile f(content() + QLatin1Char('/') + QLatin1String(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(text.toUtf8());
+        };
+        put("pictures.txt", pictures);
+        put("disclaimer.txt", QStringLiteral("Important\nIllustrations only.\n"));
+    }
+
+    ToolRun paint() const
+    {
+        return mediagen(
+            {QStringLiteral("sampler"), content(), home(), QStringLiteral("--pictures-only")});
+    }
+    bool exists(const QString& picture) const
+    {
+        return QFile::exists(home() + QStringLiteral("/Sampler/") + picture +
+                             QStringLiteral(".bmp"));
+    }
+};
+
+const char* kGood = R"(let loan = 400000
+let mr = (1 + 0.05/2)^(1/6) - 1
+picture Sb01
+kind table
+section Investments
+headline The mortgage calculator
+columns Amortization | A month
+align left | right
+format | $#,##0
+row 20 years | =PMT({mr}, 240, -{loan})
+row 25 years | =PMT({mr}, 300, -{loan})
+picture Sb02
+kind title
+headline Investments
+subtitle Put your money to work
+)";
+
+} // namespace
+
+TEST(SamplerTool, PaintsEveryPictureOfItsSources)
+{
+    SamplerSources s;
+    s.write(QString::fromUtf8(kGood));
+    const ToolRun r = s.paint();
+    ASSERT_EQ(r.code, 0) << qPrintable(r.err);
+    for (const char* name : {"Sb01", "Sb02"}) {
+        ASSERT_TRUE(s.exists(QLatin1String(name))) << name;
+        const QImage img(s.home() + QStringLiteral("/Sampler/") + QLatin1String(name) +
+                         QStringLiteral(".bmp"));
+        EXPECT_EQ(img.size(), QSize(313, 193));
+        EXPECT_EQ(img.format(), QImage::Format_Indexed8);
+    }
+    EXPECT_TRUE(QFile::exists(s.home() + QStringLiteral("/program/present.bmp")));
+    EXPECT_TRUE(QFile::exists(s.home() + QStringLiteral("/program/disclaim.bmp")));
+}
+
+TEST(SamplerTool, RefusesWhatItCannotShowTrulyAndSaysWhy)
+{
+    const struct
+    {
+        const char* source;
+        const char* message; // part of the report
+    } cases[] = {
+        // A headline far longer than the card: not cut, refused.
+        {"picture Sb09a\nkind title\nheadline Protect what you have built over all these "
+         "years of work and saving\n",
+         "Sb09a: \"Protect what you have built"},
+        // A total that does not come to the figure it must.
+        {"picture Sb06c\nkind table\nsection Cash\nheadline A budget\ncolumns Item | A month\n"
+         "format | $#,##0\nrow Rent | 2300\nrow Food | 1000\ntotal Pay | sum=8400\n",
+         "column \"A month\" comes to $3,300, not $8,400"},
+        // Rounded figures whose total is not the sum of what is shown.
+        {"picture Sb06d\nkind table\nsection Cash\nheadline A budget\ncolumns Item | A month\n"
+         "format | $#,##0\nrow A | 0.4\nrow B | 0.4\nrow C | 0.4\ntotal All | sum\n",
+         "column \"A month\" does not add up as shown"},
+        // Text where a video will stand.
+        {"picture Sb13e\nkind title\nheadline Shorter costs less\nclear 0 0 313 193 | Ben's "
+         "video\n",
+         "lies under Ben's video"},
+        {"picture Sb01\nkind banner\n", "unknown kind \"banner\""},
+        {"picture Sb01\nkind title\nheadline A\ncolumns X\n", "a title picture has no \"columns\""},
+        {"picture Sb01\nkind table\nsection S\nheadline H\ncolumns A\nrow =1/0\n", "Sb01: =1/0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        SamplerSources s;
+        s.write(QString::fromUtf8(c.source));
+        const ToolRun r = s.paint();
+        EXPECT_EQ(r.code, 1);
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << qPrintable(r.err);
+        const QString name = QString::fromUtf8(c.source).section(QLatin1Char('\n'), 0, 0).mid(8);
+        EXPECT_FALSE(s.exists(name));
+    }
+}
+
+TEST(SamplerTool, ASourceLineItCannotReadNamesItsLine)
+{
+    SamplerSources s;
+    s.write(QStringLiteral("# comment\nkind title\n"));
+    ToolRun r = s.paint();
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("pictures.txt:2: \"kind\" before the first picture")))
+        << qPrintable(r.err);
+    s.write(QStringLiteral("let x = {nothing} + 1\n"));
+    r = s.paint();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("pictures.txt:1: let x:"))) << qPrintable(r.err);
+}

@@ -1,0 +1,153 @@
+// The combo box and the list box: what typing, choosing and clicking do to
+// their text, index and events, and what a screen reader is told.
+#include "platform/combo_box.h"
+#include "platform/list_box.h"
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+using platform::ComboBox;
+using platform::ListBox;
+
+TEST(ComboBox, TypingMakesTheIndexMinusOneAndChoosingFillsTheField)
+{
+    QWidget w;
+    auto* cmb = new ComboBox(&w);
+    cmb->Move(120, 360, 4575, 315);
+    w.show();
+    QSignalSpy change(cmb, &ComboBox::Change);
+    QSignalSpy click(cmb, &ComboBox::Click);
+
+    cmb->AddItem(QStringLiteral("estate tax"));
+    cmb->AddItem(QStringLiteral("rrsp"));
+    EXPECT_EQ(cmb->ListCount(), 2);
+    EXPECT_EQ(cmb->Text(), QString()) << "adding leaves the field as it was";
+    EXPECT_EQ(cmb->ListIndex(), -1);
+
+    cmb->setListIndex(1);
+    EXPECT_EQ(cmb->Text(), QStringLiteral("rrsp"));
+    EXPECT_EQ(cmb->ListIndex(), 1);
+    EXPECT_EQ(click.count(), 1);
+
+    // Typing over a chosen entry: the text is the reader's own now.
+    cmb->lineEdit()->selectAll();
+    QTest::keyClicks(cmb->lineEdit(), QStringLiteral("est"));
+    EXPECT_EQ(cmb->Text(), QStringLiteral("est")) << "nothing completes the typed text";
+    EXPECT_EQ(cmb->ListIndex(), -1);
+    EXPECT_EQ(change.count(), 3);
+    // Enter adds no entry.
+    QTest::keyClick(cmb->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(cmb->ListCount(), 2);
+    EXPECT_EQ(cmb->Text(), QStringLiteral("est"));
+
+    // Typing an entry's text is still typing, also when the field loses
+    // the focus or Enter is pressed.
+    auto* other = new QLineEdit(&w);
+    cmb->lineEdit()->setFocus();
+    cmb->lineEdit()->selectAll();
+    QTest::keyClicks(cmb->lineEdit(), QStringLiteral("rrsp"));
+    QTest::keyClick(cmb->lineEdit(), Qt::Key_Return);
+    other->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cmb->ListIndex(), -1);
+    EXPECT_EQ(click.count(), 1);
+    // The arrow keys step through the entries: a choice.
+    cmb->setFocus();
+    QTest::keyClick(cmb, Qt::Key_Up);
+    EXPECT_EQ(cmb->ListIndex(), 0);
+    EXPECT_EQ(cmb->Text(), QStringLiteral("estate tax"));
+    EXPECT_EQ(click.count(), 2);
+    // The wheel does not change the entry.
+    QWheelEvent wheel(QPointF(5, 5), cmb->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(cmb, &wheel);
+    EXPECT_EQ(cmb->ListIndex(), 0);
+
+    // A choice from the drop-down list, as a reader makes it.
+    cmb->showPopup();
+    QAbstractItemView* view = cmb->view();
+    view->setCurrentIndex(view->model()->index(0, 0));
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(cmb->Text(), QStringLiteral("estate tax"));
+    EXPECT_EQ(cmb->ListIndex(), 0);
+    EXPECT_EQ(click.count(), 3);
+
+    // Adding while an entry is chosen keeps it chosen.
+    cmb->AddItem(QStringLiteral("budget"));
+    EXPECT_EQ(cmb->ListIndex(), 0);
+    EXPECT_EQ(cmb->Text(), QStringLiteral("estate tax"));
+
+    cmb->setText(QStringLiteral("bonds"));
+    EXPECT_EQ(cmb->ListIndex(), -1);
+    cmb->setListIndex(7);
+    EXPECT_EQ(cmb->Text(), QStringLiteral("bonds")) << "no such entry: nothing changes";
+
+    const int changes = change.count();
+    cmb->Clear();
+    EXPECT_EQ(cmb->ListCount(), 0);
+    EXPECT_EQ(cmb->Text(), QString());
+    EXPECT_EQ(change.count(), changes + 1);
+}
+
+TEST(ListBox, LinesCarryTheirDataAndOneIsSelectedAtMost)
+{
+    QWidget w;
+    auto* lst = new ListBox(&w);
+    lst->Move(120, 1920, 4575, 1590);
+    w.show();
+    QSignalSpy click(lst, &ListBox::Click);
+    QSignalSpy dbl(lst, &ListBox::DblClick);
+
+    lst->AddItem(QStringLiteral("Income tax"));
+    lst->setItemData(0, 812);
+    lst->AddItems({QStringLiteral("Tax credits"), QStringLiteral("Budget")}, {44, 70000});
+    ASSERT_EQ(lst->ListCount(), 3);
+    EXPECT_EQ(lst->List(1), QStringLiteral("Tax credits"));
+    EXPECT_EQ(lst->ItemData(0), 812);
+    EXPECT_EQ(lst->ItemData(2), 70000);
+    EXPECT_EQ(lst->ItemData(3), 0);
+    EXPECT_EQ(lst->ListIndex(), -1) << "nothing is selected until chosen";
+
+    lst->setListIndex(2);
+    EXPECT_EQ(lst->ListIndex(), 2);
+    EXPECT_EQ(click.count(), 1);
+    lst->setListIndex(2);
+    EXPECT_EQ(click.count(), 1) << "no change, no Click";
+
+    // A click on a line selects it; the arrow keys move the selection.
+    const QRect r0 = lst->visualRect(lst->model()->index(0, 0));
+    QTest::mouseClick(lst->viewport(), Qt::LeftButton, {}, r0.center());
+    EXPECT_EQ(lst->ListIndex(), 0);
+    EXPECT_EQ(click.count(), 2);
+    QTest::keyClick(lst, Qt::Key_Down);
+    EXPECT_EQ(lst->ListIndex(), 1);
+
+    // A double click counts over a line only.
+    QTest::mouseDClick(lst->viewport(), Qt::LeftButton, {}, r0.center());
+    EXPECT_EQ(dbl.count(), 1);
+    QTest::mouseDClick(lst->viewport(), Qt::LeftButton, {},
+                       QPoint(5, lst->viewport()->height() - 3));
+    EXPECT_EQ(dbl.count(), 1);
+
+    // Each line is announced by its text.
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(lst);
+    ASSERT_TRUE(a);
+    QStringList names;
+    for (int i = 0; i < a->childCount(); ++i)
+        if (QAccessibleInterface* c = a->child(i); c && c->role() == QAccessible::ListItem)
+            names << c->text(QAccessible::Name);
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Income tax"), QStringLiteral("Tax credits"),
+                                  QStringLiteral("Budget")}));
+
+    lst->setListIndex(-1);
+    EXPECT_EQ(lst->ListIndex(), -1);
+    lst->Clear();
+    EXPECT_EQ(lst->ListCount(), 0);
+    EXPECT_EQ(lst->ListIndex(), -1);
+    EXPECT_EQ(lst->List(0), QString());
+}

@@ -1,0 +1,203 @@
+#!/usr/bin/python3
+"""Drives the guide's main window through the desktop's accessibility tree.
+
+Run it inside a session bus: tests/storyboard/atspi_check.sh BUILD_DIR.
+It starts an X server of its own (unless DISPLAY is set), the accessibility
+bus, and `varnelle --guide` on the sample title in BUILD_DIR/home; then it
+finds the window's buttons, tabs and topic pane by role and name, reads the
+topic's text and links, presses Next, a link and Contents through the
+accessibility actions, clicks Next with xdotool at the place the tree
+reports, and checks the program's trace for each step. Exit status 0 when
+every check holds; each failure is printed.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
+failures = []
+
+
+def check(ok, what):
+    print(("ok   " if ok else "FAIL ") + what, flush=True)
+    if not ok:
+        failures.append(what)
+
+
+def wait_for(pred, timeout=20.0, step=0.1):
+    end = time.time() + timeout
+    while time.time() < end:
+        value = pred()
+        if value:
+            return value
+        time.sleep(step)
+    return pred()
+
+
+def setup_system(tmp):
+    """A Windows directory and program folder for the run, the title's CD in
+    drive D: and the user's data workbook on drive E:."""
+    windows, program, data = (os.path.join(tmp, d) for d in ("windows", "program", "data"))
+    os.makedirs(data)
+    src = os.path.join(tmp, "wb.src")
+    with open(src, "w") as f:
+        f.write("sheet Sheet1\nA1 1\n")
+    subprocess.run([os.path.join(BUILD, "bin", "varnelle-sheet"), "build", "-o",
+                    os.path.join(data, "varnelle.vts"), src], check=True)
+    subprocess.run([os.path.join(BUILD, "bin", "varnelle-setup"), "--windows", windows,
+                    "--program", program, "--home", os.path.join(BUILD, "home"), "--cd", "D"],
+                   check=True, stdout=subprocess.DEVNULL)
+    table = os.path.join(windows, "platform.ini")
+    with open(table) as f:
+        lines = f.read().splitlines()
+    at = lines.index("[drives]") + 1
+    lines.insert(at, "E=fixed," + data)
+    with open(table, "w") as f:
+        f.write("\n".join(lines) + "\n")
+    with open(os.path.join(windows, "varnelle.ini"), "a") as f:
+        f.write("\n[ADMIN]\nFile=E:\\varnelle.vts\n")
+    return windows, program
+
+
+def trace_lines(path):
+    try:
+        with open(path) as f:
+            return [l.rsplit(" @", 1)[0] for l in f.read().splitlines()]
+    except OSError:
+        return []
+
+
+def main():
+    tmp = tempfile.mkdtemp(prefix="varnelle-atspi-")
+    procs = []
+    try:
+        if not os.environ.get("DISPLAY"):
+            r, w = os.pipe()
+            procs.append(subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0",
+                                           "1024x768x24", "-nolisten", "tcp"],
+                                          pass_fds=(w,), stderr=subprocess.DEVNULL))
+            os.close(w)
+            os.environ["DISPLAY"] = ":" + os.read(r, 16).decode().strip()
+            os.close(r)
+        procs.append(subprocess.Popen(["/usr/libexec/at-spi-bus-launcher",
+                                       "--launch-immediately"], stderr=subprocess.DEVNULL))
+        time.sleep(0.5)
+        import pyatspi  # needs the accessibility bus, so only now
+
+        windows, program = setup_system(tmp)
+        trace = os.path.join(tmp, "trace.log")
+        env = dict(os.environ, VARNELLE_WINDOWS=windows, VARNELLE_PROGRAM=program,
+                   VARNELLE_TRACE=trace, VARNELLE_MEDIA="simulated",
+                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_XCB_GL_INTEGRATION="none")
+        app_proc = subprocess.Popen([os.path.join(BUILD, "bin", "varnelle"), "--guide"],
+                                    env=env, stderr=subprocess.DEVNULL)
+        procs.append(app_proc)
+
+        desktop = pyatspi.Registry.getDesktop(0)
+
+        def find_app():
+            for a in desktop:
+                if a is not None and a.name.lower() == "varnelle":
+                    return a
+            return None
+
+        app = wait_for(find_app)
+        check(app is not None, "the program is on the accessibility bus")
+        if app is None:
+            return
+
+        def find(role, name=None, root=None):
+            found = pyatspi.findDescendant(
+                root or app, lambda n: n is not None and n.getRoleName() == role
+                and (name is None or n.name == name) and
+                n.getState().contains(pyatspi.STATE_SHOWING))
+            return found
+
+        # The main window comes after the splash window.
+        frame = wait_for(lambda: find("frame", "Varnelle: Table of Contents"))
+        check(frame is not None, "the main window shows the contents")
+        if frame is None:
+            return
+        for name in ("Contents", "Glossary", "Options", "Search", "Print", "Exit"):
+            b = find("push button", name, frame)
+            check(b is not None and b.description != "" and
+                  b.queryAction().getName(0) == "Press",
+                  "button %s with a description and a Press action" % name)
+        pane = find("document frame", "Topic", frame)
+        check(pane is not None, "the topic pane is a document named Topic")
+        if pane is None:
+            return
+        text = pane.queryText().getText(0, -1)
+        check(len(text.split()) > 10, "the pane gives the topic's text (%d words)" % len(text.split()))
+        links = [pane[i] for i in range(pane.childCount)]
+        names = [l.name for l in links if l.getRoleName() == "link"]
+        check(len(names) > 0 and all(names), "the pane's links have names: %s" % ", ".join(names))
+        check(all(l.queryAction().getName(0) == "Press" for l in links),
+              "every link can be pressed")
+        # The contents' first link leads into the guide.
+        links[0].queryAction().doAction(0)
+        frame = wait_for(lambda: pyatspi.findDescendant(
+            app, lambda n: n is not None and n.getRoleName() == "frame" and
+            n.name.startswith("Varnelle: ") and n.name != "Varnelle: Table of Contents"))
+        check(frame is not None, "pressing the link %r leaves the contents for %s" %
+              (names[0], frame.name if frame else "nothing"))
+        if frame is None:
+            return
+        for name in ("Back", "Next", "Basics", "Details", "Strategies", "Monitoring"):
+            b = find("push button", name, frame)
+            check(b is not None and b.description != "", "%s is a named button" % name)
+
+        title = lambda: find("label", None, frame)
+        first_title = wait_for(lambda: title() and title().name)
+        nxt = find("push button", "Next", frame)
+        nxt.queryAction().doAction(0)
+        check(wait_for(lambda: title() and title().name != first_title),
+              "pressing Next shows the next storyboard (%s)" % (title().name if title() else "?"))
+
+        # xdotool clicks where the tree says the Next arrow is.
+        second_title = title().name
+        ext = find("push button", "Next", frame).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        subprocess.run(["xdotool", "mousemove", str(ext.x + ext.width // 2),
+                        str(ext.y + ext.height // 2), "click", "1"], check=True)
+        check(wait_for(lambda: title() and title().name != second_title),
+              "a click at the Next arrow's place shows the next storyboard")
+
+        find("push button", "Contents", frame).queryAction().doAction(0)
+        check(wait_for(lambda: find("frame", "Varnelle: Table of Contents") is not None),
+              "pressing Contents shows the contents")
+        frame = find("frame", "Varnelle: Table of Contents")
+        check(find("push button", "Bookmark", frame) is not None,
+              "the bookmark leads back from the contents")
+
+        find("push button", "Exit", frame).queryAction().doAction(0)
+        box = wait_for(lambda: find("push button", "No"))
+        check(box is not None and find("push button", "Yes") is not None,
+              "Exit asks with Yes and No")
+        if box is not None:
+            box.queryAction().doAction(0)
+            time.sleep(0.5)
+            check(app_proc.poll() is None, "No keeps the guide running")
+            find("push button", "Exit").queryAction().doAction(0)
+            wait_for(lambda: find("push button", "Yes")).queryAction().doAction(0)
+            check(wait_for(lambda: app_proc.poll() is not None), "Yes ends the program")
+        print("trace:", ", ".join(l for l in trace_lines(trace)
+                                  if not l.startswith("media")), flush=True)
+    finally:
+        for p in reversed(procs):
+            if p.poll() is None:
+                p.terminate()
+                try:
+                    p.wait(5)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+        shutil.rmtree(tmp, ignore_errors=True)
+    if failures:
+        print("%d check(s) failed" % len(failures))
+        sys.exit(1)
+    print("all checks passed")
+
+
+main()

@@ -1,0 +1,441 @@
+// The main window: its controls and places, the start with its fatal
+// messages, navigation by arrows, contents, glossary and bookmark, the
+// keyboard, minimising with the background sound, and the exit question.
+#include "app/common.h"
+#include "app/sounds.h"
+#include "main_window_fixture.h"
+#include "platform/process.h"
+#include "storyboard/frm_resources.h"
+
+#include <QAccessible>
+#include <QLineEdit>
+
+namespace {
+
+using MainWindow = MainWindowTest;
+
+QString shownKey(frmMain& w)
+{
+    return w.lblCurrentStoryboard();
+}
+
+} // namespace
+
+TEST_F(MainWindow, EveryControlStandsAtItsPlace)
+{
+    frmMain& w = open();
+    expose(w);
+    EXPECT_EQ(w.size(), QSize(638, 456));
+    EXPECT_EQ(w.borderStyle(), platform::BorderStyle::FixedSingle);
+    EXPECT_FALSE(w.windowFlags().testFlag(Qt::WindowSystemMenuHint));
+    EXPECT_EQ(w.palette().color(QPalette::Window), QColor(255, 255, 192));
+    const struct
+    {
+        const char* name;
+        QWidget* control;
+        const char* place;
+    } places[] = {
+        {"lblTitleBar", w.lblTitleBar, "45,15,453,21"},
+        {"imgVideoButton", w.imgVideoButton, "576,42,33,32"},
+        {"imgTab(0)", w.imgTab[0], "77,410,98,41"},
+        {"imgTab(1)", w.imgTab[1], "174,409,98,41"},
+        {"imgTab(2)", w.imgTab[2], "273,410,98,41"},
+        {"imgTab(3)", w.imgTab[3], "373,410,98,41"},
+        {"imgLeft", w.imgLeft, "5,383,34,34"},
+        {"imgRight", w.imgRight, "498,382,35,33"},
+        {"imgBookmark", w.imgBookmark, "44,414,19,37"},
+        {"imgBtnTOC", w.imgBtnTOC, "550,96,87,45"},
+        {"imgBtnGlossary", w.imgBtnGlossary, "550,154,87,45"},
+        {"imgBtnOptions", w.imgBtnOptions, "550,212,87,45"},
+        {"imgBtnSearch", w.imgBtnSearch, "550,270,87,45"},
+        {"imgBtnBinder", w.imgBtnBinder, "551,328,86,45"},
+        {"imgBtnExit", w.imgBtnExit, "560,397,66,33"},
+    };
+    for (const auto& p : places)
+        EXPECT_EQ(place(p.control), QLatin1String(p.place)) << p.name;
+    // Hidden from the start, whatever the storyboard.
+    for (QWidget* hidden : std::initializer_list<QWidget*>{
+             w.mvSearch, w.vidAnimation, w.imgVideoButton, w.imgStill, w.shpCalculatorDropShadow,
+             w.imgBookmark, w.imgCalcUp, w.imgCalcDown, w.imgCalcLeft, w.imgCalcRight})
+        EXPECT_TRUE(hidden->isHidden()) << hidden->metaObject()->className();
+    // The face of each button is the word a screen reader says.
+    for (platform::PictureBox* b : {w.imgBtnTOC, w.imgBtnGlossary, w.imgBtnOptions, w.imgBtnSearch,
+                                    w.imgBtnBinder, w.imgBtnExit})
+        EXPECT_FALSE(b->Picture().isNull()) << b->accessibleName().toStdString();
+}
+
+TEST_F(MainWindow, StartsAtTheResumePointOfItsModule)
+{
+    app::strStoryboard = QStringLiteral("m1_sb110");
+    frmMain& w = open();
+    EXPECT_EQ(shownKey(w), QStringLiteral("m1_sb110"));
+    EXPECT_EQ(w.Caption(), QStringLiteral("Varnelle: Goal Setting"));
+    EXPECT_EQ(w.lblTitleBar->Caption(), QStringLiteral("Ranking your goals"));
+    EXPECT_EQ(w.mvPaneMaster->contextString(), QStringLiteral("m1_sb110"));
+    EXPECT_EQ(place(w.mvPaneMaster), QStringLiteral("40,50,260,300"));
+    EXPECT_FALSE(w.mvPaneMaster->isHidden());
+    EXPECT_FALSE(w.imgRight->isHidden());
+    EXPECT_TRUE(w.imgBookmark->isHidden());
+    // The three controls have the title; the panes are registered.
+    EXPECT_NE(w.mvSearch->titleHandle(), 0);
+    EXPECT_EQ(w.panes().Count(), 2);
+    EXPECT_EQ(w.panes().pmvSearch.data(), w.mvPaneMaster);
+    EXPECT_TRUE(w.mvPaneMaster->bodyRegion()->hidePartialLines());
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(u'\n').toStdString();
+}
+
+TEST_F(MainWindow, StartsAtTheContentsWithoutAResumePointAndShowsAKeptBookmark)
+{
+    app::strBookmark = QStringLiteral("m1_sb110");
+    frmMain& w = open();
+    EXPECT_EQ(shownKey(w), QStringLiteral("m0_sb000"));
+    EXPECT_EQ(w.Caption(), QStringLiteral("Varnelle: Table of Contents"));
+    EXPECT_EQ(w.mvPaneMaster->contextString(), QStringLiteral("m0_sb000"));
+    // The contents has no arrows and tabs, and the bookmark leads back.
+    EXPECT_TRUE(w.imgRight->isHidden());
+    EXPECT_TRUE(w.imgTab[0]->isHidden());
+    EXPECT_FALSE(w.imgBookmark->isHidden());
+}
+
+TEST_F(MainWindow, AMissingDataWorkbookEndsTheProgramWithItsMessage)
+{
+    app::strDataFile = QStringLiteral("D:\\Admin\\gone.vts");
+    EXPECT_THROW(open(), ProgramEnded);
+    EXPECT_EQ(boxes, QStringList{"Varnelle|The required file D:\\Admin\\gone.vts couldn't be "
+                                 "opened. The application cannot run without this file and "
+                                 "will now end."});
+}
+
+TEST_F(MainWindow, AMissingTitleEndsTheProgramWithItsMessage)
+{
+    QFile::remove(home + QStringLiteral("/Content/varnelle.m14"));
+    EXPECT_THROW(open(), ProgramEnded);
+    EXPECT_EQ(boxes, QStringList{"Varnelle|The master content file couldn't be opened. The "
+                                 "application cannot run without this file and will now end."});
+}
+
+TEST_F(MainWindow, OtherFailuresOfTheStartAreToldUnderInitDataAndTheStartGoesOn)
+{
+    QFile::remove(home + QStringLiteral("/program/layout.vts"));
+    answeringBoxes([this] { open(); });
+    ASSERT_EQ(graphicalBoxes.size(), 2) << graphicalBoxes.join(u'\n').toStdString();
+    EXPECT_TRUE(graphicalBoxes[0].startsWith(
+        "InitData|The element layout table D:\\program\\layout.vts couldn't be read"));
+    EXPECT_EQ(graphicalBoxes[1], QStringLiteral("InitData|There is no storyboard m0_sb000 to "
+                                                "show.|1|0"));
+    ASSERT_NE(loaded(), nullptr);
+    EXPECT_TRUE(loaded()->mvPaneMaster->isHidden());
+    EXPECT_TRUE(boxes.isEmpty());
+}
+
+TEST_F(MainWindow, NextAndBackFollowTheLinksWithinAndAcrossModules)
+{
+    app::strStoryboard = QStringLiteral("m1_sb100");
+    frmMain& w = open();
+    QStringList seen;
+    const auto step = [&](void (frmMain::*click)()) {
+        (w.*click)();
+        seen << shownKey(w) + u' ' + w.Caption() + u' ' + w.lblTitleBar->Caption();
+    };
+    step(&frmMain::imgRight_Click);
+    step(&frmMain::imgRight_Click);
+    step(&frmMain::imgRight_Click);
+    step(&frmMain::imgLeft_Click);
+    EXPECT_EQ(seen, (QStringList{
+                        "m1_sb110 Varnelle: Goal Setting Ranking your goals",
+                        "m1_sb120 Varnelle: Goal Setting Your plan at a glance",
+                        "m2_sb100 Varnelle: Cash Management Managing your cash",
+                        "m1_sb120 Varnelle: Goal Setting Your plan at a glance",
+                    }));
+    // A storyboard whose topic place is 0,0 shows no pane, yet its title.
+    EXPECT_TRUE(w.mvPaneMaster->isHidden());
+    // "Begin" before the first storyboard changes nothing.
+    w.imgLeft_Click();
+    w.imgLeft_Click();
+    ASSERT_EQ(shownKey(w), QStringLiteral("m1_sb100"));
+    w.imgLeft_Click();
+    EXPECT_EQ(shownKey(w), QStringLiteral("m1_sb100"));
+    EXPECT_FALSE(w.mvPaneMaster->isHidden());
+}
+
+TEST_F(MainWindow, PicturesTakeTheirOwnSizeAndMissingOnesLeaveAnEmptyPlace)
+{
+    app::strStoryboard = QStringLiteral("m1_sb100");
+    frmMain& w = open();
+    EXPECT_EQ(place(w.imgMainGraphic[0]), QStringLiteral("300,46,120,80"));
+    EXPECT_FALSE(w.imgMainGraphic[0]->isHidden());
+    EXPECT_FALSE(w.imgMainGraphic[0]->Picture().isNull());
+    EXPECT_FALSE(w.imgMainGraphic[1]->isHidden());
+    EXPECT_TRUE(w.imgMainGraphic[1]->Picture().isNull());
+    // A rectangle of another size still gives the bitmap's own size.
+    w.ShowGraphic(2, QStringLiteral("pic1.bmp"), 10, 20, 50, 50);
+    EXPECT_EQ(place(w.imgMainGraphic[2]), QStringLiteral("10,20,120,80"));
+    w.HideGraphic();
+    for (platform::PictureBox* g : w.imgMainGraphic) {
+        EXPECT_TRUE(g->isHidden());
+        EXPECT_TRUE(g->Picture().isNull());
+    }
+}
+
+TEST_F(MainWindow, ContentsAndGlossaryKeepABookmarkOnlyFromAnOrdinaryStoryboard)
+{
+    app::strStoryboard = QStringLiteral("m1_sb110");
+    frmMain& w = open();
+    w.imgBtnTOC_Click();
+    EXPECT_EQ(shownKey(w), QStringLiteral("m0_sb000"));
+    EXPECT_EQ(app::strBookmark, QStringLiteral("m1_sb110"));
+    EXPECT_FALSE(w.imgBookmark->isHidden());
+    // From the contents, neither the contents nor the glossary replaces it.
+    w.imgBtnTOC_Click();
+    w.imgBtnGlossary_Click();
+    EXPECT_EQ(shownKey(w), QStringLiteral("m8_sb100"));
+    EXPECT_EQ(app::strBookmark, QStringLiteral("m1_sb110"));
+    EXPECT_EQ(w.Caption(), QStringLiteral("Varnelle: Glossary"));
+    w.imgBookmark_Click();
+    EXPECT_EQ(shownKey(w), QStringLiteral("m1_sb110"));
+    EXPECT_TRUE(app::strBookmark.isEmpty());
+    EXPECT_TRUE(w.imgBookmark->isHidden());
+    EXPECT_FALSE(w.imgRight->isHidden());
+    // The glossary from an ordinary storyboard keeps it too.
+    w.imgBtnGlossary_Click();
+    EXPECT_EQ(app::strBookmark, QStringLiteral("m1_sb110"));
+}
+
+TEST_F(MainWindow, ArrowsDoNothingAfterAJumpThatEmptiedTheModel)
+{
+    app::strStoryboard = QStringLiteral("m1_sb100");
+    frmMain& w = open();
+    ASSERT_FALSE(w.colStoryboards->JumpTo(QString()));
+    EXPECT_EQ(w.colStoryboards->Storyboards().Count(), 0);
+    w.imgRight_Click();
+    w.imgLeft_Click();
+    EXPECT_EQ(shownKey(w), QString());
+    // The contents brings the guide back.
+    w.imgBtnTOC_Click();
+    EXPECT_EQ(shownKey(w), QStringLiteral("m0_sb000"));
+    EXPECT_FALSE(w.mvPaneMaster->isHidden());
+}
+
+TEST_F(MainWindow, DetailsPaneOpensOnceAtItsPlaceAndClosesWithTheStoryboard)
+{
+    app::strStoryboard = QStringLiteral("m1_sb100");
+    frmMain& w = open();
+    w.colStoryboards->ShowDetailsTopic(QStringLiteral("m1_sb190"));
+    EXPECT_FALSE(w.mvPaneDetails->isHidden());
+    EXPECT_EQ(place(w.mvPaneDetails), QStringLiteral("300,60,220,200"));
+    EXPECT_EQ(w.mvPaneDetails->contextString(), QStringLiteral("m1_sb190"));
+    // In front of the pictures beside it.
+    const QObjectList& order = w.children();
+    EXPECT_GT(order.indexOf(w.mvPaneDetails), order.indexOf(w.imgMainGraphic[0]));
+    // A visible Details pane keeps its place for the next topic.
+    w.ShowDetailsTopic(QStringLiteral("m8_sb110"), 10, 10, 100, 100);
+    EXPECT_EQ(place(w.mvPaneDetails), QStringLiteral("300,60,220,200"));
+    EXPECT_EQ(w.mvPaneDetails->contextString(), QStringLiteral("m8_sb110"));
+    w.ShowDetailsTopic(QStringLiteral("m8_sb110"), 0, 0, 100, 100);
+    EXPECT_TRUE(w.mvPaneDetails->isHidden());
+    w.colStoryboards->ShowDetailsTopic(QStringLiteral("m1_sb190"));
+    w.imgRight_Click();
+    EXPECT_TRUE(w.mvPaneDetails->isHidden());
+}
+
+TEST_F(MainWindow, KeysTheWindowSwallowsAndArrowsWithAlt)
+{
+    app::strStoryboard = QStringLiteral("m1_sb110");
+    frmMain& w = open();
+    expose(w);
+    // A control with the focus that records the keys it receives.
+    auto* field = new QLineEdit(&w);
+    field->show();
+    field->setFocus();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    ASSERT_EQ(QApplication::focusWidget(), field);
+    QStringList received;
+    struct Recorder : QObject
+    {
+        QStringList* out;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            // Modifier keys on their own do not count.
+            const auto* k = static_cast<QKeyEvent*>(e);
+            if (e->type() == QEvent::KeyPress && k->key() != Qt::Key_Alt)
+                *out << QKeySequence(k->key()).toString();
+            return false;
+        }
+    } recorder;
+    recorder.out = &received;
+    field->installEventFilter(&recorder);
+    for (Qt::Key k : {Qt::Key_F2, Qt::Key_F9, Qt::Key_Delete, Qt::Key_F3, Qt::Key_Right})
+        QTest::keyClick(field, k);
+    EXPECT_EQ(received, (QStringList{"F3", "Right"}));
+    EXPECT_EQ(shownKey(w), QStringLiteral("m1_sb110"));
+    QTest::keyClick(field, Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(shownKey(w), QStringLiteral("m1_sb120"));
+    QTest::keyClick(field, Qt::Key_Left, Qt::AltModifier);
+    QTest::keyClick(field, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(shownKey(w), QStringLiteral("m1_sb100"));
+    EXPECT_EQ(received, (QStringList{"F3", "Right"}));
+    // On the contents the arrows are hidden and Alt+Right does nothing.
+    w.imgBtnTOC_Click();
+    QTest::keyClick(field, Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(shownKey(w), QStringLiteral("m0_sb000"));
+}
+
+TEST_F(MainWindow, MinimisingStopsTheBackgroundSoundAndRestoringStartsItAgain)
+{
+    app::bPlaySounds = true;
+    frmMain& w = open();
+    expose(w);
+    ASSERT_TRUE(app::bSoundLooping); // the contents plays it
+    w.setWindowState(Qt::WindowMinimized);
+    EXPECT_FALSE(app::bSoundLooping);
+    EXPECT_TRUE(app::bSoundSuspended);
+    w.setWindowState(Qt::WindowNoState);
+    EXPECT_TRUE(app::bSoundLooping);
+    EXPECT_FALSE(app::bSoundSuspended);
+    // Minimised without the sound playing, nothing is resumed later.
+    w.imgBtnTOC_Click();
+    app::StopBackgroundSound();
+    w.setWindowState(Qt::WindowMinimized);
+    EXPECT_FALSE(app::bSoundSuspended);
+    w.setWindowState(Qt::WindowNoState);
+    EXPECT_FALSE(app::bSoundLooping);
+}
+
+TEST_F(MainWindow, ActivationClosesTheStartWindowsAndSetsThePaletteOnce)
+{
+    struct Start : platform::Form
+    {
+        using Form::Form;
+    };
+    auto* splash = new Start(QStringLiteral("frmSplash"));
+    auto* quick = new Start(QStringLiteral("frmQuickStart"));
+    platform::Forms::Load(*splash);
+    platform::Forms::Load(*quick);
+    frmMain& w = open();
+    EXPECT_EQ(w.ssObject->paletteEntry(17), sheet::Palette::defaultEntry(17));
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&w, &activate);
+    EXPECT_EQ(platform::Forms::find(QStringLiteral("frmSplash")), nullptr);
+    EXPECT_EQ(platform::Forms::find(QStringLiteral("frmQuickStart")), nullptr);
+    EXPECT_EQ(w.ssObject->paletteEntry(17), 0xE7EFADu);
+    EXPECT_EQ(w.ssObject->paletteEntry(35), 0x002152u);
+    EXPECT_EQ(w.ssObject->paletteEntry(56), 0xFFD68Cu);
+    // A later activation leaves the palette as the calculators set it.
+    w.ssObject->setPaletteEntry(17, 0x123456);
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QCoreApplication::sendEvent(&w, &deactivate);
+    QCoreApplication::sendEvent(&w, &activate);
+    EXPECT_EQ(w.ssObject->paletteEntry(17), 0x123456u);
+}
+
+TEST_F(MainWindow, NoToTheExitQuestionKeepsTheGuideRunning)
+{
+    app::strStoryboard = QStringLiteral("m1_sb110");
+    frmMain& w = open();
+    graphicalAnswers = {1};
+    answeringBoxes([&] { w.imgBtnExit_Click(); });
+    ASSERT_EQ(graphicalBoxes, QStringList{"Varnelle|Are you sure you want to exit Varnelle?|2|1"});
+    EXPECT_FALSE(ended);
+    ASSERT_EQ(loaded(), &w);
+    EXPECT_EQ(shownKey(w), QStringLiteral("m1_sb110"));
+    // Nothing was written, not even the resume point.
+    EXPECT_EQ(app::ReadSetting(QStringLiteral("ADMIN"), QStringLiteral("Storyboard")),
+              QStringLiteral(" "));
+}
+
+TEST_F(MainWindow, YesToTheExitQuestionHidesEverythingAndEndsTheProgram)
+{
+    app::strStoryboard = QStringLiteral("m1_sb100");
+    frmMain& w = open();
+    w.colStoryboards->ShowDetailsTopic(QStringLiteral("m1_sb190"));
+    graphicalAnswers = {0};
+    answeringBoxes([&] { EXPECT_THROW(w.imgBtnExit_Click(), ProgramEnded); });
+    ASSERT_EQ(graphicalBoxes.size(), 1);
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(w.mvPaneMaster->isHidden());
+    EXPECT_TRUE(w.mvPaneDetails->isHidden());
+    EXPECT_TRUE(w.imgMainGraphic[0]->isHidden());
+    EXPECT_EQ(w.panes().Count(), 0);
+    EXPECT_EQ(w.colStoryboards, nullptr);
+    // The other windows went with it.
+    EXPECT_EQ(platform::Forms::find(QLatin1String(frmResources::kName)), nullptr);
+}
+
+TEST_F(MainWindow, TheDesktopsCloseAsksTheExitQuestion)
+{
+    frmMain& w = open();
+    expose(w);
+    graphicalAnswers = {1};
+    answeringBoxes([&] { w.close(); });
+    EXPECT_EQ(graphicalBoxes, QStringList{"Varnelle|Are you sure you want to exit Varnelle?|2|1"});
+    EXPECT_EQ(loaded(), &w);
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(MainWindow, ALongTopicGetsItsScrollBarBesideThePaneAndAShortOneNone)
+{
+    app::strStoryboard = QStringLiteral("m1_sb110");
+    frmMain& w = open();
+    // Fitted while the window was still hidden, to the real range.
+    GScrollBar& bar = *w.gsbMaster();
+    int32_t xRange = 0, yRange = 0;
+    w.panes().Item(QStringLiteral("Master"))->GetScrollRanges(xRange, yRange);
+    ASSERT_GT(yRange, 0);
+    EXPECT_TRUE(bar.Visible());
+    EXPECT_EQ(bar.Min(), 0);
+    EXPECT_EQ(bar.Max(), yRange);
+    EXPECT_EQ(bar.Value(), 0);
+    // The pane is 40,50,260,300: the bar is 17 wide, one pixel to its right,
+    // from the top of the scrolling text to the pane's bottom.
+    const int top = 50 + w.mvPaneMaster->topOffset();
+    ASSERT_GT(w.mvPaneMaster->topOffset(), 0);
+    EXPECT_EQ(place(w.imgMVMasterUp), QStringLiteral("301,%1,17,17").arg(top));
+    EXPECT_EQ(place(w.imgMVMasterDown), QStringLiteral("301,333,17,17"));
+    EXPECT_EQ(place(w.imgMVMasterSlider),
+              QStringLiteral("301,%1,17,%2").arg(top + 17).arg(333 - top - 17));
+    expose(w);
+    EXPECT_TRUE(w.imgMVMasterSlider->isVisible());
+    // A short topic has none, and neither has a short details topic.
+    w.imgLeft_Click();
+    EXPECT_FALSE(bar.Visible());
+    EXPECT_TRUE(w.imgMVMasterSlider->isHidden());
+    w.colStoryboards->ShowDetailsTopic(QStringLiteral("m1_sb190"));
+    EXPECT_FALSE(w.gsbDetails()->Visible());
+    // A long topic in the open Details pane: the pane keeps its place, the
+    // bar is fitted to it.
+    w.ShowDetailsTopic(QStringLiteral("m1_sb110"), 10, 10, 100, 100);
+    EXPECT_TRUE(w.gsbDetails()->Visible());
+    EXPECT_EQ(w.imgMVDetailsUp->x(), 300 + 220 + 1);
+    w.imgRight_Click();
+    EXPECT_FALSE(w.gsbDetails()->Visible());
+}
+
+TEST_F(MainWindow, DraggingTheKnobScrollsTheTopicAndItsOwnScrollingMovesTheKnob)
+{
+    app::strStoryboard = QStringLiteral("m1_sb110");
+    frmMain& w = open();
+    expose(w);
+    GScrollBar& bar = *w.gsbMaster();
+    platform::Slider* track = w.imgMVMasterSlider;
+    platform::HypertextRegion* body = w.mvPaneMaster->bodyRegion();
+    const int length = track->height();
+    QTest::mousePress(track, Qt::LeftButton, {}, QPoint(8, 3));
+    QTest::mouseMove(track, QPoint(8, length / 2));
+    QTest::mouseRelease(track, Qt::LeftButton, {}, QPoint(8, length / 2));
+    const int half = bar.PosToValue(int16_t(length / 2));
+    EXPECT_NEAR(half, bar.Max() / 2, bar.Max() / 50 + 1);
+    EXPECT_EQ(body->yPos(), half);
+    EXPECT_EQ(bar.Value(), half);
+    // A click on the track below the knob pages down to where the pane goes.
+    QTest::mouseClick(track, Qt::LeftButton, {}, QPoint(8, length - 2));
+    EXPECT_GT(body->yPos(), half);
+    EXPECT_EQ(bar.Value(), body->yPos());
+    // The pane's own scrolling (keys, wheel) moves the knob with it.
+    platform::yMVScrollY(w.mvPaneMaster->scrollingRegion(), 6, 0);
+    EXPECT_EQ(bar.Value(), 0);
+    // The down arrow scrolls one line, and shows its pressed face meanwhile.
+    QTest::mouseClick(w.imgMVMasterDown, Qt::LeftButton);
+    EXPECT_GT(body->yPos(), 0);
+    EXPECT_EQ(bar.Value(), body->yPos());
+}

@@ -1,0 +1,31 @@
+// varnelle-mainart OUT.bmp: writes the main window's background picture
+// (638 x 456 pixels, 24-bit) as the title's program\main.bmp.
+#include "storyboard/main_window_art.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSaveFile>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    // Painting needs fonts, not a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: varnelle-mainart OUT.bmp\n");
+        return 2;
+    }
+    const QString out = args[1];
+    QDir().mkpath(QFileInfo(out).absolutePath());
+    const QImage picture = art::MainWindowPicture().convertToFormat(QImage::Format_RGB888);
+    QSaveFile file(out);
+    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "BMP") || !file.commit()) {
+        std::fprintf(stderr, "varnelle-mainart: cannot write %s\n", qPrintable(out));
+        return 1;
+    }
+    return 0;
+}
