@@ -51,15 +51,21 @@ function(varnelle_library name)
   target_link_libraries(${name} PRIVATE varnelle_warnings)
 endfunction()
 
-# varnelle_list_names(OUT FILE): the names in the first column of a content
-# list (rows "name | ..."; blank lines and "#" comments are no rows). The
+# varnelle_list_names(OUT FILE [BLOCK WORD]): the names in the first column
+# of a content list (rows "name | ..."; blank lines and "#" comments are no
+# rows), or, with BLOCK, the names of its blocks (lines "WORD name"). The
 # list is a configure dependency: a new row gives the build a new output.
 function(varnelle_list_names out file)
+  cmake_parse_arguments(L "" "BLOCK" "" ${ARGN})
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
   file(STRINGS ${file} lines)
   set(names)
   foreach(line IN LISTS lines)
-    if(line MATCHES "^[ \t]*([A-Za-z0-9_.-]+)[ \t]*\\|")
+    if(L_BLOCK)
+      if(line MATCHES "^${L_BLOCK}[ \t]+([A-Za-z0-9_.-]+)[ \t]*$")
+        list(APPEND names ${CMAKE_MATCH_1})
+      endif()
+    elseif(line MATCHES "^[ \t]*([A-Za-z0-9_.-]+)[ \t]*\\|")
       list(APPEND names ${CMAKE_MATCH_1})
     endif()
   endforeach()

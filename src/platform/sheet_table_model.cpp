@@ -54,7 +54,7 @@ QString SheetTableModel::editText(const Spreadsheet& ss, int row, int column)
     if (c->hasFormula())
         return c->formula;
     if (c->value.isNumber()) {
-        if (c->style.numberFormat.contains(QLatin1Char('%')))
+        if (c->style->numberFormat.contains(QLatin1Char('%')))
             return sheet::numberToText(c->value.asNumber() * 100) + QLatin1Char('%');
         return sheet::numberToText(c->value.asNumber());
     }

@@ -144,6 +144,8 @@ bool MVPanes::ParseStringData(const QString& sHotspotData, QString& sTopic, QStr
     q1 = nextQuote(sHotspotData, q2 + 1);
     q2 = nextQuote(sHotspotData, q1 + 1);
     return piece(sPane);
+}
+
 int32_t MVPanes::ShowSearchDialog()
 {
     if (!pmvSearch) {

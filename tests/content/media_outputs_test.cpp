@@ -1,5 +1,6 @@
 // The build steps of the demonstration's media name every file they make,
 // so that a file missing from the home directory is made again.
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSet>
@@ -8,8 +9,9 @@
 
 namespace {
 
-// The names in the first column of a content list.
-QStringList names(const QString& list)
+// The names of a content list: its blocks' ("picture NAME") when blockWord
+// is given, else the first column of its rows ("name | ...").
+QStringList names(const QString& list, const QString& blockWord = {})
 {
     QFile f(QStringLiteral(VARNELLE_TEST_SOURCE "/content/sampler/") + list);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly | QIODevice::Text)) << list.toStdString();
@@ -17,9 +19,16 @@ QStringList names(const QString& list)
     QTextStream in(&f);
     while (!in.atEnd()) {
         const QString line = in.readLine().trimmed();
-        if (line.isEmpty() || line.startsWith(u'#') || !line.contains(u'|'))
+        if (line.isEmpty() || line.startsWith(u'#'))
             continue;
-        out << line.section(u'|', 0, 0).trimmed();
+        if (!blockWord.isEmpty()) {
+            const QStringList words = line.split(u' ', Qt::SkipEmptyParts);
+            if (words.size() == 2 && words[0] == blockWord)
+                out << words[1];
+            continue;
+        }
+        if (line.contains(u'|'))
+            out << line.section(u'|', 0, 0).trimmed();
     }
     return out;
 }
@@ -39,12 +48,11 @@ TEST(SampleTitleBuild, EveryMediaFileIsAnOutputOfItsStep)
     for (const QByteArray& line : ninja.readAllStandardOutput().split('\n'))
         targets.insert(QString::fromUtf8(line.left(line.lastIndexOf(':'))));
 
-    QStringList expected{QStringLiteral("home/program/present.bmp"),
-                         QStringLiteral("home/program/disclaim.bmp"),
-                         QStringLiteral("home/Audio/short.wav"),
-                         QStringLiteral("home/Audio/tab.wav"),
-                         QStringLiteral("home/Audio/button.wav")};
-    const QStringList pictures = names(QStringLiteral("pictures.txt"));
+    QStringList expected{
+        QStringLiteral("home/program/present.bmp"), QStringLiteral("home/program/disclaim.bmp"),
+        QStringLiteral("home/Audio/short.wav"), QStringLiteral("home/Audio/tab.wav"),
+        QStringLiteral("home/Audio/button.wav")};
+    const QStringList pictures = names(QStringLiteral("pictures.txt"), QStringLiteral("picture"));
     const QStringList narrations = names(QStringLiteral("narration.txt"));
     const QStringList videos = names(QStringLiteral("videos.txt"));
     ASSERT_GT(pictures.size(), 60);
@@ -57,10 +65,15 @@ TEST(SampleTitleBuild, EveryMediaFileIsAnOutputOfItsStep)
     for (const QString& v : videos)
         expected << QStringLiteral("home/Sampler/") + v + QStringLiteral(".avi")
                  << QStringLiteral("home/Sampler/") + v.toLower() + QStringLiteral("vid.bmp");
+    // Whatever the step has put into the home's Sampler folder is one of them.
+    const QDir sampler(QStringLiteral(VARNELLE_BUILD "/home/Sampler"));
+    for (const QString& file : sampler.entryList(QDir::Files))
+        expected << QStringLiteral("home/Sampler/") + file;
+    expected.removeDuplicates();
     QStringList missing;
     for (const QString& e : expected)
         if (!targets.contains(e))
             missing << e;
-    EXPECT_TRUE(missing.isEmpty()) << "no build step makes: "
-                                   << missing.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(missing.isEmpty())
+        << "no build step makes: " << missing.join(QStringLiteral(", ")).toStdString();
 }

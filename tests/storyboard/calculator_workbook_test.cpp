@@ -124,15 +124,15 @@ TEST_F(WorkbookFixture, InputsTakeEntryRuleFormatsInsideTheEditArea)
             {static_cast<int>(ss.number(1, 4)), static_cast<int>(ss.number(1, 2))}};
         int inputs = 0;
         for (const auto& [k, cell] : sheetOf(c.sheet).cells()) {
-            if (cell.style.locked)
+            if (cell.style->locked)
                 continue;
             const int row = sheet::Sheet::keyRow(k), column = sheet::Sheet::keyColumn(k);
             ++inputs;
             EXPECT_TRUE(area.contains(row, column)) << sheet::cellName(row, column).toStdString();
-            EXPECT_NE(calculator::entryRuleFor(cell.style.numberFormat),
+            EXPECT_NE(calculator::entryRuleFor(cell.style->numberFormat),
                       calculator::EntryRule::None)
                 << sheet::cellName(row, column).toStdString() << " "
-                << cell.style.numberFormat.toStdString();
+                << cell.style->numberFormat.toStdString();
             EXPECT_FALSE(cell.hasFormula()) << sheet::cellName(row, column).toStdString();
         }
         // Every calculator but the checklists and the chart takes figures.
@@ -154,7 +154,7 @@ TEST_F(WorkbookFixture, NothingOddOnAFreshSheetOrAFullOne)
         ASSERT_TRUE(ss.setSheet(c.sheet));
         std::vector<std::pair<int, int>> inputs;
         for (const auto& [k, cell] : sheetOf(c.sheet).cells()) {
-            if (!cell.style.locked)
+            if (!cell.style->locked)
                 inputs.emplace_back(sheet::Sheet::keyRow(k), sheet::Sheet::keyColumn(k));
         }
         for (auto [row, column] : inputs) {
@@ -190,14 +190,14 @@ TEST_F(WorkbookFixture, TextsAreNotCutOff)
             if (s.rowHeight(row) == 0 || s.columnWidth(column) == 0)
                 continue;
             const QString text =
-                sheet::NumberFormat(cell.style.numberFormat).format(cell.value).text;
+                sheet::NumberFormat(cell.style->numberFormat).format(cell.value).text;
             if (text.isEmpty())
                 continue;
             const QFontMetricsF fm(sp.font(cell.style));
             const double need = fm.horizontalAdvance(text) + 4;
             double room = sp.columnWidth(column);
-            const bool right = cell.style.alignment == sheet::HorizontalAlignment::Right;
-            if (cell.value.isText() && cell.style.alignment != sheet::HorizontalAlignment::Center) {
+            const bool right = cell.style->alignment == sheet::HorizontalAlignment::Right;
+            if (cell.value.isText() && cell.style->alignment != sheet::HorizontalAlignment::Center) {
                 // A text runs on over empty neighbours within the sheet.
                 if (right) {
                     for (int k2 = column - 1; k2 >= 2 && !filled(row, k2); --k2)
