@@ -53,15 +53,15 @@ frmQuickStart::frmQuickStart() : Form(QString::fromLatin1(kName))
     faces("Credits", imgCreditsUp, imgCreditsFocus, imgCreditsDown);
     faces("Exit", imgQSExitUp, imgQSExitFocus, imgQSExitDown);
 
-    imgVarnelle = button(this, QStringLiteral("Varnelle"), QStringLiteral("Enter the guide"), 165,
-                         imgVNUp);
-    imgIntroduction = button(this, QStringLiteral("Introduction"),
-                             QStringLiteral("Watch the presenters introduce the guide"), 2520,
-                             imgIntroUp);
-    imgCredits = button(this, QStringLiteral("Credits"),
-                        QStringLiteral("Who made the guide"), 4875, imgCreditsUp);
-    imgExit = button(this, QStringLiteral("Exit"), QStringLiteral("Leave Varnelle"), 7215,
-                     imgQSExitUp);
+    imgVarnelle =
+        button(this, QStringLiteral("Varnelle"), QStringLiteral("Enter the guide"), 165, imgVNUp);
+    imgIntroduction =
+        button(this, QStringLiteral("Introduction"),
+               QStringLiteral("Watch the presenters introduce the guide"), 2520, imgIntroUp);
+    imgCredits = button(this, QStringLiteral("Credits"), QStringLiteral("Who made the guide"), 4875,
+                        imgCreditsUp);
+    imgExit =
+        button(this, QStringLiteral("Exit"), QStringLiteral("Leave Varnelle"), 7215, imgQSExitUp);
     platform::setAccessibleWindow(*this, false);
 
     tmrBlink = new platform::Timer(this, 800);

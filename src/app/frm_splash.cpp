@@ -59,10 +59,10 @@ void frmSplash::Form_Load()
     bNetwork = ReadSetting(QStringLiteral("USERS"), QStringLiteral("Network")) == u"1";
     strHomePath = ReadSetting(QStringLiteral("PATH"), QStringLiteral("Path"));
     const bool noHome = strHomePath.trimmed().isEmpty();
-    const bool noDrive = !bNetwork && !noHome &&
-                         (!strHomePath[0].isLetter() ||
-                          platform::GetDriveType(strHomePath[0].toUpper().unicode() - u'A') ==
-                              platform::DRIVE_NONE);
+    const bool noDrive =
+        !bNetwork && !noHome &&
+        (!strHomePath[0].isLetter() ||
+         platform::GetDriveType(strHomePath[0].toUpper().unicode() - u'A') == platform::DRIVE_NONE);
     if (noHome || noDrive)
         SettingsUnusable(QStringLiteral("Varnelle's settings file does not say where to find the "
                                         "title:"),
@@ -101,8 +101,7 @@ void frmSplash::SettingsUnusable(const QString& what, const QString& iniPath)
         setup = beside;
     platform::MsgBox(what + kCrLf + iniPath + kCrLf + kCrLf +
                          QStringLiteral("Create it with the install command, for example:") +
-                         kCrLf + setup +
-                         QStringLiteral(" --force --home <title folder> --cd D"),
+                         kCrLf + setup + QStringLiteral(" --force --home <title folder> --cd D"),
                      0 + 16, kTitle);
     app::ExitProgram(app::kExitFatal);
 }

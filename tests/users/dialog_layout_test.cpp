@@ -39,10 +39,11 @@ struct DialogLayoutTest : UsersTest
                 EXPECT_GE(label->height(), label->fontMetrics().height() - 2) << text.toStdString();
             }
             for (QWidget* other : controls) {
-                if (other != w)
-                    EXPECT_FALSE(label->geometry().intersects(other->geometry()))
-                        << text.toStdString() << " / " << other->metaObject()->className() << " "
-                        << other->accessibleName().toStdString();
+                if (other == w)
+                    continue;
+                EXPECT_FALSE(label->geometry().intersects(other->geometry()))
+                    << text.toStdString() << " / " << other->metaObject()->className() << " "
+                    << other->accessibleName().toStdString();
             }
         }
     }

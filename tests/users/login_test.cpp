@@ -201,10 +201,11 @@ TEST_F(LoginTest, ControlsCarryTheNamesOfTheirFacesAndLabels)
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(l.picNewUser[0])->state().checked);
     EXPECT_FALSE(QAccessible::queryAccessibleInterface(l.picNewUser[1])->state().checked);
 
-    // The press action of a choice clicks it.
-    QAccessible::queryAccessibleInterface(l.picNewUser[1])
-        ->actionInterface()
-        ->doAction(QAccessibleActionInterface::pressAction());
+    // The action a choice offers chooses it.
+    QAccessibleActionInterface* choose =
+        QAccessible::queryAccessibleInterface(l.picNewUser[1])->actionInterface();
+    ASSERT_EQ(choose->actionNames().size(), 1);
+    choose->doAction(choose->actionNames().first());
     EXPECT_TRUE(l.NewUser());
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(l.picNewUser[1])->state().checked);
     // A disabled OK offers no action.
