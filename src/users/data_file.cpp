@@ -175,7 +175,7 @@ void OpenDataFile(platform::Spreadsheet& ssObject)
                              QStringLiteral(" couldn't be opened. The application cannot run "
                                             "without this file and will now end."),
                          64, kTitle);
-        platform::EndProgram(0);
+        platform::EndProgram(1);
     }
 }
 
