@@ -1,6 +1,7 @@
 #include "app/start_art.h"
 
 #include "controls/program_art.h"
+#include "users/dialog_art.h"
 
 #include <QGuiApplication>
 #include <QLinearGradient>
@@ -10,20 +11,6 @@
 #include <cmath>
 
 namespace art {
-
-namespace {
-
-QPixmap canvas(QSize size)
-{
-    const auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    const qreal r = app ? app->devicePixelRatio() : 1.0;
-    QPixmap pm(QSize(int(std::ceil(size.width() * r)), int(std::ceil(size.height() * r))));
-    pm.setDevicePixelRatio(r);
-    pm.fill(Qt::transparent);
-    return pm;
-}
-
-} // namespace
 
 QPixmap QuickStartFace(const QString& caption, FaceState state)
 {
@@ -49,7 +36,7 @@ QPixmap QuickStartFace(const QString& caption, FaceState state)
 QPixmap CreditsEmblem()
 {
     const QSize size(72, 15);
-    QPixmap pm = canvas(size);
+    QPixmap pm = ScreenCanvas(size);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r(0.5, 0.5, 71, 14);
@@ -73,7 +60,7 @@ QPixmap CreditsEmblem()
 QPixmap PresenterStill()
 {
     const QSize size(160, 120);
-    QPixmap pm = canvas(size);
+    QPixmap pm = ScreenCanvas(size);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     QLinearGradient back(0, 0, 0, 120);

@@ -9,9 +9,7 @@
 
 namespace art {
 
-namespace {
-
-QPixmap canvas(QSize size)
+QPixmap ScreenCanvas(QSize size)
 {
     const auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     const qreal r = app ? app->devicePixelRatio() : 1.0;
@@ -21,11 +19,9 @@ QPixmap canvas(QSize size)
     return pm;
 }
 
-} // namespace
-
 QPixmap OptionMark(bool selected)
 {
-    QPixmap pm = canvas(QSize(23, 19));
+    QPixmap pm = ScreenCanvas(QSize(23, 19));
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF ring(5.5, 3.5, 12, 12);

@@ -1,3 +1,4 @@
+#include "users/data_file.h"
 #include "users/frm_first_save.h"
 #include "users/frm_license.h"
 #include "users/frm_login.h"
@@ -163,6 +164,12 @@ TEST_F(ProfilesTest, CancelledFirstSaveLeavesTheNameListedWithoutAWorkbook)
     EXPECT_TRUE(boxes.isEmpty());
     EXPECT_EQ(strDataFile, " ");
     EXPECT_FALSE(bSaveData);
+    // The guide then finds no workbook and offers the empty one.
+    script.answer(0);
+    EXPECT_EQ(users::GetDataFile(), "C:\\VARNELLE\\Admin\\varnelle.vts");
+    ASSERT_EQ(script.messages.size(), 1);
+    EXPECT_TRUE(script.messages[0].startsWith("Varnelle|The   file that contains your data "
+                                              "couldn't be opened."));
 }
 
 TEST_F(ProfilesTest, ReturningUserProfileFillsTheRunTimeState)
