@@ -37,6 +37,9 @@ if "--shots" in args:
 positional = [a for i, a in enumerate(args)
               if not a.startswith("--") and (i == 0 or args[i - 1] != "--shots")]
 BUILD = os.path.abspath(positional[0] if positional else "build")
+# The accessibility tree gives places in the program's own pixels; with
+# QT_SCALE_FACTOR the screen's are that many times as many.
+SCALE = float(os.environ.get("QT_SCALE_FACTOR", "1") or 1)
 failures = []
 
 
@@ -120,10 +123,13 @@ def main():
                 base, lambda n: n is not None and n.getRoleName() == role and
                 (name is None or n.name == name) and n.getState().contains(pyatspi.STATE_SHOWING))
 
+        def screen(ext):
+            return [int(round(v * SCALE)) for v in (ext.x, ext.y, ext.width, ext.height)]
+
         def click(node):
-            ext = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-            subprocess.run(["xdotool", "mousemove", str(ext.x + ext.width // 2),
-                            str(ext.y + ext.height // 2), "click", "1"], check=True)
+            x, y, w, h = screen(node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS))
+            subprocess.run(["xdotool", "mousemove", str(x + w // 2), str(y + h // 2),
+                            "click", "1"], check=True)
 
         def key(*names):
             subprocess.run(["xdotool", "key", "--delay", "80"] + list(names), check=True)
@@ -132,12 +138,11 @@ def main():
             if not SHOTS or window is None:
                 return
             shot_number[0] += 1
-            ext = window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            x, y, w, h = screen(window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS))
             out = os.path.join(SHOTS, "%02d-%s.png" % (shot_number[0], name))
             time.sleep(0.4)
-            subprocess.run(["import", "-window", "root", "-crop",
-                            "%dx%d+%d+%d" % (ext.width, ext.height, ext.x, ext.y), out],
-                           check=False)
+            subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (w, h, x, y),
+                            out], check=False)
 
         def checked(node):
             return node is not None and node.getState().contains(pyatspi.STATE_CHECKED)
