@@ -182,7 +182,10 @@ bool frmLogin::NameCheck()
 {
     const QString typed = txtUserName->text().trimmed();
     for (int i = 0; i < cmbUserName->count(); ++i) {
-        if (cmbUserName->itemText(i).trimmed().compare(typed, Qt::CaseInsensitive) != 0)
+        const QString entry = cmbUserName->itemText(i).trimmed();
+        // Also a name whose upper case is a listed one ("Straße" beside
+        // STRASSE): both would share one profile.
+        if (entry.compare(typed, Qt::CaseInsensitive) != 0 && entry.toUpper() != typed.toUpper())
             continue;
         app::ShowMessage(QStringLiteral("The name ") + typed +
                              QStringLiteral(" is already in use.") + QChar(10) + QChar(10) +

@@ -102,25 +102,26 @@ TEST_F(LoginTest, OkFollowsTheTypedNameAndTheMode)
 
 TEST_F(LoginTest, ListedNameIsRefusedOnOkAndOnCancelWhateverItsCaseAndBlanks)
 {
-    login().setUserList("ANNA;BOB;");
-    for (const char* typed : {"anna", "  Anna  "}) {
+    login().setUserList("ANNA;BOB;STRASSE;");
+    for (const char* typed : {"anna", "  Anna  ", "Straße"}) {
         for (int action : {1, 2}) {
-            SCOPED_TRACE(QString("%1 %2").arg(typed).arg(action).toStdString());
+            SCOPED_TRACE(QString("%1 %2").arg(QString::fromUtf8(typed)).arg(action).toStdString());
             login().Action = 0;
             bool stillTyped = false;
             EXPECT_FALSE(closes(action, [&](frmLogin& l) {
                 l.setNewUser(true);
-                l.txtUserName->setText(QString::fromLatin1(typed));
+                l.txtUserName->setText(QString::fromUtf8(typed));
             }));
             EXPECT_EQ(login().Action, 0);
             ASSERT_EQ(script.messages.size(), 1);
             EXPECT_EQ(script.messages.takeFirst(),
-                      "Name Already Used|The name " + QString::fromLatin1(typed).trimmed() +
+                      "Name Already Used|The name " + QString::fromUtf8(typed).trimmed() +
                           " is already in use.\n\nIf you have already used Varnelle, please "
                           "select your name from the list box above. If you are a new user, "
                           "please use another name.");
             // Back from the message, the window still holds the name.
-            stillTyped = login().NewUser() && login().txtUserName->text() == typed;
+            stillTyped =
+                login().NewUser() && login().txtUserName->text() == QString::fromUtf8(typed);
             EXPECT_TRUE(stillTyped);
         }
     }
