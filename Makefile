@@ -12,7 +12,7 @@ NETRUN    := $(abspath $(BUILD))/run-network
 USERRUN   := $(abspath $(BUILD))/run-users
 HOME_DIR  := $(abspath $(BUILD))/home
 
-.PHONY: all deps configure build run run-sound run-guide run-users run-network test bench clean
+.PHONY: all deps configure build run run-sound run-guide run-users run-network test bench package clean
 
 all: build
 
@@ -62,6 +62,10 @@ run-network: build $(NETRUN)/windows/varnelle.ini
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The Debian package of everything the install rules name, in $(BUILD).
+package: build
+	@cd $(BUILD) && cpack -G DEB
 
 bench: build
 	@find $(BUILD)/bench -name '*_bench' -type f -perm -u+x | sort | while read -r b; do "$$b"; done

@@ -1,6 +1,7 @@
 #include "app/frm_splash.h"
 
 #include "app/common.h"
+#include "app/first_start.h"
 #include "app/globals.h"
 #include "app/interactive_start.h"
 #include "app/sounds.h"
@@ -53,8 +54,22 @@ void frmSplash::Form_Load()
     // whose CD drive the drive table does not have, is as good as none.
     const QString ini =
         platform::dos::hostPath(WindowsDirectory() + QStringLiteral("varnelle.ini"));
-    if (!QFileInfo(ini).isFile())
-        SettingsUnusable(QStringLiteral("Varnelle cannot find its settings file:"), ini);
+    if (!QFileInfo(ini).isFile()) {
+        // An installed copy writes the settings for the title installed
+        // with it and goes on; a copy without one says how to make them.
+        const QString programFolder = QCoreApplication::applicationDirPath();
+        const QString title = InstalledTitle(programFolder);
+        if (title.isEmpty())
+            SettingsUnusable(QStringLiteral("Varnelle cannot find its settings file:"), ini);
+        QString error;
+        if (!WriteFirstSettings(programFolder, title, &error)) {
+            platform::MsgBox(QStringLiteral("Varnelle cannot write its first settings:") + kCrLf +
+                                 error,
+                             0 + 16, kTitle);
+            ExitProgram(kExitFatal);
+        }
+        platform::dos::reset();
+    }
 
     bNetwork = ReadSetting(QStringLiteral("USERS"), QStringLiteral("Network")) == u"1";
     strHomePath = ReadSetting(QStringLiteral("PATH"), QStringLiteral("Path"));
@@ -95,13 +110,18 @@ void frmSplash::SettingsUnusable(const QString& what, const QString& iniPath)
     // The install tool is named where it lies when it sits beside the
     // program, as in a build tree: its folder need not be on the PATH.
     QString setup = QStringLiteral("varnelle-setup");
-    const QString beside =
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("varnelle-setup"));
+    const QString programFolder = QCoreApplication::applicationDirPath();
+    const QString beside = QDir(programFolder).filePath(QStringLiteral("varnelle-setup"));
     if (QFileInfo(beside).isExecutable())
         setup = beside;
+    // An installed copy names the title installed with it.
+    QString title = app::InstalledTitle(programFolder);
+    if (title.isEmpty())
+        title = QStringLiteral("<title folder>");
     platform::MsgBox(what + kCrLf + iniPath + kCrLf + kCrLf +
                          QStringLiteral("Create it with the install command, for example:") +
-                         kCrLf + setup + QStringLiteral(" --force --home <title folder> --cd D"),
+                         kCrLf + setup + QStringLiteral(" --force --home ") + title +
+                         QStringLiteral(" --cd D"),
                      0 + 16, kTitle);
     app::ExitProgram(app::kExitFatal);
 }

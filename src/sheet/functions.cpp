@@ -110,9 +110,9 @@ std::optional<ErrorCode> visitNumbers(Evaluator& ev, ArgList args, F&& f, size_t
             continue;
         }
         const Operand o = ev.operand(e);
-        if (o.ref) {
+        if (o.isMany()) {
             std::optional<ErrorCode> err;
-            ev.forEachValue(*o.ref, [&](int, int, const Value& v) {
+            ev.forEachValue(o, [&](int, int, const Value& v) {
                 if (err)
                     return;
                 if (v.isNumber())
@@ -184,8 +184,8 @@ Value fnCount(Evaluator& ev, ArgList args)
         if (isMissing(a))
             continue;
         const Operand o = ev.operand(*a);
-        if (o.ref) {
-            ev.forEachValue(*o.ref, [&](int, int, const Value& v) {
+        if (o.isMany()) {
+            ev.forEachValue(o, [&](int, int, const Value& v) {
                 if (v.isNumber())
                     ++n;
             });
@@ -204,8 +204,8 @@ Value fnCountA(Evaluator& ev, ArgList args)
         if (isMissing(a))
             continue;
         const Operand o = ev.operand(*a);
-        if (o.ref)
-            ev.forEachValue(*o.ref, [&](int, int, const Value&) { ++n; });
+        if (o.isMany())
+            ev.forEachValue(o, [&](int, int, const Value&) { ++n; });
         else
             ++n;
     }
@@ -313,8 +313,8 @@ Value logical(Evaluator& ev, ArgList args, bool isAnd)
             any = true;
             result = isAnd ? (result && b) : (result || b);
         };
-        if (o.ref) {
-            ev.forEachValue(*o.ref, [&](int, int, const Value& v) {
+        if (o.isMany()) {
+            ev.forEachValue(o, [&](int, int, const Value& v) {
                 if (v.isBoolean())
                     take(v.asBoolean());
                 else if (v.isNumber())

@@ -10,8 +10,13 @@
 #include "platform/hypertext_accessible.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
+#include "storyboard/calculator_effects.h"
+#include "storyboard/calculator_handlers.h"
+#include "storyboard/calculator_rules.h"
+#include "storyboard/calculator_scroll_handler.h"
 #include "storyboard/frm_resources.h"
 #include "storyboard/main_window_art.h"
+#include "topics/search_button.h"
 #include "users/data_file.h"
 
 #include <QApplication>
@@ -54,19 +59,6 @@ bool shown(const QWidget* w)
 {
     return w && !w->isHidden();
 }
-
-// The calculator palette: entries 17 to 56 of the workbook, as red, green
-// and blue.
-constexpr uint8_t kCalculatorPalette[40][3] = {
-    {231, 239, 173}, {222, 231, 165}, {239, 239, 181}, {214, 222, 156}, {206, 214, 148},
-    {57, 90, 156},   {57, 66, 66},    {41, 156, 123},  {41, 148, 115},  {41, 74, 16},
-    {41, 66, 16},    {33, 66, 115},   {16, 140, 99},   {16, 132, 99},   {16, 132, 90},
-    {16, 49, 99},    {16, 33, 66},    {16, 24, 33},    {0, 33, 82},     {0, 16, 41},
-    {115, 107, 99},  {115, 99, 99},   {115, 99, 74},   {222, 206, 222}, {115, 99, 66},
-    {107, 99, 115},  {107, 99, 99},   {107, 90, 99},   {107, 90, 90},   {107, 82, 74},
-    {107, 82, 57},   {107, 74, 57},   {99, 189, 57},   {99, 156, 49},   {99, 82, 90},
-    {99, 74, 74},    {90, 82, 90},    {255, 231, 156}, {255, 255, 90},  {255, 214, 140},
-};
 
 } // namespace
 
@@ -148,6 +140,7 @@ void frmMain::buildControls()
     shpCalculatorDropShadow->setPalette(shadow);
     shpCalculatorDropShadow->setAutoFillBackground(true);
     shpCalculatorDropShadow->hide();
+    buildCalculatorControls();
     const auto slider = [this] {
         auto* s = new platform::Slider(this);
         s->hide();
@@ -271,6 +264,7 @@ void frmMain::Form_Load()
     m_gsbCalcVert = std::make_unique<GScrollBar>();
     m_gsbCalcHorz = std::make_unique<GScrollBar>();
     colStoryboards = std::make_unique<colStbd>(*this);
+    LoadUserSearchHistory(m_panes);
 
     sndTab->setFileName(app::strHomePath + QStringLiteral("\\Audio\\tab.wav"));
     sndTab->setCommand(cmd::kOpen);
@@ -302,6 +296,7 @@ void frmMain::InitData()
     m_gsbCalcHorz->Init(GScrollBar::kHorizontal, res.imgLeftArrowUp, res.imgLeftArrowDown,
                         res.imgRightArrowUp, res.imgRightArrowDown, res.imgHorzTrack, res.imgThumb,
                         imgCalcLeft, imgCalcRight, imgSliderCalcHorz);
+    connectCalculator();
     const auto paneNamed = [this](const char* name) {
         return [this, name] { return m_panes.Item(QString::fromLatin1(name)); };
     };
@@ -368,10 +363,7 @@ void frmMain::Form_Activate()
 
 void frmMain::setCalculatorPalette()
 {
-    for (int i = 0; i < 40; ++i) {
-        const auto& c = kCalculatorPalette[i];
-        ssObject->setPaletteEntry(17 + i, uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2]);
-    }
+    calculator::setCalculatorPalette(*ssObject);
 }
 
 // ------------------------------------------------------------ the model
@@ -415,9 +407,9 @@ bool frmMain::ControlVisible(MainControl control) const
     case MainControl::mvPaneMaster:
         return shown(mvPaneMaster);
     case MainControl::ssObject:
+        return shown(ssObjectView);
     case MainControl::chart69:
-        // The calculator's views are not on this window yet.
-        return false;
+        return shown(chart69);
     }
     return false;
 }
@@ -444,7 +436,10 @@ void frmMain::setControlVisible(MainControl control, bool visible)
         showControl(mvPaneMaster, visible);
         break;
     case MainControl::ssObject:
+        showControl(ssObjectView, visible);
+        break;
     case MainControl::chart69:
+        showControl(chart69, visible);
         break;
     }
 }
@@ -574,8 +569,6 @@ void frmMain::ShowVideo(const QString&, int, int, int, int) {}
 void frmMain::HideVideo() {}
 void frmMain::PauseVideo() {}
 void frmMain::ResumeVideo() {}
-void frmMain::ShowCalculator(const QString&, int, int, int, int) {}
-void frmMain::HideCalculator() {}
 void frmMain::ShowTip(const QString&) {}
 void frmMain::ShowTipFromTOC(const QString&) {}
 void frmMain::ShowExample(const QString&) {}
@@ -641,6 +634,9 @@ void frmMain::imgBtnSearch_Click()
     if (app::bPlaySounds)
         sndButton->setCommand(cmd::kPlay);
     PauseVideo();
+    SearchFromButton(
+        m_panes, *mvSearch, [this](const QString& key) { colStoryboards->JumpTo(key); },
+        [this] { ResumeVideo(); });
 }
 
 void frmMain::imgBtnOptions_Click()
@@ -758,7 +754,13 @@ bool frmMain::Form_KeyDown(int KeyCode, Qt::KeyboardModifiers Shift)
     case Qt::Key_F9:
         return true;
     case Qt::Key_Delete:
-        // The calculator clears its current cell.
+        // The calculator clears its current cell; in a cell being typed
+        // Delete deletes a character.
+        if (QApplication::focusWidget() &&
+            ssObjectView->isAncestorOf(QApplication::focusWidget()) &&
+            QApplication::focusWidget() != ssObjectView)
+            return false;
+        calculatorDeleteKey();
         return true;
     case Qt::Key_Left:
     case Qt::Key_Right:
@@ -815,6 +817,7 @@ void frmMain::Form_QueryUnload(int& cancel, int)
 void frmMain::Form_Unload(int&)
 {
     app::StopBackgroundSound();
+    SaveUserSearchHistory(m_panes);
     if (app::bPlaySounds) {
         sndTab->setCommand(cmd::kClose);
         sndButton->setCommand(cmd::kClose);
@@ -825,6 +828,7 @@ void frmMain::Form_Unload(int&)
     HideCalculator();
     HideGraphic();
     HideSound();
+    releaseCalculator();
     m_panes.RemoveAll();
     m_masterScroll.reset();
     m_detailsScroll.reset();

@@ -9,12 +9,14 @@
 #include "controls/g_scroll_bar.h"
 #include "controls/pane_scroll_handler.h"
 #include "controls/scrollable_pane.h"
+#include "platform/chart.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "platform/hypertext.h"
 #include "platform/media_controls.h"
 #include "platform/slider.h"
 #include "platform/spreadsheet.h"
+#include "platform/spreadsheet_view.h"
 #include "storyboard/col_stbd.h"
 #include "storyboard/main_window_view.h"
 #include "topics/mv_panes.h"
@@ -23,6 +25,10 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+
+class CalculatorEffects;
+class CalculatorHandlers;
+class CalculatorScrollHandler;
 
 class frmMain : public platform::Form, public MainWindowView
 {
@@ -49,6 +55,10 @@ public:
     platform::ImageEffectControl* imgVideoButton;
     platform::PictureBox* imgStill;
     platform::Spreadsheet* ssObject; // the user's data workbook
+    // The calculator on screen: the grid view of ssObject's active sheet,
+    // or the chart.
+    platform::SpreadsheetView* ssObjectView;
+    platform::Chart* chart69;
     QWidget* shpCalculatorDropShadow;
     platform::PictureBox* imgCalcUp;
     platform::PictureBox* imgCalcDown;
@@ -90,6 +100,8 @@ public:
     GScrollBar* gsbDetails() const { return m_gsbDetails.get(); }
     GScrollBar* gsbCalcVert() const { return m_gsbCalcVert.get(); }
     GScrollBar* gsbCalcHorz() const { return m_gsbCalcHorz.get(); }
+    // What drives the calculator's two bars.
+    CalculatorScrollHandler* calculatorScroll() const { return m_calcScroll.get(); }
 
     // MainWindowView.
     bool Visible() const override;
@@ -164,6 +176,13 @@ private:
     bool Form_KeyDown(int KeyCode, Qt::KeyboardModifiers Shift);
     void contentsOrGlossary(const QString& key);
     void setCalculatorPalette();
+    // The calculator's part of the window (frm_main_calculator.cpp): its
+    // controls, its handlers once the bars are set up, their release, and
+    // the Delete key.
+    void buildCalculatorControls();
+    void connectCalculator();
+    void releaseCalculator();
+    void calculatorDeleteKey();
     // The scroll bar beside a topic pane, fitted to the pane's topic.
     void fitScrollBar(platform::HypertextControl& pane, bool master);
     void hideScrollBar(bool master);
@@ -176,4 +195,7 @@ private:
     std::unique_ptr<ScrollablePane> m_scrollMaster, m_scrollDetails;
     std::unique_ptr<PaneScrollHandler> m_masterScroll, m_detailsScroll;
     bool m_firstActivation = true;
+    std::unique_ptr<CalculatorEffects> m_calcEffects;
+    std::unique_ptr<CalculatorHandlers> m_calcHandlers;
+    std::unique_ptr<CalculatorScrollHandler> m_calcScroll;
 };

@@ -1,5 +1,6 @@
 #include "guide.h"
 
+#include "controls/c_tab_strip.h"
 #include "hypertext/rich_text.h"
 #include "hypertext/title_compiler.h"
 #include "platform/spreadsheet.h"
@@ -9,15 +10,10 @@
 
 namespace guide {
 
-const char* const kTabTargets[7][4] = {
-    {"m1_sb100", "m1_sb185", "m1_sb370", "m1_sb430"},
-    {"m2_sb20", "m2_sb186", "m2_sb330", "m2_sb350"},
-    {"m3_sb20", "m3_sb45", "m3_sb450", "m3_sb480"},
-    {"m4_sb20", "m4_sb135", "m4_sb480", "m4_sb500"},
-    {"m5_sb20", "m5_sb55", "m5_sb460", "m5_sb500"},
-    {"m6_sb20", "m6_sb75", "m6_sb520", "m6_sb565"},
-    {"m7_sb20", "m7_sb108", "m7_sb250", "m7_sb290"},
-};
+QString tabTarget(int module, int tab)
+{
+    return CTabStrip::Target(module, tab);
+}
 
 int wordCount(const QString& text)
 {

@@ -58,8 +58,9 @@ struct Guide
     std::vector<const Storyboard*> module(const QString& prefix) const;
 };
 
-// The storyboards the four section tabs lead to, modules 1 to 7.
-extern const char* const kTabTargets[7][4];
+// The storyboard a section tab (0 to 3) leads to in a module (1 to 7), as
+// the main window's tab strip has it.
+QString tabTarget(int module, int tab);
 
 // Words in a text: runs of letters and digits, with joining marks inside.
 int wordCount(const QString& text);

@@ -2,6 +2,7 @@
 // reading order from the contents to the end, no storyboard out of reach,
 // and elements placed on the agreed calculators and inside the window.
 #include "guide.h"
+#include "platform/spreadsheet.h"
 
 #include <QImage>
 #include <QRegularExpression>
@@ -33,7 +34,7 @@ struct GuideLayout : ::testing::Test
     std::vector<const Storyboard*> readingOrder(int module) const
     {
         std::vector<const Storyboard*> out;
-        const Storyboard* s = g.find(QString::fromLatin1(guide::kTabTargets[module - 1][0]));
+        const Storyboard* s = g.find(guide::tabTarget(module, 0));
         std::set<QString> seen;
         while (s && s->key.left(2) == QStringLiteral("m%1").arg(module) &&
                seen.insert(s->key).second) {
@@ -74,15 +75,16 @@ TEST_F(GuideLayout, EveryModuleHasItsFourSectionsStartingAtTheirTabs)
         for (const Storyboard* s : order) {
             EXPECT_GE(s->section, section) << s->key.toStdString() << " goes back a section";
             if (started.insert(s->section).second) {
-                EXPECT_EQ(s->key, QString::fromLatin1(guide::kTabTargets[m - 1][s->section]))
+                EXPECT_EQ(s->key, guide::tabTarget(m, s->section))
                     << "the first storyboard of section " << s->section;
             }
             section = s->section;
         }
         EXPECT_EQ(started, (std::set<int>{0, 1, 2, 3}));
         for (int t = 0; t < 4; ++t) {
-            const Storyboard* target = g.find(QString::fromLatin1(guide::kTabTargets[m - 1][t]));
-            ASSERT_NE(target, nullptr) << guide::kTabTargets[m - 1][t];
+            ASSERT_FALSE(guide::tabTarget(m, t).isEmpty());
+            const Storyboard* target = g.find(guide::tabTarget(m, t));
+            ASSERT_NE(target, nullptr) << guide::tabTarget(m, t).toStdString();
             EXPECT_EQ(target->section, t);
             EXPECT_EQ(target->type, QStringLiteral("master"));
         }
@@ -130,8 +132,8 @@ TEST_F(GuideLayout, EveryStoryboardIsReachableFromTheContents)
         // tips index, lead to the sections of the module on screen.
         const int digit = s.key.mid(1, 1).toInt();
         if (!s.key.startsWith(u"m10_") && digit >= 1 && digit <= 7)
-            for (const char* target : guide::kTabTargets[digit - 1])
-                edge(s.key, QString::fromLatin1(target));
+            for (int t = 0; t < 4; ++t)
+                edge(s.key, guide::tabTarget(digit, t));
     }
     for (const guide::Hotspot& h : g.hotspots)
         if (h.pane == u"master" || h.pane == u"details" || h.pane == u"popup")
@@ -206,8 +208,13 @@ TEST_F(GuideLayout, CalculatorsAreTheAgreedSheetsOfTheirModules)
 
 TEST_F(GuideLayout, PlacesStayLeftOfTheButtonsAndAboveTheArrows)
 {
+    // The calculators' sizes are their sheets' A7 and A8 in the workbook
+    // template; the chart has its own fixed size.
+    platform::Spreadsheet workbook;
+    ASSERT_EQ(workbook.read(g.home + QStringLiteral("/Admin/varnelle.vts")), 0);
     // The command buttons start at x = 550; the arrows and tabs at y = 382.
-    // A pane's scroll bar takes 18 pixels on its right, a calculator's 21.
+    // A pane's scroll bar takes 18 pixels on its right, a calculator's 21;
+    // its shadow lies 3 pixels right of it and below.
     const QRect area(4, 40, 546, 342);
     auto inside = [&](const QRect& r) { return area.contains(r); };
     for (const Storyboard& s : g.storyboards) {
@@ -217,11 +224,18 @@ TEST_F(GuideLayout, PlacesStayLeftOfTheButtonsAndAboveTheArrows)
         const QRect pane = s.topic.adjusted(0, 0, 18, 0);
         EXPECT_TRUE(inside(pane));
         for (const guide::Element* c : g.elementsOf(2, s.key)) {
-            const bool chart = c->name == u"69";
-            const QRect calc(c->place.topLeft(),
-                             chart ? QSize(387 + 3, 290 + 3) : QSize(250 + 21, 320 + 3));
-            EXPECT_TRUE(inside(calc)) << "calculator " << c->name.toStdString();
-            EXPECT_FALSE(calc.intersects(pane)) << "calculator " << c->name.toStdString();
+            SCOPED_TRACE(c->name.toStdString());
+            const int sheet = c->name.toInt();
+            ASSERT_TRUE(workbook.setSheet(sheet)) << "no such sheet in the template";
+            QSize size(387 + 3, 290 + 3);
+            if (sheet != 69) {
+                size = QSize(int(workbook.number(7, 1)) + 21, int(workbook.number(8, 1)) + 3);
+                EXPECT_GT(size.width(), 21);
+                EXPECT_GT(size.height(), 3);
+            }
+            const QRect calc(c->place.topLeft(), size);
+            EXPECT_TRUE(inside(calc));
+            EXPECT_FALSE(calc.intersects(pane));
         }
     }
 }

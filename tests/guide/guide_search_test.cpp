@@ -17,6 +17,11 @@ struct Query
 // defines leads to its definition, whose arrows lead on to the glossary.
 const Query kQueries[] = {
     {"emergency fund", "m8_sb440"},
+    {"RRSP", "m5_sb465"},
+    {"capital gains", "m8_sb240"},
+    {"power of attorney", "m7_sb70"},
+    {"Old Age Security", "m6_sb40"},
+    {"joint ownership", "m7_sb160"},
     {"term life", "m8_sb970"},
     {"capital gain", "m8_sb240"},
     {"powers of attorney", "m7_sb70"},

@@ -126,9 +126,10 @@ TEST_F(GuideText, TheGlossaryDefinesEightyWordsThatTheTopicsUse)
 TEST_F(GuideText, TheContentsReachEveryModuleAndSection)
 {
     const std::set<QString> links = targets(QStringLiteral("m0_sb000"), "master");
-    for (const auto& module : guide::kTabTargets)
-        for (const char* target : module)
-            EXPECT_TRUE(links.count(QString::fromLatin1(target))) << target;
+    for (int m = 1; m <= 7; ++m)
+        for (int t = 0; t < 4; ++t)
+            EXPECT_TRUE(links.count(guide::tabTarget(m, t)))
+                << guide::tabTarget(m, t).toStdString();
     EXPECT_TRUE(links.count(QStringLiteral("m8_sb100")));
     EXPECT_TRUE(links.count(QStringLiteral("m10_sb100")));
 }

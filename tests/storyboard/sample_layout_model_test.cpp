@@ -114,10 +114,14 @@ TEST_F(SampleLayout, WhatTheGuideReadsOfAModule)
     EXPECT_EQ(board("m1_sb110"), QStringList({"m1_sb110 <m1_sb100 >m1_sb120 topic m1_sb110 "
                                               "'Where you stand: net worth' s0 12,46,238,330",
                                               "  calc m1_sb110 #1 276,46,0,0"}));
-    EXPECT_EQ(board("m1_sb140"), QStringList({"m1_sb140 <m1_sb130 >m1_sb150 topic m1_sb140 "
+    EXPECT_EQ(board("m1_sb140"), QStringList({"m1_sb140 <m1_sb135 >m1_sb150 topic m1_sb140 "
                                               "'A goal needs a figure and a date' s0 "
                                               "16,46,508,330",
                                               "  tip m1_sb140 m1_tip1.bmp ''"}));
+    // A calculator as wide as 330 pixels beside a narrow topic.
+    EXPECT_EQ(board("m1_sb135"), QStringList({"m1_sb135 <m1_sb130 >m1_sb140 topic m1_sb135 "
+                                              "'Your goals checklist' s0 12,46,160,330",
+                                              "  calc m1_sb135 #2 196,46,0,0"}));
     EXPECT_EQ(board("m1_sb220a"), QStringList({"m1_sb220a <m1_sb220 >m1_sb220 topic m1_sb220a "
                                                "'The rule of 72' s1 300,46,228,330"}));
     EXPECT_EQ(board("m10_sb100"),

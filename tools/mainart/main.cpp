@@ -1,5 +1,6 @@
 // varnelle-mainart OUT.bmp: writes the main window's background picture
 // (638 x 456 pixels, 24-bit) as the title's program\main.bmp.
+#include "cli/command_line.h"
 #include "storyboard/main_window_art.h"
 
 #include <QDir>
@@ -15,9 +16,16 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
+    const QString usage = QStringLiteral("usage: varnelle-mainart OUT.bmp\n"
+                                         "Paints the main window's background picture.\n"
+                                         "options:\n") +
+                          cli::commonOptions();
+    if (const auto status =
+            cli::handleFirst(args.mid(1), QStringLiteral("varnelle-mainart"), usage))
+        return *status;
     if (args.size() != 2) {
-        std::fprintf(stderr, "usage: varnelle-mainart OUT.bmp\n");
-        return 2;
+        cli::printErr(usage);
+        return cli::kUsageError;
     }
     const QString out = args[1];
     QDir().mkpath(QFileInfo(out).absolutePath());

@@ -2,6 +2,7 @@
 // content/: pictures, window backgrounds, narrations (espeak-ng), presenter
 // videos (ffmpeg) and synthesized sounds. Each subcommand is a file in
 // commands/; subcommand.h says how to add one.
+#include "cli/command_line.h"
 #include "subcommand.h"
 
 #include <QGuiApplication>
@@ -16,6 +17,10 @@ int main(int argc, char** argv)
     args.removeFirst();
     if (args.isEmpty())
         return mediagen::usageError();
+    const QString usage =
+        mediagen::usageText() + QStringLiteral("options:\n") + cli::commonOptions();
+    if (const auto status = cli::handleFirst(args, QStringLiteral("mediagen"), usage))
+        return *status;
     const QString name = args.takeFirst();
     for (const mediagen::Subcommand& s : mediagen::subcommands())
         if (s.name == name)

@@ -38,12 +38,17 @@ int fail(const QString& what)
     return 1;
 }
 
-int usageError()
+QString usageText()
 {
     QString text = QStringLiteral("usage:");
     for (const Subcommand& s : subcommands())
         text += QStringLiteral("\n  mediagen %1 %2\n      %3").arg(s.name, s.arguments, s.summary);
-    std::fprintf(stderr, "%s\n", qPrintable(text));
+    return text + u'\n';
+}
+
+int usageError()
+{
+    std::fputs(qPrintable(usageText()), stderr);
     return 2;
 }
 

@@ -60,6 +60,9 @@ struct SubcommandRegistration
 // Prints "mediagen: WHAT" on stderr and returns 1.
 int fail(const QString& what);
 
+// The usage text: one entry per subcommand.
+QString usageText();
+
 // Prints the usage text on stderr and returns 2.
 int usageError();
 

@@ -1,6 +1,7 @@
 // The install step: writes varnelle.ini and the drive table (platform.ini)
 // into a Windows directory, as an installer did, for a title's home
 // directory reached as a CD drive or through a network share.
+#include "cli/command_line.h"
 #include "platform/dos.h"
 
 #include <QCommandLineParser>
@@ -51,7 +52,10 @@ int main(int argc, char** argv)
     cli.setApplicationDescription(QStringLiteral(
         "Writes the first settings file (varnelle.ini) and the drive table (platform.ini)\n"
         "for a Varnelle title's home directory, as an installer would."));
-    cli.addHelpOption();
+    const QCommandLineOption helpOpt(QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                                     QStringLiteral("Show this help and exit."));
+    const QCommandLineOption versionOpt(QStringLiteral("version"),
+                                        QStringLiteral("Show the version and exit."));
     const QCommandLineOption windowsOpt(
         QStringLiteral("windows"),
         QStringLiteral("Windows directory (default: $VARNELLE_WINDOWS or ~/.config/varnelle)."),
@@ -89,8 +93,26 @@ int main(int argc, char** argv)
     const QCommandLineOption forceOpt(QStringLiteral("force"),
                                       QStringLiteral("Replace an existing varnelle.ini."));
     cli.addOptions({windowsOpt, programOpt, homeOpt, cdOpt, netOpt, connectedOpt, multiOpt,
-                    floppyOpt, forceOpt});
-    cli.process(app);
+                    floppyOpt, forceOpt, helpOpt, versionOpt});
+    const QString name = QStringLiteral("varnelle-setup");
+    // The usage line names the command, not the path it was started by.
+    const QString help =
+        cli.helpText().replace(QStringLiteral("Usage: ") + QCoreApplication::arguments().first(),
+                               QStringLiteral("Usage: ") + name);
+    if (!cli.parse(QCoreApplication::arguments()))
+        return cli::usageError(name, cli.errorText(), help);
+    if (cli.isSet(helpOpt)) {
+        cli::printOut(help);
+        return 0;
+    }
+    if (cli.isSet(versionOpt)) {
+        cli::printOut(cli::versionLine(name));
+        return 0;
+    }
+    if (!cli.positionalArguments().isEmpty())
+        return cli::usageError(
+            name, QStringLiteral("unexpected argument '%1'").arg(cli.positionalArguments().first()),
+            help);
 
     if (!cli.isSet(homeOpt))
         return fail(QStringLiteral("--home is required (the title's home directory)"));

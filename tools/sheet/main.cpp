@@ -1,6 +1,7 @@
 // varnelle-sheet: the workbook tool for title authors. Builds workbooks from
 // readable sources, dumps, reads and writes cells, imports CSV and exports
 // xlsx; `format` and `eval` have a fixed one-line output for scripts.
+#include "cli/command_line.h"
 #include "sheet/csv_import.h"
 #include "sheet/native_file.h"
 #include "sheet/number_format.h"
@@ -26,7 +27,8 @@ const char* const kUsage =
     "  varnelle-sheet set FILE CELL CONTENT    enter a cell as typed, recalculate, save\n"
     "  varnelle-sheet import-csv FILE SHEET CSV [CELL]\n"
     "  varnelle-sheet export-xlsx FILE OUT.xlsx\n"
-    "SHEET is a number or a name; FILE may be a workbook file or a record stream.\n";
+    "SHEET is a number or a name; FILE may be a workbook file or a record stream.\n"
+    "options:\n";
 
 void out(const QString& s)
 {
@@ -41,10 +43,15 @@ int fail(const QString& s)
     return 1;
 }
 
+QString usageText()
+{
+    return QString::fromLatin1(kUsage) + cli::commonOptions();
+}
+
 int usage()
 {
-    std::fputs(kUsage, stderr);
-    return 2;
+    cli::printErr(usageText());
+    return cli::kUsageError;
 }
 
 std::unique_ptr<sheet::Workbook> load(const QString& path, QString* error)
@@ -139,6 +146,8 @@ int run(const QStringList& a)
 {
     if (a.isEmpty())
         return usage();
+    if (const auto status = cli::handleFirst(a, QStringLiteral("varnelle-sheet"), usageText()))
+        return *status;
     const QString& cmd = a[0];
     QString error;
     if (cmd == QLatin1String("format")) {

@@ -5,6 +5,7 @@
 //   varnelle-title search TITLE [--all] TEXT  number TAB title, best first
 // The search is the one the display control runs: any of the words, or all
 // of them with --all.
+#include "cli/command_line.h"
 #include "hypertext/rich_text.h"
 #include "hypertext/title_file.h"
 
@@ -20,14 +21,20 @@ void out(const QString& line)
     std::fputc('\n', stdout);
 }
 
+QString usageText()
+{
+    return QStringLiteral("usage: varnelle-title info TITLE\n"
+                          "       varnelle-title list TITLE\n"
+                          "       varnelle-title show TITLE CONTEXT|NUMBER\n"
+                          "       varnelle-title search TITLE [--all] TEXT\n"
+                          "options:\n") +
+           cli::commonOptions();
+}
+
 int usage()
 {
-    std::fputs("usage: varnelle-title info TITLE\n"
-               "       varnelle-title list TITLE\n"
-               "       varnelle-title show TITLE CONTEXT|NUMBER\n"
-               "       varnelle-title search TITLE [--all] TEXT\n",
-               stderr);
-    return 2;
+    cli::printErr(usageText());
+    return cli::kUsageError;
 }
 
 void showRegion(const char* label, const QString& html)
@@ -48,6 +55,8 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
+    if (const auto status = cli::handleFirst(args, QStringLiteral("varnelle-title"), usageText()))
+        return *status;
     if (args.size() < 2)
         return usage();
     const QString command = args.takeFirst();
