@@ -3,7 +3,6 @@
 #include "app/common.h"
 #include "controls/program_art.h"
 #include "platform/accessibility.h"
-#include "platform/accessible_picture.h"
 #include "platform/dos.h"
 #include "users/dialog_art.h"
 
@@ -42,8 +41,7 @@ frmLicense::frmLicense() : Form(QString::fromLatin1(kName))
         auto* pic = new users::DialogPicture(this);
         pic->Move(i == 0 ? 1560 : 4320, 3990, 345, 285);
         pic->setPicture(imgOptions[1]);
-        platform::setAccessiblePicture(*pic, platform::PictureRole::Option,
-                                       QString::fromLatin1(choices[i]));
+        platform::setAccessibleOption(*pic, QString::fromLatin1(choices[i]));
         auto* label = new users::DialogLabel(this);
         users::styleDialogText(*label, 9.75, true);
         label->Move(i == 0 ? 1995 : 4755, 4020, i == 0 ? 1500 : 2100, 240);

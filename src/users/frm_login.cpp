@@ -3,7 +3,6 @@
 #include "app/common.h"
 #include "controls/program_art.h"
 #include "platform/accessibility.h"
-#include "platform/accessible_picture.h"
 #include "users/dialog_art.h"
 #include "users/profiles.h"
 
@@ -50,8 +49,7 @@ frmLogin::frmLogin() : Form(QString::fromLatin1(kName))
         auto* pic = new users::DialogPicture(this);
         pic->Move(165, i == 0 ? 210 : 1050, 345, 285);
         pic->setPicture(imgOptions[1]);
-        platform::setAccessiblePicture(*pic, platform::PictureRole::Option,
-                                       QString::fromLatin1(choices[i]));
+        platform::setAccessibleOption(*pic, QString::fromLatin1(choices[i]));
         auto* label = new users::DialogLabel(this);
         users::styleDialogText(*label, 9.75, true);
         label->Move(600, i == 0 ? 240 : 1080, i == 0 ? 3375 : 1545, 240);

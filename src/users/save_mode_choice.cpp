@@ -1,6 +1,6 @@
 #include "users/save_mode_choice.h"
 
-#include "platform/accessible_picture.h"
+#include "platform/accessibility.h"
 #include "users/dialog_art.h"
 
 namespace users {
@@ -31,7 +31,7 @@ SaveModeChoice::SaveModeChoice(QWidget* parent, double picLeft,
     for (int i = 0; i < 3; ++i) {
         auto* pic = new DialogPicture(parent);
         pic->Move(picLeft, picTops[size_t(i)], 345, 285);
-        platform::setAccessiblePicture(*pic, platform::PictureRole::Option, labels()[size_t(i)]);
+        platform::setAccessibleOption(*pic, labels()[size_t(i)]);
         auto* label = new DialogLabel(parent);
         styleDialogText(*label, 8.25, true);
         label->Move(lblLeft, lblTops[size_t(i)], 0, 240);
@@ -62,7 +62,7 @@ SwitchChoice::SwitchChoice(QWidget* parent, const QString& on, const QString& of
         auto* p = new DialogPicture(parent);
         p->Move(i == 0 ? 2640 : 4080, top, 345, 285);
         // A trailing blank of a label is not part of what it says.
-        platform::setAccessiblePicture(*p, platform::PictureRole::Option, texts[i].trimmed());
+        platform::setAccessibleOption(*p, texts[i].trimmed());
         auto* l = new DialogLabel(parent);
         styleDialogText(*l, 8.25, true);
         l->Move(i == 0 ? 3120 : 4560, top + 45, 0, 240);

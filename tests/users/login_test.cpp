@@ -207,7 +207,8 @@ TEST_F(LoginTest, ControlsCarryTheNamesOfTheirFacesAndLabels)
         QAccessible::queryAccessibleInterface(l.picNewUser[1])->actionInterface();
     ASSERT_EQ(choose->actionNames().size(), 1);
     choose->doAction(choose->actionNames().first());
-    EXPECT_TRUE(l.NewUser());
+    // The click comes after the request returns.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return l.NewUser(); }));
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(l.picNewUser[1])->state().checked);
     // A disabled OK offers no action.
     EXPECT_TRUE(QAccessible::queryAccessibleInterface(l.picButton[0])
