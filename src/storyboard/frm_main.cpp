@@ -17,6 +17,7 @@
 #include "storyboard/frm_resources.h"
 #include "storyboard/main_window_art.h"
 #include "topics/search_button.h"
+#include "users/data_file.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -309,18 +310,9 @@ void frmMain::InitData()
     connect(mvPaneMaster, &platform::HypertextControl::scrolled, m_masterScroll.get(),
             &PaneScrollHandler::PaneScrolled);
 
-    // The user's data workbook: the program cannot run without it.
-    platform::setScreenMousePointer(kHourglass);
-    const QString dataPath = platform::dos::hostPath(app::strDataFile);
-    const int dataError = dataPath.isEmpty() ? kFileError : ssObject->read(dataPath);
-    platform::setScreenMousePointer(0);
-    if (dataError == kFileError) {
-        platform::MsgBox(QStringLiteral("The required file ") + app::strDataFile +
-                             QStringLiteral(" couldn't be opened. The application cannot run "
-                                            "without this file and will now end."),
-                         0 + 64, QStringLiteral("Varnelle"));
-        platform::EndProgram(1);
-    }
+    // The user's data workbook (or, after a question, the empty one): the
+    // program cannot run without it.
+    users::OpenDataFile(*ssObject);
 
     // The title, in the two panes and the search control.
     const QString titleFile = app::strHomePath + QStringLiteral("\\Content\\varnelle.m14");
@@ -710,10 +702,12 @@ void frmMain::imgBtnSearch_Click()
 
 void frmMain::imgBtnOptions_Click()
 {
-    PauseVideo();
-    if (app::bPlaySounds)
-        sndButton->setCommand(cmd::kPlay);
-    ResumeVideo();
+    users::OptionsHooks hooks;
+    hooks.pauseVideo = [this] { PauseVideo(); };
+    hooks.buttonSound = [this] { sndButton->setCommand(cmd::kPlay); };
+    hooks.resumeVideo = [this] { ResumeVideo(); };
+    hooks.saveProfile = [this] { return users::SaveProfile(lblCurrentStoryboard(), *ssObject); };
+    users::OptionsFlow(hooks);
 }
 
 void frmMain::imgBtnBinder_Click()
@@ -877,11 +871,6 @@ void frmMain::changeEvent(QEvent* e)
     }
 }
 
-QString frmMain::exitQuestion()
-{
-    return QStringLiteral("Are you sure you want to exit Varnelle?");
-}
-
 void frmMain::closeEvent(QCloseEvent* e)
 {
     // The desktop's close is the Exit button.
@@ -891,12 +880,11 @@ void frmMain::closeEvent(QCloseEvent* e)
 
 void frmMain::Form_QueryUnload(int& cancel, int)
 {
-    if (app::AskMessage(exitQuestion(), 4 + 256 + 32, QStringLiteral("Varnelle")) != 6) {
+    // The question, then the resume point and the workbook when saving is
+    // on; a failed save the user does not want to leave behind keeps the
+    // window open.
+    if (!users::ExitRule(lblCurrentStoryboard(), *ssObject))
         cancel = 1;
-        return;
-    }
-    // Saving the resume point and the workbook belongs to the save options,
-    // which the window asks here when saving is on.
 }
 
 void frmMain::Form_Unload(int&)

@@ -174,9 +174,6 @@ public:
     // The initialisation of the window's data, run by its load.
     void InitData();
 
-    // The text of the exit question.
-    static QString exitQuestion();
-
 protected:
     void Form_Load() override;
     void Form_Activate() override;

@@ -36,7 +36,17 @@ def main():
                 n.getState().contains(pyatspi.STATE_SHOWING))
             return found
 
-        # The main window comes after the splash window.
+        # The quick start window comes after the splash window; its Varnelle
+        # button opens the main window.
+        quick = wait_for(lambda: find("frame", "Varnelle QuickStart"))
+        check(quick is not None, "the quick start window shows")
+        if quick is None:
+            return
+        enter = find("push button", "Varnelle", quick)
+        check(enter is not None, "the quick start has a Varnelle button")
+        if enter is None:
+            return
+        enter.queryAction().doAction(0)
         frame = wait_for(lambda: find("frame", "Varnelle: Table of Contents"))
         check(frame is not None, "the main window shows the contents")
         if frame is None:

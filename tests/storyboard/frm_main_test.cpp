@@ -99,11 +99,14 @@ TEST_F(MainWindow, StartsAtTheContentsWithoutAResumePointAndShowsAKeptBookmark)
     EXPECT_FALSE(w.imgBookmark->isHidden());
 }
 
-TEST_F(MainWindow, AMissingDataWorkbookEndsTheProgramWithItsMessage)
+TEST_F(MainWindow, AnUnreadableDataWorkbookEndsTheProgramWithItsMessage)
 {
-    app::strDataFile = QStringLiteral("D:\\Admin\\gone.vts");
+    // A workbook that is there but cannot be read (a missing one is offered
+    // the empty workbook first, which the save options test).
+    writeFile(home + QStringLiteral("/Admin/broken.vts"), "not a workbook");
+    app::strDataFile = QStringLiteral("D:\\Admin\\broken.vts");
     EXPECT_THROW(open(), ProgramEnded);
-    EXPECT_EQ(boxes, QStringList{"Varnelle|The required file D:\\Admin\\gone.vts couldn't be "
+    EXPECT_EQ(boxes, QStringList{"Varnelle|The required file D:\\Admin\\broken.vts couldn't be "
                                  "opened. The application cannot run without this file and "
                                  "will now end."});
 }
