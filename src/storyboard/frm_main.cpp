@@ -232,6 +232,7 @@ void frmMain::buildControls()
             &frmMain::mvPaneMaster_HotspotClick);
     connect(mvPaneDetails, &platform::HypertextControl::hotspotClicked, this,
             &frmMain::mvPaneDetails_HotspotClick);
+    connectMedia();
 }
 
 // ------------------------------------------------------------------ load
@@ -576,19 +577,10 @@ void frmMain::HideDetailsTopic()
     }
 }
 
-// The storyboard's video, calculator, tip, example and sound elements are
-// shown by their own subsystems through these methods.
-void frmMain::ShowVideo(const QString&, int, int, int, int) {}
-void frmMain::HideVideo() {}
-void frmMain::PauseVideo() {}
-void frmMain::ResumeVideo() {}
+// The storyboard's calculator is shown by its own subsystem through these
+// methods; the video, sound, tip and example are in frm_main_media.cpp.
 void frmMain::ShowCalculator(const QString&, int, int, int, int) {}
 void frmMain::HideCalculator() {}
-void frmMain::ShowTip(const QString&) {}
-void frmMain::ShowTipFromTOC(const QString&) {}
-void frmMain::ShowExample(const QString&) {}
-void frmMain::ShowSound(const QString&, int) {}
-void frmMain::HideSound() {}
 
 // ------------------------------------------------------------ navigation
 
