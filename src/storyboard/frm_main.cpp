@@ -224,6 +224,7 @@ void frmMain::buildControls()
             &frmMain::mvPaneMaster_HotspotClick);
     connect(mvPaneDetails, &platform::HypertextControl::hotspotClicked, this,
             &frmMain::mvPaneDetails_HotspotClick);
+    connectMedia();
 }
 
 // ------------------------------------------------------------------ load
@@ -623,17 +624,8 @@ void frmMain::HideDetailsTopic()
     }
 }
 
-// The storyboard's video, calculator, tip, example and sound elements are
-// shown by their own subsystems through these methods.
-void frmMain::ShowVideo(const QString&, int, int, int, int) {}
-void frmMain::HideVideo() {}
-void frmMain::PauseVideo() {}
-void frmMain::ResumeVideo() {}
-void frmMain::ShowTip(const QString&) {}
-void frmMain::ShowTipFromTOC(const QString&) {}
-void frmMain::ShowExample(const QString&) {}
-void frmMain::ShowSound(const QString&, int) {}
-void frmMain::HideSound() {}
+// The storyboard's calculator is shown by frm_main_calculator.cpp; its
+// video, sound, tip and example by frm_main_media.cpp.
 
 // ------------------------------------------------------------ navigation
 

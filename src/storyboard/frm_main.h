@@ -153,6 +153,9 @@ public:
     // dialogs and pop-ups.
     void PauseVideo();
     void ResumeVideo();
+    // The still picture of a video file: "n" + the name without its first
+    // letter, with the extension "bmp" ("m3_v1.avi" has "n3_v1.bmp").
+    static QString StillName(const QString& strName);
 
     // Handlers, named after the control and event.
     void imgRight_Click();
@@ -165,6 +168,9 @@ public:
     void imgBtnExit_Click();
     void imgBookmark_Click();
     void imgTab_Click(int Index);
+    void imgVideoButton_Click();
+    // The end-of-play event of the storyboard video.
+    void vidAnimation_PlayEnded();
     // The hotspot notification of either pane.
     void mvPaneMaster_HotspotClick(int32_t kind, const char* pData, int16_t& handled);
     void mvPaneDetails_HotspotClick(int32_t kind, const char* pData, int16_t& handled);
@@ -191,6 +197,14 @@ private:
     // was swallowed.
     bool Form_KeyDown(int KeyCode, Qt::KeyboardModifiers Shift);
     void contentsOrGlossary(const QString& key);
+    // The media part of the window (frm_main_media.cpp): the video button
+    // and the video's end, the still picture, the tip card.
+    void connectMedia();
+    void setVideoButtonFace(bool pause);
+    void showStill(const QString& strName, const QRect& place);
+    void showTipCard(const QString& path);
+    // Shown and not minimised: where a tip may open over the window.
+    bool onScreen() const;
     void setCalculatorPalette();
     // The calculator's part of the window (frm_main_calculator.cpp): its
     // controls, its handlers once the bars are set up, their release, and
