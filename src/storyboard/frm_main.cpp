@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QWindowStateChangeEvent>
 
@@ -160,22 +161,12 @@ void frmMain::buildControls()
     imgMVDetailsDown = picture(0, 0, 17, 17, false);
     imgMVDetailsSlider = slider();
 
-    struct TabPlace
-    {
-        int left, top;
-        const char *name, *description;
-    };
-    static constexpr TabPlace tabs[4] = {
-        {77, 410, "Basics", "Go to the basics of this part of the plan"},
-        {174, 409, "Details", "Go to the details of this part of the plan"},
-        {273, 410, "Strategies", "Go to the strategies of this part of the plan"},
-        {373, 410, "Monitoring", "Go to keeping this part of the plan up to date"},
-    };
+    static constexpr QPoint tabs[4] = {{77, 410}, {174, 409}, {273, 410}, {373, 410}};
     for (int i = 0; i < 4; ++i) {
-        imgTab[size_t(i)] =
-            button(tabs[i].left, tabs[i].top, 98, 41, true, tabs[i].name, tabs[i].description);
-        // The first tab is the selected one until a storyboard selects its own.
-        imgTab[size_t(i)]->setPicture(art::TabFace(4 * i + (i == 0 ? 1 : 2)));
+        auto* t = picture(tabs[i].x(), tabs[i].y(), 98, 41, true);
+        platform::setMousePointer(*t, 99);
+        platform::setAccessibleButton(*t, CTabStrip::TabName(i), CTabStrip::TabDescription(i));
+        imgTab[size_t(i)] = t;
     }
     imgLeft = button(5, 383, 34, 34, true, "Back", "Go back to the previous screen");
     imgRight = button(498, 382, 35, 33, true, "Next", "Go on to the next screen");
@@ -222,6 +213,13 @@ void frmMain::buildControls()
     for (int i = 0; i < 4; ++i)
         connect(imgTab[size_t(i)], &platform::PictureBox::Click, this,
                 [this, i] { imgTab_Click(i); });
+    // The mouse-over handler hears of every move over the buttons, the tabs
+    // and the window's background.
+    setMouseTracking(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{imgTab[0], imgTab[1], imgTab[2], imgTab[3],
+                                                      imgBtnTOC, imgBtnGlossary, imgBtnOptions,
+                                                      imgBtnSearch, imgBtnExit, imgBtnBinder})
+        w->setMouseTracking(true);
     connect(mvPaneMaster, &platform::HypertextControl::hotspotClicked, this,
             &frmMain::mvPaneMaster_HotspotClick);
     connect(mvPaneDetails, &platform::HypertextControl::hotspotClicked, this,
@@ -259,6 +257,9 @@ void frmMain::Form_Load()
         connect(b, &platform::PictureBox::MouseUp, b, [b, up] { b->setPicture(up); });
     }
 
+    ObjTabStrip = std::make_unique<CTabStrip>(*this);
+    m_mouseMove = std::make_unique<CMouseMove>(*this, *ObjTabStrip);
+    ObjTabStrip->OnMouseMoveA();
     m_gsbMaster = std::make_unique<GScrollBar>();
     m_gsbDetails = std::make_unique<GScrollBar>();
     m_gsbCalcVert = std::make_unique<GScrollBar>();
@@ -453,7 +454,66 @@ void frmMain::setBinderEnabled(bool enabled)
 
 void frmMain::SelectTab(int index)
 {
-    (void)index;
+    if (ObjTabStrip)
+        ObjTabStrip->SelectTab(index);
+}
+
+void frmMain::setTabPicture(int tab, int picture)
+{
+    if (tab < 0 || tab >= int(imgTab.size()))
+        return;
+    // A face that is already there is not painted again.
+    const QPixmap face = art::TabFace(picture);
+    if (imgTab[size_t(tab)]->Picture().cacheKey() != face.cacheKey())
+        imgTab[size_t(tab)]->setPicture(face);
+}
+
+void frmMain::JumpToStoryboard(const QString& key)
+{
+    if (colStoryboards)
+        colStoryboards->JumpTo(key);
+}
+
+void frmMain::setButtonFace(Button button, Face face)
+{
+    frmResources& res = platform::Forms::get<frmResources>();
+    struct Faces
+    {
+        platform::PictureBox* control;
+        const QPixmap *up, *focus, *down;
+    };
+    const Faces faces[] = {
+        {imgBtnTOC, &res.imgTOCUp, &res.imgTOCFocus, &res.imgTOCDown},
+        {imgBtnGlossary, &res.imgGlossaryUp, &res.imgGlossaryFocus, &res.imgGlossaryDown},
+        {imgBtnOptions, &res.imgOptionsUp, &res.imgOptionsFocus, &res.imgOptionsDown},
+        {imgBtnSearch, &res.imgSearchUp, &res.imgSearchFocus, &res.imgSearchDown},
+        {imgBtnExit, &res.imgExitUp, &res.imgExitFocus, &res.imgExitDown},
+        {imgBtnBinder, &res.imgBinderUp, &res.imgBinderFocus, &res.imgBinderDown},
+    };
+    const Faces& f = faces[int(button)];
+    const QPixmap* picture = face == Face::Up           ? f.up
+                             : face == Face::Focus      ? f.focus
+                             : face == Face::Down       ? f.down
+                             : button == Button::Binder ? &res.imgBinderDisabled
+                                                        : nullptr;
+    // A face that is already there is not painted again.
+    if (picture && f.control->Picture().cacheKey() != picture->cacheKey())
+        f.control->setPicture(*picture);
+}
+
+int frmMain::mouseOverNumber(const QObject* control) const
+{
+    if (control == this)
+        return 0;
+    for (int i = 0; i < 4; ++i)
+        if (control == imgTab[size_t(i)])
+            return i + 1;
+    const QObject* buttons[] = {imgBtnTOC,    imgBtnGlossary, imgBtnOptions,
+                                imgBtnSearch, imgBtnExit,     imgBtnBinder};
+    for (int i = 0; i < 6; ++i)
+        if (control == buttons[i])
+            return 5 + i;
+    return -1;
 }
 
 // ------------------------------------------------------ show and hide
@@ -626,7 +686,8 @@ void frmMain::imgTab_Click(int Index)
 {
     if (app::bPlaySounds)
         sndTab->setCommand(cmd::kPlay);
-    (void)Index;
+    if (ObjTabStrip)
+        ObjTabStrip->OnClick(Index);
 }
 
 void frmMain::imgBtnSearch_Click()
@@ -733,6 +794,18 @@ void frmMain::ShowPopup(platform::HypertextControl& pane, const QString& topic, 
 
 bool frmMain::eventFilter(QObject* watched, QEvent* e)
 {
+    if (e->type() == QEvent::MouseMove) {
+        // A move over the window counts as the background only where no
+        // control lies (a move over a pane or a label comes up to the
+        // window too).
+        const int number = mouseOverNumber(watched);
+        if (number < 0 || !m_mouseMove)
+            return false;
+        if (number == 0 && childAt(static_cast<QMouseEvent*>(e)->position().toPoint()) != nullptr)
+            return false;
+        m_mouseMove->OnMouseMove(number);
+        return false;
+    }
     if (e->type() != QEvent::KeyPress)
         return false;
     // Only the first receiver of a key (the control with the focus, or the
@@ -828,6 +901,8 @@ void frmMain::Form_Unload(int&)
     HideCalculator();
     HideGraphic();
     HideSound();
+    m_mouseMove.reset();
+    ObjTabStrip.reset();
     releaseCalculator();
     m_panes.RemoveAll();
     m_masterScroll.reset();

@@ -6,6 +6,8 @@
 // screen.
 #pragma once
 
+#include "controls/c_mouse_move.h"
+#include "controls/c_tab_strip.h"
 #include "controls/g_scroll_bar.h"
 #include "controls/pane_scroll_handler.h"
 #include "controls/scrollable_pane.h"
@@ -30,7 +32,10 @@ class CalculatorEffects;
 class CalculatorHandlers;
 class CalculatorScrollHandler;
 
-class frmMain : public platform::Form, public MainWindowView
+class frmMain : public platform::Form,
+                public MainWindowView,
+                public TabStripView,
+                public MouseMoveView
 {
     Q_OBJECT
 public:
@@ -41,8 +46,9 @@ public:
     frmMain();
     ~frmMain() override;
 
-    // The storyboard navigator (public, as every part of the guide reaches
-    // it through the window).
+    // The section tabs and the storyboard navigator (public, as every part
+    // of the guide reaches them through the window); from load to unload.
+    std::unique_ptr<CTabStrip> ObjTabStrip;
     std::unique_ptr<colStbd> colStoryboards;
 
     // Controls, in the window's fixed places (pixels of the client area).
@@ -133,6 +139,16 @@ public:
     void setBinderEnabled(bool enabled) override;
     void SelectTab(int index) override;
 
+    // TabStripView and MouseMoveView.
+    void setTabPicture(int tab, int picture) override;
+    void JumpToStoryboard(const QString& key) override;
+    void setButtonFace(Button button, Face face) override;
+
+    // The number the mouse-over handler is told for a control of the window
+    // (0 the background, 1 to 4 the tabs, 5 to 10 the command buttons), -1
+    // for any other.
+    int mouseOverNumber(const QObject* control) const;
+
     // The pause and resume steps of the storyboard video around the
     // dialogs and pop-ups.
     void PauseVideo();
@@ -190,6 +206,7 @@ private:
 
     platform::Label* m_lblCurrentStoryboard;
     MVPanes m_panes;
+    std::unique_ptr<CMouseMove> m_mouseMove;
     std::unique_ptr<GScrollBar> m_gsbMaster, m_gsbDetails, m_gsbCalcVert, m_gsbCalcHorz;
     // The panes as their scroll bars reach them, and the bars' handlers.
     std::unique_ptr<ScrollablePane> m_scrollMaster, m_scrollDetails;
