@@ -362,3 +362,20 @@ TEST_F(ProfilesTest, AFullListOfUsersTakesNoNewName)
     EXPECT_FALSE(users::NameProblem("Zed", names).isEmpty());
     EXPECT_TRUE(users::NameProblem("Zed", names.left(4000)).isEmpty());
 }
+
+TEST_F(ProfilesTest, FirstSaveChoiceTakesEscapeAsCancelAndLeavesEnterAlone)
+{
+    frmFirstSave& fs = platform::Forms::get<frmFirstSave>();
+    EXPECT_EQ(fs.Caption(), "File Save Options");
+    EXPECT_EQ(fs.lblPrompt->Caption(), frmFirstSave::PromptText());
+    fs.Show();
+    fs.Action = 0;
+    QTest::keyRelease(&fs, Qt::Key_Return);
+    EXPECT_TRUE(fs.isVisible());
+    EXPECT_EQ(fs.Action, 0);
+    QTest::keyPress(&fs, Qt::Key_Escape);
+    EXPECT_TRUE(fs.isVisible()) << "on release, not on press";
+    QTest::keyRelease(&fs, Qt::Key_Escape);
+    EXPECT_FALSE(fs.isVisible());
+    EXPECT_EQ(fs.Action, 2);
+}
