@@ -1,5 +1,6 @@
 #include "platform/accessible_combo.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QComboBox>
@@ -22,6 +23,22 @@ public:
         if (t == QAccessible::Name && !box->accessibleName().isEmpty())
             return box->accessibleName();
         return QAccessibleWidget::text(t);
+    }
+
+    // The text field, then the drop-down list (a window of its own, so not
+    // a child widget), as screen readers expect to browse a combo box.
+    int childCount() const override { return QAccessibleWidget::childCount() + 1; }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index == QAccessibleWidget::childCount())
+            return QAccessible::queryAccessibleInterface(static_cast<QComboBox*>(widget())->view());
+        return QAccessibleWidget::child(index);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (child && child->object() == static_cast<QComboBox*>(widget())->view())
+            return QAccessibleWidget::childCount();
+        return QAccessibleWidget::indexOfChild(child);
     }
 
     QStringList actionNames() const override

@@ -4,10 +4,14 @@
 #include "platform/mci_devices.h"
 #include "platform/picture_file.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFileInfo>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRandomGenerator>
+#include <QTimer>
 #include <algorithm>
 #include <numeric>
 #include <vector>
@@ -160,7 +164,90 @@ void VideoControl::paintEvent(QPaintEvent*)
 
 // --- ImageEffectControl ------------------------------------------------------
 
+namespace {
+
+constexpr const char* kEffectButtonProperty = "varnelleEffectButton";
+
+class EffectButtonAccessible : public QAccessibleWidget
+{
+public:
+    explicit EffectButtonAccessible(ImageEffectControl* control)
+        : QAccessibleWidget(control, QAccessible::Button)
+    {
+    }
+
+    QStringList actionNames() const override
+    {
+        return widget()->isEnabled() ? QStringList{pressAction()} : QStringList{};
+    }
+
+    // The click comes once the request has returned, so that what it opens
+    // (a modal window) does not hold up the screen reader that asked.
+    void doAction(const QString& action) override
+    {
+        auto* control = static_cast<ImageEffectControl*>(widget());
+        if (action != pressAction() || !control->isEnabled() || !control->isVisible())
+            return;
+        QTimer::singleShot(0, control, [control] {
+            if (control->isEnabled() && control->isVisible())
+                control->click();
+        });
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.focusable = false;
+        return s;
+    }
+};
+
+QAccessibleInterface* effectButtonFactory(const QString&, QObject* object)
+{
+    auto* control = qobject_cast<ImageEffectControl*>(object);
+    if (control && control->property(kEffectButtonProperty).toBool())
+        return new EffectButtonAccessible(control);
+    return nullptr;
+}
+
+} // namespace
+
+void setAccessibleButton(ImageEffectControl& control, const QString& name,
+                         const QString& description)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(effectButtonFactory);
+        return true;
+    }();
+    (void)installed;
+    control.setProperty(kEffectButtonProperty, true);
+    control.setAccessibleName(name);
+    control.setAccessibleDescription(description);
+}
+
 ImageEffectControl::ImageEffectControl(QWidget* parent) : QWidget(parent) {}
+
+void ImageEffectControl::mousePressEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton) {
+        e->ignore();
+        return;
+    }
+    m_pressed = true;
+    emit MouseDown();
+}
+
+void ImageEffectControl::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() != Qt::LeftButton || !m_pressed) {
+        e->ignore();
+        return;
+    }
+    m_pressed = false;
+    emit MouseUp();
+    if (rect().contains(e->position().toPoint()))
+        emit Click();
+}
 
 ImageEffectControl::~ImageEffectControl()
 {

@@ -91,7 +91,8 @@ private:
 // effect that is set (0 none; 1 wipe, 3 dissolve, 5 iris, 22 blinds,
 // 23 split, 24 fade; any other number a downward wipe). EffectParam sets the
 // grain of an effect: how many steps it moves in. EffectDone is raised when
-// an effect has run.
+// an effect has run. It reports the left button's MouseDown, MouseUp and
+// Click (a release inside it), so that it can act as a picture button.
 class ImageEffectControl : public QWidget
 {
     Q_OBJECT
@@ -122,13 +123,21 @@ public:
     // 0 to 1 while an effect runs.
     double EffectProgress() const;
 
+    // What a press from assistive technology does: the click alone.
+    void click() { emit Click(); }
+
 signals:
     void EffectDone();
     // A new picture was assigned.
     void Change();
+    void MouseDown();
+    void MouseUp();
+    void Click();
 
 protected:
     void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     void startEffect(const QPixmap& from);
@@ -144,6 +153,13 @@ private:
     int m_steps = 0;
     int m_step = 0;
     int m_timerId = 0;
+    bool m_pressed = false;
 };
+
+// Makes an image-effect control a push button for assistive technology,
+// named by the word its face shows (set the name again when the face
+// changes); its press action clicks it once the request has returned.
+void setAccessibleButton(ImageEffectControl& control, const QString& name,
+                         const QString& description);
 
 } // namespace platform

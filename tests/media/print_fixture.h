@@ -4,7 +4,7 @@
 #pragma once
 
 #include "fixtures/trace_log.h"
-#include "main_window_fixture.h"
+#include "storyboard/main_window_fixture.h"
 #include "media/frm_print_msg.h"
 #include "media/frm_select_printer.h"
 #include "pdf_text.h"

@@ -90,9 +90,9 @@ PrivateCups& PrivateCups::shared()
 PrivateCups::PrivateCups()
 {
     if (!start()) {
-        // Nothing listens there: the client library finds no printers and
-        // never asks the machine's own print system.
-        qputenv("CUPS_SERVER", QByteArray("127.0.0.1:") + QByteArray::number(freePort()));
+        // No server there: the client library finds no printers and never
+        // asks the machine's own print system.
+        qputenv("CUPS_SERVER", "/nonexistent/varnelle-tests/cups.sock");
     }
 }
 

@@ -3,8 +3,8 @@
 // a free port, and queues whose jobs land as files in a folder per queue.
 // One runs for the whole test process (the print system's client library
 // keeps the server it first talked to), and CUPS_SERVER points the process
-// at it; without cupsd installed, CUPS_SERVER points at a closed port, so
-// that no test ever reaches the machine's own print system.
+// at it; without cupsd installed, CUPS_SERVER names a server socket that does
+// not exist, so that no test ever reaches the machine's own print system.
 #pragma once
 
 #include <QProcess>

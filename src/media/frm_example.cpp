@@ -1,0 +1,51 @@
+#include "media/frm_example.h"
+
+#include "platform/accessibility.h"
+#include "platform/dos.h"
+#include "platform/picture_file.h"
+
+#include <QPainter>
+
+frmExample::frmExample() : Form(QString::fromLatin1(kName))
+{
+    setBorderStyle(platform::BorderStyle::None);
+    setControlBox(false);
+    setCaption(QStringLiteral("Example"));
+    platform::setAccessibleWindow(*this, true);
+    setClientSize(6915, 4680);
+
+    imgExample = new platform::PictureBox(this);
+    imgExample->Move(0, 0, 6930, 4725);
+    platform::setMousePointer(*imgExample, 99);
+    platform::setAccessibleButton(*imgExample, QStringLiteral("Example"),
+                                  QStringLiteral("A worked example; press it to close it"));
+    connect(imgExample, &platform::PictureBox::Click, this, &frmExample::imgExample_Click);
+}
+
+void frmExample::Form_Load()
+{
+    if (platform::Form* main = platform::Forms::find(QStringLiteral("frmMain"))) {
+        setTop(platform::PixelsToTwips(main->pos().y() + kOffsetY));
+        setLeft(platform::PixelsToTwips(main->pos().x() + kOffsetX));
+    }
+}
+
+bool frmExample::LoadPicture(const QString& dosPath)
+{
+    const QPixmap p = platform::loadWholePicture(platform::dos::hostPath(dosPath));
+    if (p.isNull())
+        return false;
+    // The box shows the picture at its own size from its top left corner,
+    // as a picture box does, not stretched to the box.
+    QPixmap shown(imgExample->size());
+    shown.fill(Qt::transparent);
+    QPainter(&shown).drawPixmap(0, 0, p);
+    imgExample->setPicture(shown);
+    return true;
+}
+
+void frmExample::imgExample_Click()
+{
+    imgExample->setPicture(QPixmap());
+    platform::Forms::Unload(*this);
+}

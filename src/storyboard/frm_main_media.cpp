@@ -1,0 +1,208 @@
+// The main window's media: the storyboard's video with its play/pause
+// button and its still picture, the storyboard's sound, and the tip and
+// example windows laid over the window.
+#include "app/globals.h"
+#include "media/frm_example.h"
+#include "media/frm_tip.h"
+#include "platform/dos.h"
+#include "platform/picture_file.h"
+#include "storyboard/frm_main.h"
+#include "storyboard/frm_resources.h"
+
+namespace {
+
+namespace cmd = platform::media_command;
+
+} // namespace
+
+void frmMain::connectMedia()
+{
+    platform::setMousePointer(*imgVideoButton, 99);
+    platform::setAccessibleButton(*imgVideoButton, QStringLiteral("Pause"),
+                                  QStringLiteral("Pause or play the video of this screen"));
+    connect(imgVideoButton, &platform::ImageEffectControl::Click, this,
+            &frmMain::imgVideoButton_Click);
+    connect(vidAnimation, &platform::VideoControl::PlayEnded, this,
+            &frmMain::vidAnimation_PlayEnded);
+}
+
+void frmMain::setVideoButtonFace(bool pause)
+{
+    const frmResources& res = platform::Forms::get<frmResources>();
+    imgVideoButton->setPicture(pause ? res.imgVideoPause : res.imgVideoPlay);
+    imgVideoButton->setAccessibleName(pause ? QStringLiteral("Pause") : QStringLiteral("Play"));
+}
+
+// ------------------------------------------------------------------ video
+
+void frmMain::ShowVideo(const QString& strName, int iLeft, int iTop, int iWidth, int iHeight)
+{
+    const QRect place(iLeft, iTop, iWidth, iHeight);
+    if (app::bNetwork || !app::bPlaySounds) {
+        showStill(strName, place);
+        return;
+    }
+    bVideoEnded = false;
+    bVideoPlaying = true;
+    setVideoButtonFace(true);
+    imgVideoButton->show();
+    imgVideoButton->update();
+    vidAnimation->setGeometry(place);
+    vidAnimation->setFileName(app::strHomePath + QStringLiteral("\\video\\") + strName);
+    vidAnimation->setCommand(cmd::kOpen);
+    if (vidAnimation->Error() > 0) {
+        // The still stands in for the whole video, its button included.
+        vidAnimation->hide();
+        imgVideoButton->hide();
+        bVideoPlaying = false;
+        showStill(strName, place);
+        return;
+    }
+    vidAnimation->show();
+    platform::DoEvents();
+    vidAnimation->setCommand(cmd::kPlay);
+    platform::DoEvents();
+}
+
+QString frmMain::StillName(const QString& strName)
+{
+    // The last three characters become "bmp", then the first one "n".
+    QString still = strName.left(strName.size() - 3) + QStringLiteral("bmp");
+    if (!still.isEmpty())
+        still[0] = u'n';
+    return still;
+}
+
+void frmMain::showStill(const QString& strName, const QRect& place)
+{
+    // A picture control that does not stretch: it takes the still's own
+    // size; a still that cannot be read leaves the place empty.
+    imgStill->setGeometry(place);
+    const QPixmap still = platform::loadWholePicture(platform::dos::hostPath(
+        app::strHomePath + QStringLiteral("\\stills\\") + StillName(strName)));
+    imgStill->setPicture(still);
+    if (!still.isNull())
+        imgStill->resize(still.deviceIndependentSize().toSize());
+    imgStill->show();
+}
+
+void frmMain::HideVideo()
+{
+    if (!vidAnimation->isHidden()) {
+        vidAnimation->setCommand(cmd::kStop);
+        vidAnimation->setCommand(cmd::kClose);
+        vidAnimation->hide();
+    }
+    imgVideoButton->hide();
+    if (!imgStill->isHidden()) {
+        imgStill->hide();
+        imgStill->setPicture(QPixmap());
+    }
+}
+
+void frmMain::imgVideoButton_Click()
+{
+    if (bVideoPlaying) {
+        vidAnimation->setCommand(cmd::kPause);
+        setVideoButtonFace(false);
+        bVideoPlaying = false;
+        return;
+    }
+    platform::DoEvents();
+    if (bVideoEnded) {
+        vidAnimation->setCommand(cmd::kPlay);
+        bVideoEnded = false;
+    } else {
+        vidAnimation->setCommand(cmd::kResume);
+    }
+    platform::DoEvents();
+    setVideoButtonFace(true);
+    bVideoPlaying = true;
+}
+
+void frmMain::vidAnimation_PlayEnded()
+{
+    bVideoEnded = true;
+    bVideoPlaying = false;
+    setVideoButtonFace(false);
+}
+
+void frmMain::PauseVideo()
+{
+    if (vidAnimation->isHidden() || !bVideoPlaying)
+        return;
+    setVideoButtonFace(false);
+    vidAnimation->setCommand(cmd::kPause);
+    bVideoPlaying = false;
+}
+
+void frmMain::ResumeVideo()
+{
+    // A video that has played to its end stays there, with its play face.
+    if (vidAnimation->isHidden() || bVideoEnded)
+        return;
+    platform::DoEvents();
+    vidAnimation->setCommand(cmd::kResume);
+    platform::DoEvents();
+    setVideoButtonFace(true);
+    bVideoPlaying = true;
+}
+
+// ------------------------------------------------------------------ sound
+
+void frmMain::ShowSound(const QString& strName, int intDelay)
+{
+    (void)intDelay;
+    if (!app::bPlaySounds)
+        return;
+    sndSound->setFileName(app::strHomePath + QStringLiteral("\\Audio\\") + strName);
+    sndSound->setCommand(cmd::kOpen);
+    if (sndSound->Error() > 0)
+        return;
+    platform::DoEvents();
+    sndSound->setCommand(cmd::kPlay);
+    platform::DoEvents();
+}
+
+void frmMain::HideSound()
+{
+    if (!app::bPlaySounds)
+        return;
+    sndSound->setCommand(cmd::kStop);
+    sndSound->setCommand(cmd::kClose);
+}
+
+// --------------------------------------------------------- tips, examples
+
+bool frmMain::onScreen() const
+{
+    return isVisible() && !isMinimized();
+}
+
+void frmMain::ShowTip(const QString& strName)
+{
+    if (onScreen() && app::bShowTips)
+        showTipCard(app::strHomePath + QStringLiteral("\\Images\\") + strName);
+}
+
+void frmMain::ShowTipFromTOC(const QString& strName)
+{
+    if (onScreen())
+        showTipCard(app::strHomePath + QStringLiteral("\\Images\\") + strName);
+}
+
+void frmMain::showTipCard(const QString& path)
+{
+    // A card that cannot be read leaves the one the window holds.
+    frmTip& tip = platform::Forms::get<frmTip>();
+    tip.imgTip->setPicture(path);
+    tip.Show(1);
+}
+
+void frmMain::ShowExample(const QString& strName)
+{
+    frmExample& example = platform::Forms::get<frmExample>();
+    example.LoadPicture(app::strHomePath + QStringLiteral("\\examples\\") + strName +
+                        QStringLiteral(".bmp"));
+    example.Show(1);
+}
