@@ -148,3 +148,88 @@ TEST(PrintCommandFile, SuggestedNamesCarryTheTitleWithoutCharactersFoldersRefuse
     EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("Varnelle - RRSP-RRIF- which-.pdf"));
     EXPECT_TRUE(QFileInfo(path).isAbsolute());
 }
+
+namespace {
+
+// The storyboards with the sample title's calculators: saving for a goal
+// beside the goals topic, debt repayment alone on the plan at a glance (a
+// storyboard without a topic).
+struct CalculatorPrint : PrintCommandTest
+{
+    void SetUp() override
+    {
+        PrintCommandTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        const QString shipped = QStringLiteral(VARNELLE_BUILD) + "/home/Admin/varnelle.vts";
+        const QString data = home + QStringLiteral("/Admin/varnelle.vts");
+        QFile::remove(data);
+        ASSERT_TRUE(QFile::copy(shipped, data)) << shipped.toStdString();
+        LayoutBook book;
+        fillLayout(book);
+        book.calculator(1, QStringLiteral("m1_sb100"), QStringLiteral("3"), 290, 60, 240, 260);
+        book.calculator(2, QStringLiteral("m1_sb120"), QStringLiteral("12"), 50, 60, 0, 0);
+        ASSERT_TRUE(sheet::NativeFile::write(book.workbook(),
+                                             home + QStringLiteral("/program/layout.vts")));
+        pdfAnswer = folder(QStringLiteral("copies")) + QStringLiteral("/copy.pdf");
+    }
+
+    std::vector<PdfPage> printToPdf(frmMain& w)
+    {
+        print(w, [](frmSelectPrinter& dlg) {
+            choose(dlg, platform::Printers::kPdfEntryName);
+            clickOK(dlg);
+        });
+        return readPdf(pdfAnswer);
+    }
+};
+
+} // namespace
+
+TEST_F(CalculatorPrint, ACalculatorAloneIsOnePageOfHeaderSheetAndFooter)
+{
+    app::strStoryboard = QStringLiteral("m1_sb120");
+    frmMain& w = open();
+    ASSERT_TRUE(w.ControlVisible(MainControl::ssObject));
+    ASSERT_FALSE(w.ControlVisible(MainControl::mvPaneMaster));
+    w.ssObject->setNumber(3, 3, 2500);
+    const auto pages = printToPdf(w);
+    ASSERT_EQ(pages.size(), 1u);
+    const QStringList lines = texts(pages[0]);
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_EQ(lines.front(), QStringLiteral("Varnelle: Your plan at a glance"));
+    EXPECT_EQ(lines[1], QStringLiteral("Paying off a debt"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Amount you owe $2,500.00")))
+        << "the figures on screen";
+    EXPECT_EQ(lines.back(), PrintFooterNotice());
+}
+
+TEST_F(CalculatorPrint, TopicDetailsAndCalculatorInThatOrderOneEmptyLineApart)
+{
+    app::strStoryboard = QStringLiteral("m1_sb100");
+    frmMain& w = open();
+    w.colStoryboards->ShowDetailsTopic(QStringLiteral("m1_sb190"));
+    ASSERT_TRUE(w.ControlVisible(MainControl::ssObject));
+    const auto pages = printToPdf(w);
+    ASSERT_EQ(pages.size(), 1u);
+    const auto lines = pages[0].lines();
+    QStringList all;
+    for (const PdfLine& l : lines)
+        all << l.text;
+    const int details = int(all.indexOf(QStringLiteral("Written goals are kept.")));
+    const int sheet = int(all.indexOf(QStringLiteral("Saving for a goal")));
+    EXPECT_EQ(all.indexOf(QStringLiteral("Write your goals down. Why.")), 2);
+    EXPECT_EQ(details, 3);
+    EXPECT_EQ(sheet, 5) << all.join(u'|').toStdString();
+    ASSERT_GT(sheet, 0);
+    // One empty line of the header's font after each topic. The sheet's
+    // first row is hidden, so its title row (300 twips, 15 points) starts
+    // the sheet, its text somewhere inside the row.
+    const double emptyLine = lines[0].yMax - lines[0].yMin;
+    EXPECT_NEAR(lines[size_t(details)].yMin - lines[size_t(details - 1)].yMax, emptyLine, 1.0);
+    const PdfLine& title = lines[size_t(sheet)];
+    const double gap = title.yMin - lines[size_t(sheet - 1)].yMax;
+    EXPECT_GT(gap, emptyLine);
+    EXPECT_LT(gap, emptyLine + 15 - (title.yMax - title.yMin));
+    EXPECT_EQ(all.back(), PrintFooterNotice());
+}
