@@ -34,11 +34,15 @@ QString PrintFooterNotice()
 
 QString SuggestedPdfPath(const QString& title)
 {
-    QString folder = lastPdfFolder();
-    if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
-        folder = QDir::homePath();
+    // The first of these that exists: a file dialog shown a folder that is
+    // not there starts in the program's working folder.
+    QString folder = QDir::homePath();
+    for (const QString& f :
+         {lastPdfFolder(), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)})
+        if (!f.isEmpty() && QFileInfo(f).isDir()) {
+            folder = f;
+            break;
+        }
     // Characters that file systems or the desktop's dialogs refuse in a
     // name become dashes.
     QString name = QStringLiteral("Varnelle - ") + title.trimmed();

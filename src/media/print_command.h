@@ -17,5 +17,5 @@ QString PrintFooterNotice();
 
 // Where a "Save as PDF" copy of a storyboard is suggested: a file named for
 // the storyboard's title in the folder used last (the documents folder at
-// first).
+// first, the home folder without one).
 QString SuggestedPdfPath(const QString& title);

@@ -3,6 +3,8 @@
 #include "platform/accessible_combo.h"
 #include "platform/controls.h"
 
+#include <QAbstractItemView>
+#include <QItemSelectionModel>
 #include <QWheelEvent>
 
 namespace platform {
@@ -13,6 +15,15 @@ DropDownList::DropDownList(QWidget* parent) : QComboBox(parent)
     setEditable(false);
     setMaxVisibleItems(12);
     connect(this, &QComboBox::activated, this, [this] { emit Click(); });
+    connect(this, &QComboBox::currentIndexChanged, this, [this] { selectInList(); });
+}
+
+void DropDownList::selectInList()
+{
+    // The list's selection is what assistive technology reads as the
+    // chosen entry of a closed box.
+    const QModelIndex chosen = model()->index(currentIndex(), modelColumn(), rootModelIndex());
+    view()->selectionModel()->setCurrentIndex(chosen, QItemSelectionModel::ClearAndSelect);
 }
 
 void DropDownList::Move(double left, double top, double width, double height)
@@ -22,17 +33,23 @@ void DropDownList::Move(double left, double top, double width, double height)
 
 void DropDownList::AddItem(const QString& item)
 {
-    const QSignalBlocker block(this);
-    const int chosen = currentIndex();
-    addItem(item);
-    // Adding chooses nothing, whatever QComboBox would pick.
-    setCurrentIndex(chosen);
+    {
+        const QSignalBlocker block(this);
+        const int chosen = currentIndex();
+        addItem(item);
+        // Adding chooses nothing, whatever QComboBox would pick.
+        setCurrentIndex(chosen);
+    }
+    selectInList();
 }
 
 void DropDownList::Clear()
 {
-    const QSignalBlocker block(this);
-    clear();
+    {
+        const QSignalBlocker block(this);
+        clear();
+    }
+    selectInList();
 }
 
 int32_t DropDownList::ItemData(int index) const
@@ -54,6 +71,7 @@ void DropDownList::setListIndex(int index)
         const QSignalBlocker block(this);
         setCurrentIndex(index);
     }
+    selectInList();
     emit Click();
 }
 

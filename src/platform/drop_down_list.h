@@ -38,6 +38,9 @@ signals:
 protected:
     // The wheel scrolls what is under the box; it never changes the entry.
     void wheelEvent(QWheelEvent* e) override;
+
+private:
+    void selectInList();
 };
 
 } // namespace platform

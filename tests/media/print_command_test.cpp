@@ -147,6 +147,7 @@ TEST(PrintCommandFile, SuggestedNamesCarryTheTitleWithoutCharactersFoldersRefuse
     const QString path = SuggestedPdfPath(QStringLiteral(" RRSP/RRIF: which? "));
     EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("Varnelle - RRSP-RRIF- which-.pdf"));
     EXPECT_TRUE(QFileInfo(path).isAbsolute());
+    EXPECT_TRUE(QFileInfo(path).absoluteDir().exists()) << path.toStdString();
 }
 
 namespace {
