@@ -82,6 +82,17 @@ TEST_F(PrinterChoice, ListsTheQueuesThenSaveAsPdfWithTheDefaultChosen)
     EXPECT_EQ(entries, (QStringList{"Kitchen", "Office", "Upstairs", "Save as PDF"}));
     EXPECT_EQ(dlg.cmbPrinters->ListIndex(), 1);
     EXPECT_EQ(dlg.PrinterIndex, 1);
+    // A screen reader finds the chosen entry as the selected line of the
+    // box's list, the box being named by its label.
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(dlg.cmbPrinters);
+    ASSERT_NE(box, nullptr);
+    QAccessibleInterface* list = box->child(box->childCount() - 1);
+    ASSERT_NE(list, nullptr);
+    QStringList selected;
+    for (int i = 0; i < list->childCount(); ++i)
+        if (QAccessibleInterface* line = list->child(i); line && line->state().selected)
+            selected << line->text(QAccessible::Name);
+    EXPECT_EQ(selected, QStringList{"Office"});
     // Another choice is what the dialog hands back.
     dlg.cmbPrinters->setListIndex(2);
     dlg.ExitDialog(1);
