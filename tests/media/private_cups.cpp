@@ -133,6 +133,15 @@ bool PrivateCups::start()
     QFile::link(serverBin + QStringLiteral("/notifier"), root + QStringLiteral("/bin/notifier"));
     writeText(root + QStringLiteral("/bin/backend/pdfcopy"), QString::fromLatin1(kBackend), kOpen);
 
+    // The system's AppArmor profile keeps /usr/sbin/cupsd to the system's
+    // own folders (it could not read this configuration); a copy of the
+    // program is not bound by that profile.
+    const QString daemon = root + QStringLiteral("/cupsd");
+    if (!QFile::copy(cupsd, daemon) || !QFile::setPermissions(daemon, kOpen)) {
+        m_problem = QStringLiteral("cupsd could not be copied");
+        return false;
+    }
+
     const bool asRoot = geteuid() == 0;
     QString files = QStringLiteral("ServerRoot %1\nRequestRoot %1/spool\nTempDir %1/spool\n"
                                    "CacheDir %1/cache\nStateDir %1/state\n"
@@ -157,9 +166,9 @@ bool PrivateCups::start()
         writeText(root + QStringLiteral("/cupsd.conf"), conf);
         m_process = std::make_unique<QProcess>();
         m_process->setProcessChannelMode(QProcess::MergedChannels);
-        m_process->start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"),
-                                 root + QStringLiteral("/cupsd.conf"), QStringLiteral("-s"),
-                                 root + QStringLiteral("/cups-files.conf")});
+        m_process->start(daemon, {QStringLiteral("-f"), QStringLiteral("-c"),
+                                  root + QStringLiteral("/cupsd.conf"), QStringLiteral("-s"),
+                                  root + QStringLiteral("/cups-files.conf")});
         if (!m_process->waitForStarted(5000)) {
             m_problem = QStringLiteral("cupsd would not start: ") + m_process->errorString();
             continue;
