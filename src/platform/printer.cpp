@@ -158,7 +158,7 @@ void Printer::setDocName(const QString& name)
         m_device->setDocName(m_docName.isEmpty() ? QStringLiteral("Varnelle") : m_docName);
 }
 
-void Printer::makeDevice()
+void Printer::makeDevice() const
 {
     if (m_device)
         return;
@@ -203,14 +203,18 @@ void Printer::setScaleMode(int mode)
         m_scaleMode = mode;
 }
 
+// From the device: a print system may give a queue another resolution than
+// the one asked for.
 double Printer::TwipsPerPixelX() const
 {
-    return 1440.0 / kResolution;
+    makeDevice();
+    return 1440.0 / m_device->logicalDpiX();
 }
 
 double Printer::TwipsPerPixelY() const
 {
-    return 1440.0 / kResolution;
+    makeDevice();
+    return 1440.0 / m_device->logicalDpiY();
 }
 
 double Printer::toUnitsX(double pixels) const
@@ -232,13 +236,13 @@ double Printer::toPixelsY(double units) const
 
 double Printer::ScaleWidth() const
 {
-    const_cast<Printer*>(this)->makeDevice();
+    makeDevice();
     return toUnitsX(m_device->paperRect(QPrinter::DevicePixel).width());
 }
 
 double Printer::ScaleHeight() const
 {
-    const_cast<Printer*>(this)->makeDevice();
+    makeDevice();
     return toUnitsY(m_device->paperRect(QPrinter::DevicePixel).height());
 }
 
@@ -255,14 +259,14 @@ void Printer::setFontSize(double points)
 
 double Printer::TextWidth(const QString& text) const
 {
-    const_cast<Printer*>(this)->makeDevice();
+    makeDevice();
     return toUnitsX(QFontMetricsF(m_font, m_device.get()).horizontalAdvance(text));
 }
 
 double Printer::TextHeight(const QString& text) const
 {
     (void)text;
-    const_cast<Printer*>(this)->makeDevice();
+    makeDevice();
     return toUnitsY(QFontMetricsF(m_font, m_device.get()).height());
 }
 

@@ -62,8 +62,9 @@ class Printer
 public:
     static constexpr int kTwips = 1;
     static constexpr int kPixels = 3;
-    // Device pixels per inch of every job: fine enough for print, and a page
-    // of up to 54 inches stays within the 16-bit positions of the layout.
+    // Device pixels per inch asked of every job: fine enough for print, and
+    // a page of up to 54 inches stays within the 16-bit positions of the
+    // layout.
     static constexpr int kResolution = 600;
 
     // The program's one printer object; at first it stands for the print
@@ -125,7 +126,7 @@ public:
 private:
     Printer();
     static void release();
-    void makeDevice();
+    void makeDevice() const;
     bool begin();
     double toUnitsX(double pixels) const;
     double toUnitsY(double pixels) const;
@@ -135,7 +136,7 @@ private:
     PrinterEntry m_entry;
     QString m_pdfFile;
     QString m_docName;
-    std::unique_ptr<QPrinter> m_device;
+    mutable std::unique_ptr<QPrinter> m_device;
     std::unique_ptr<QPainter> m_painter;
     std::unique_ptr<hypertext::PrintSurface> m_surface;
     QFont m_font;

@@ -162,8 +162,12 @@ TEST_F(PrinterChoice, AJobForAQueueReachesThePrintSystem)
     EXPECT_EQ(lines.front().text, QStringLiteral("Varnelle: Setting your goals"));
     EXPECT_EQ(lines[1].text, QStringLiteral("Goals"));
     EXPECT_EQ(lines.back().text, PrintFooterNotice());
-    // Centred on the queue's paper, whatever its size.
+    // Centred on the queue's paper, whatever its size, and half an inch in
+    // from its edges.
     EXPECT_NEAR((lines.front().xMin + lines.front().xMax) / 2, pages[0].width / 2, 0.5);
+    EXPECT_NEAR(lines[1].xMin, 36, 0.5);
+    EXPECT_NEAR(lines[1].yMin, 36, 3);
+    EXPECT_GT(lines.back().yMin, pages[0].height - 36);
 }
 
 TEST_F(PrinterChoice, AQueueGoneBeforeTheJobGetsNoJobAndNoOtherQueueDoes)
