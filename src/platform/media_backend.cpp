@@ -293,6 +293,15 @@ public:
     {
         // An audio-only file without an audio output fails to play.
         m_player.setAudioOutput(&m_audio);
+        // The video goes to a sink of the player's own, set before any file:
+        // a sink given to a player whose file is already loaded goes on
+        // showing new frames while the player is paused. The frames are
+        // passed on to the view of the display, once there is one.
+        m_player.setVideoOutput(&m_sink);
+        connect(&m_sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& f) {
+            if (m_video)
+                m_video->showFrame(f);
+        });
         connect(&m_player, &QMediaPlayer::mediaStatusChanged, this,
                 [this](QMediaPlayer::MediaStatus s) {
                     if (s == QMediaPlayer::EndOfMedia && m_playing)
@@ -307,6 +316,20 @@ public:
                         reachEnd();
                     }
                 });
+            } else if (m_playing && m_to < 0 && m_info.durationMs > 0 &&
+                       pos >= m_info.durationMs - kEndSlackMs && !m_endWatch.isActive()) {
+                // Played again after its end, a file can reach its last
+                // position without the player ever reporting the end: if
+                // the report does not come soon, the end is taken as come.
+                m_endWatch.start();
+            }
+        });
+        m_endWatch.setSingleShot(true);
+        m_endWatch.setInterval(kEndWaitMs);
+        connect(&m_endWatch, &QTimer::timeout, this, [this]() {
+            if (m_playing && m_to < 0 && m_player.position() >= m_info.durationMs - kEndSlackMs) {
+                m_player.pause();
+                reachEnd();
             }
         });
         connect(&m_player, &QMediaPlayer::seekableChanged, this, [this](bool seekable) {
@@ -395,6 +418,9 @@ public:
         m_playing = true;
         reportMedia(QStringLiteral("play"), m_path);
         m_player.play();
+        if (fromMs < 0 && m_to < 0 && m_info.durationMs > 0 &&
+            m_player.position() >= m_info.durationMs - kEndSlackMs)
+            m_endWatch.start();
     }
 
     void pause() override
@@ -436,14 +462,11 @@ public:
         delete m_video;
         m_video = nullptr;
         m_display = display;
-        if (!display) {
-            m_player.setVideoOutput(nullptr);
+        if (!display)
             return;
-        }
         m_video = new VideoView(display);
         m_video->setGeometry(display->rect());
         m_video->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_player.setVideoOutput(m_video->videoSink());
         if (m_playing)
             m_video->show();
     }
@@ -461,13 +484,21 @@ private:
 
     void reachEnd()
     {
+        m_endWatch.stop();
         m_playing = false;
         reportMedia(QStringLiteral("end"), m_path);
         emit finished();
     }
 
+    // How near its end a position counts as the end, and how long the
+    // player's own report of the end is waited for from there.
+    static constexpr int64_t kEndSlackMs = 100;
+    static constexpr int kEndWaitMs = 400;
+
     QMediaPlayer m_player;
     QAudioOutput m_audio;
+    QVideoSink m_sink;
+    QTimer m_endWatch;
     QPointer<QWidget> m_display;
     QPointer<VideoView> m_video;
     bool m_open = false;
