@@ -9,9 +9,10 @@ endif
 
 RUN       := $(abspath $(BUILD))/run
 NETRUN    := $(abspath $(BUILD))/run-network
+USERRUN   := $(abspath $(BUILD))/run-users
 HOME_DIR  := $(abspath $(BUILD))/home
 
-.PHONY: all deps configure build run run-sound run-guide run-network test bench package clean
+.PHONY: all deps configure build run run-sound run-guide run-users run-network test bench package clean
 
 all: build
 
@@ -45,6 +46,16 @@ run-sound: build $(RUN)/windows/varnelle.ini
 
 run-guide: ARGS += --guide
 run-guide: run
+
+# The guide with several named users: the login window, the terms and the
+# first save choice for a new user.
+$(USERRUN)/windows/varnelle.ini:
+	@$(BUILD)/bin/varnelle-setup --windows $(USERRUN)/windows --program $(USERRUN)/program \
+	  --home $(HOME_DIR) --cd D --multiuser
+
+run-users: build $(USERRUN)/windows/varnelle.ini
+	VARNELLE_WINDOWS=$(USERRUN)/windows VARNELLE_PROGRAM=$(USERRUN)/program \
+	  $(BUILD)/bin/varnelle --guide $(ARGS)
 
 run-network: build $(NETRUN)/windows/varnelle.ini
 	VARNELLE_WINDOWS=$(NETRUN)/windows VARNELLE_PROGRAM=$(NETRUN)/program $(BUILD)/bin/varnelle $(ARGS)

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -239,6 +240,65 @@ BENCHMARK(BM_NextAcrossModules)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);
+
+// A mouse move over a control of the window, as the window system sends it.
+void moveOver(QWidget* control, QPoint at)
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), control->mapToGlobal(QPointF(at)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(control, &move);
+}
+
+// Counts the paint events of the whole window.
+struct WindowPaints : QObject
+{
+    long paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// The mouse moving inside one button: the mouse-over number stays the same,
+// so nothing changes and nothing is painted.
+void BM_HoverWithinAButton(benchmark::State& state)
+{
+    frmMain& w = window();
+    moveOver(w.imgBtnTOC, QPoint(5, 5));
+    settle();
+    WindowPaints counter;
+    for (QObject* o : w.children())
+        o->installEventFilter(&counter);
+    w.installEventFilter(&counter);
+    int x = 0;
+    for (auto _ : state) {
+        moveOver(w.imgBtnTOC, QPoint(5 + x, 20));
+        x = (x + 7) % 70;
+        settle();
+    }
+    state.counters["paints_per_move"] = double(counter.paints) / double(state.iterations());
+}
+BENCHMARK(BM_HoverWithinAButton)->Unit(benchmark::kMicrosecond);
+
+// For comparison: from one button to another, which swaps two faces.
+void BM_HoverButtonToButton(benchmark::State& state)
+{
+    frmMain& w = window();
+    WindowPaints counter;
+    for (QObject* o : w.children())
+        o->installEventFilter(&counter);
+    platform::PictureBox* buttons[] = {w.imgBtnTOC, w.imgBtnGlossary};
+    int i = 0;
+    for (auto _ : state) {
+        moveOver(buttons[i], QPoint(10, 20));
+        i ^= 1;
+        settle();
+    }
+    state.counters["paints_per_move"] = double(counter.paints) / double(state.iterations());
+}
+BENCHMARK(BM_HoverButtonToButton)->Unit(benchmark::kMicrosecond);
 
 long residentKiB()
 {

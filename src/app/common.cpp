@@ -8,6 +8,7 @@
 #include "platform/message_box.h"
 #include "platform/process.h"
 #include "platform/profile.h"
+#include "platform/trace.h"
 
 #include <QStringList>
 #include <cstring>
@@ -58,6 +59,8 @@ QString ReadSetting(const QString& section, const QString& key)
 
 bool WriteSetting(const QString& section, const QString& key, const QString& value)
 {
+    // The value stays out of the trace: it can be a user's path or history.
+    platform::trace(QStringLiteral("setting"), section + u' ' + key);
     return platform::WritePrivateProfileString(section, key, value,
                                                QStringLiteral("varnelle.INI")) != 0;
 }

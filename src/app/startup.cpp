@@ -17,15 +17,17 @@ namespace {
 
 QtMessageHandler g_previousHandler = nullptr;
 
-// Two notices of the libraries say nothing a user must act on: a session
+// Some notices of the libraries say nothing a user must act on: a session
 // without a runtime folder (Qt makes one of its own) and a machine without
-// a sound server (the program then has no wave device and the
-// demonstration goes step by step). Everything else is passed on.
+// a sound server, reported when the media stack starts and each time a
+// sound cannot reach it (the program then has no wave device and plays no
+// sound). Everything else is passed on.
 void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (type == QtWarningMsg &&
         (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")) ||
-         message.startsWith(QLatin1String("PulseAudioService: pa_context_connect() failed"))))
+         message.startsWith(QLatin1String("PulseAudioService: pa_context_connect() failed")) ||
+         message.contains(QLatin1String("Failed to connect: Connection refused"))))
         return;
     if (g_previousHandler)
         g_previousHandler(type, context, message);

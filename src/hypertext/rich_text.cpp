@@ -146,24 +146,46 @@ private:
             advance();
     }
 
-    // Reads "&...;" at m_pos and returns the character it stands for.
+    // Reads "&...;" at m_pos and returns the character it stands for. An
+    // '&' that starts no entity (a name or a number and ';') stands for
+    // itself and is reported with the word it stands in.
     QString entity()
     {
         const int line = m_line;
-        const qsizetype semi = m_s.indexOf(u';', m_pos);
-        const qsizetype limit = m_pos + 12;
-        if (semi < 0 || semi > limit) {
+        qsizetype end = m_pos + 1;
+        if (end < m_s.size() && m_s[end] == u'#')
+            ++end;
+        while (end < m_s.size() && end - m_pos <= 12 && m_s[end].isLetterOrNumber() &&
+               m_s[end].unicode() < 128)
+            ++end;
+        if (end >= m_s.size() || m_s[end] != u';' || end == m_pos + 1 ||
+            (end == m_pos + 2 && m_s[m_pos + 1] == u'#')) {
+            issue(line, QStringLiteral("a bare '&' in \"%1\": write &amp; for an ampersand")
+                            .arg(wordAround(m_pos)));
             advance();
-            issue(line, QStringLiteral("'&' must start an entity (write &amp;)"));
             return QStringLiteral("&");
         }
-        const QString name = m_s.mid(m_pos + 1, semi - m_pos - 1).toString();
-        while (m_pos <= semi)
+        const QString name = m_s.mid(m_pos + 1, end - m_pos - 1).toString();
+        while (m_pos <= end)
             advance();
         if (auto v = decodeEntity(name))
             return *v;
         issue(line, QStringLiteral("unknown entity &%1;").arg(name));
         return {};
+    }
+
+    // The run of text without blanks or tags around position at.
+    QString wordAround(qsizetype at) const
+    {
+        auto inWord = [this](qsizetype i) {
+            return !m_s[i].isSpace() && m_s[i] != u'<' && m_s[i] != u'>';
+        };
+        qsizetype a = at, b = at + 1;
+        while (a > 0 && inWord(a - 1))
+            --a;
+        while (b < m_s.size() && inWord(b))
+            ++b;
+        return m_s.mid(a, b - a).toString();
     }
 
     static std::optional<QString> decodeEntity(const QString& name)

@@ -5,7 +5,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <algorithm>
+#include <cmath>
 #include <map>
+
+#include "hypertext/topic_document.h"
 
 namespace hypertext {
 
@@ -53,27 +57,77 @@ void TitleCompiler::error(const QString& file, int line, const QString& message)
     m_diagnostics.push_back({file, line, message});
 }
 
+void TitleCompiler::setPaneSize(const QString& context, QSize size)
+{
+    m_panes[context.toCaseFolded()] = size;
+}
+
 void TitleCompiler::addSourceFile(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
+        m_sources.push_back({path, QFileInfo(path).absoluteFilePath(), {}, {}});
         error(path, 0, QStringLiteral("cannot read the file"));
         return;
     }
-    const QByteArray bytes = f.readAll();
+    QByteArray bytes = f.readAll();
+    // Editors that mark UTF-8 with a byte-order mark: the mark is no text.
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
     const QString text = QString::fromUtf8(bytes);
     if (text.toUtf8() != bytes) {
+        m_sources.push_back({path, QFileInfo(path).absoluteFilePath(), {}, {}});
         error(path, 0, QStringLiteral("the file is not UTF-8 text"));
         return;
     }
     addSource(path, text, QFileInfo(path).absolutePath());
+    m_sources.back().path = QFileInfo(path).absoluteFilePath();
 }
 
 void TitleCompiler::addSource(const QString& fileName, const QString& text, const QString& baseDir)
 {
     TopicSource parsed = parseTopicSource(fileName, text);
     m_diagnostics.insert(m_diagnostics.end(), parsed.diagnostics.begin(), parsed.diagnostics.end());
-    m_sources.push_back({baseDir, std::move(parsed.topics)});
+    m_sources.push_back({fileName, {}, baseDir, std::move(parsed.topics)});
+}
+
+void TitleCompiler::sortDiagnostics()
+{
+    // By source, in the order given, then by line; problems of no source
+    // (the output) come last.
+    std::map<QString, size_t> order;
+    for (size_t i = 0; i < m_sources.size(); ++i)
+        order.emplace(m_sources[i].fileName, i);
+    auto rank = [&](const Diagnostic& d) {
+        const auto it = order.find(d.file);
+        return std::pair{it == order.end() ? m_sources.size() : it->second, d.line};
+    };
+    std::stable_sort(m_diagnostics.begin(), m_diagnostics.end(),
+                     [&](const Diagnostic& a, const Diagnostic& b) { return rank(a) < rank(b); });
+}
+
+void TitleCompiler::checkTopicHeight(const SourceTopic& t, QSize pane)
+{
+    // As the display control lays the topic out: the heading stays above,
+    // the body scrolls in the rest of the pane.
+    TopicDocument heading(nullptr, t.data.heading);
+    int headingHeight = 0;
+    if (!heading.isBlank()) {
+        heading.layoutForWidth(pane.width());
+        headingHeight = std::min(int(std::ceil(heading.height())), pane.height());
+    }
+    TopicDocument body(nullptr, t.data.body);
+    body.layoutForWidth(pane.width());
+    const int bodyHeight = int(std::ceil(body.height()));
+    const int range = bodyHeight - (pane.height() - headingHeight);
+    if (range > kMaxScroll)
+        error(t.file, t.line,
+              QStringLiteral("topic %1 is %2 px tall in its pane %3 px wide, more than the "
+                             "pane can scroll (%4 px): its end cannot be reached; split it")
+                  .arg(t.data.context)
+                  .arg(bodyHeight)
+                  .arg(pane.width())
+                  .arg(kMaxScroll));
 }
 
 bool TitleCompiler::compile(const QString& outputPath)
@@ -86,11 +140,33 @@ bool TitleCompiler::compile(const QString& outputPath)
     };
     std::map<int32_t, Place> numbers;
     std::map<QString, Place> contexts;
+    std::map<QString, QString> spelling; // case-folded context -> as defined
     int32_t last = 0;
+    size_t topicCount = 0;
+
+    // A title written over one of its own sources would lose that source.
+    const QFileInfo out(outputPath);
+    for (const Source& src : m_sources) {
+        if (src.path.isEmpty())
+            continue;
+        const QFileInfo in(src.path);
+        const bool same = in.exists() && out.exists()
+                              ? in.canonicalFilePath() == out.canonicalFilePath()
+                              : in.absoluteFilePath() == out.absoluteFilePath();
+        if (same) {
+            error(outputPath, 0,
+                  QStringLiteral("the output is one of the sources (%1): name another file "
+                                 "for the title")
+                      .arg(src.fileName));
+            sortDiagnostics();
+            return false;
+        }
+    }
 
     // Numbers and context strings first, so that hotspots may point forward.
     for (Source& src : m_sources) {
         for (SourceTopic& t : src.topics) {
+            ++topicCount;
             if (t.data.number == 0) {
                 if (last >= kMaxTopicNumber) {
                     error(t.file, t.line, QStringLiteral("no topic number left"));
@@ -113,10 +189,17 @@ bool TitleCompiler::compile(const QString& outputPath)
                       QStringLiteral("context string %1 is already defined at %2:%3")
                           .arg(t.data.context, it->second.file)
                           .arg(it->second.line));
-            else
+            else {
                 contexts[key] = {t.file, t.line};
+                spelling[key] = t.data.context;
+            }
         }
     }
+    if (topicCount == 0)
+        error(m_sources.empty() ? outputPath : m_sources.front().fileName, 0,
+              m_sources.empty() ? QStringLiteral("no sources: give the topic sources to compile")
+                                : QStringLiteral("the sources hold no topic (a topic starts "
+                                                 "with @topic CONTEXT)"));
 
     std::map<QString, std::pair<QByteArray, Place>> pictures;
     for (const Source& src : m_sources) {
@@ -158,10 +241,18 @@ bool TitleCompiler::compile(const QString& outputPath)
                     }
                     const QString word = pane.trimmed();
                     if (word == u"master" || word == u"details" || word == u"popup") {
-                        if (!contexts.count(target.toCaseFolded()))
+                        const auto known = spelling.find(target.toCaseFolded());
+                        if (known == spelling.end())
                             error(t.file, link.line,
                                   QStringLiteral("hotspot target %1 is not a topic of the title")
                                       .arg(target));
+                        else if (word == u"master" && known->second != target)
+                            // The guide loads a module by the key's prefix as written.
+                            error(t.file, link.line,
+                                  QStringLiteral("hotspot target %1 differs from the storyboard "
+                                                 "%2 only in case: the guide goes to a "
+                                                 "storyboard by its exact key")
+                                      .arg(target, known->second));
                     } else if (word == u"example" || word == u"tips") {
                         const QString rel = word == u"example"
                                                 ? QStringLiteral("examples/%1.bmp").arg(target)
@@ -181,9 +272,13 @@ bool TitleCompiler::compile(const QString& outputPath)
                     }
                 }
             }
+            if (const auto pane = m_panes.find(t.data.context.toCaseFolded());
+                pane != m_panes.end() && pane->second.width() > 0)
+                checkTopicHeight(t, pane->second);
             writer.addTopic(t.data);
         }
     }
+    sortDiagnostics();
     if (!m_diagnostics.empty())
         return false;
     for (const auto& [name, entry] : pictures)

@@ -5,7 +5,9 @@
 
 #include "hypertext/topic_source.h"
 
+#include <QSize>
 #include <QString>
+#include <map>
 #include <vector>
 
 namespace hypertext {
@@ -25,6 +27,11 @@ public:
     // ("Images/NAME") pictures must exist; without one they are not checked.
     void setHomeDirectory(const QString& dir) { m_home = dir; }
     void setTitleName(const QString& name) { m_name = name; }
+    // The pane (pixels) in which the topic of that context string shows:
+    // a topic too tall for the pane's 16-bit scroll range is reported.
+    // Topics without a pane are not measured. Measuring needs a
+    // QGuiApplication.
+    void setPaneSize(const QString& context, QSize size);
 
     // Reads and parses one source file; pictures are found relative to its
     // folder. Sources are numbered in the order they are added.
@@ -33,19 +40,28 @@ public:
     void addSource(const QString& fileName, const QString& text, const QString& baseDir);
 
     // Checks everything and, when no problem was found, writes the title.
+    // Problems come in the order of the sources and of their lines.
     bool compile(const QString& outputPath);
 
     const std::vector<Diagnostic>& diagnostics() const { return m_diagnostics; }
 
+    // The most a pane scrolls, in pixels.
+    static constexpr int kMaxScroll = 32767;
+
 private:
     struct Source
     {
+        QString fileName;
+        QString path; // of a source read from a file, else empty
         QString baseDir;
         std::vector<SourceTopic> topics;
     };
     void error(const QString& file, int line, const QString& message);
+    void sortDiagnostics();
+    void checkTopicHeight(const SourceTopic& t, QSize pane);
 
     QString m_home;
+    std::map<QString, QSize> m_panes; // by case-folded context
     QString m_name = QStringLiteral("Varnelle");
     std::vector<Source> m_sources;
     std::vector<Diagnostic> m_diagnostics;

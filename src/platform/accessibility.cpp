@@ -11,6 +11,23 @@ namespace {
 
 constexpr const char* kButtonProperty = "varnelleAccessibleButton";
 constexpr const char* kWindowProperty = "varnelleAccessibleWindow";
+constexpr const char* kOptionProperty = "varnelleAccessibleOption";
+constexpr const char* kCheckedProperty = "varnelleOptionChecked";
+
+// What a click with the mouse does, after the request that asked for it has
+// returned: what it opens (a modal question) must not hold up the caller.
+void clickLater(PictureBox* picture)
+{
+    if (!picture->isEnabled() || !picture->isVisible())
+        return;
+    QTimer::singleShot(0, picture, [picture] {
+        if (!picture->isEnabled() || !picture->isVisible())
+            return;
+        emit picture->MouseDown();
+        emit picture->MouseUp();
+        emit picture->Click();
+    });
+}
 
 class PictureButtonAccessible : public QAccessibleWidget
 {
@@ -25,26 +42,46 @@ public:
         return widget()->isEnabled() ? QStringList{pressAction()} : QStringList{};
     }
 
-    // The click comes after the request returns: what it opens (a modal
-    // question) must not hold up the caller.
     void doAction(const QString& actionName) override
     {
-        auto* picture = static_cast<PictureBox*>(widget());
-        if (actionName != pressAction() || !picture->isEnabled() || !picture->isVisible())
-            return;
-        QTimer::singleShot(0, picture, [picture] {
-            if (!picture->isEnabled() || !picture->isVisible())
-                return;
-            emit picture->MouseDown();
-            emit picture->MouseUp();
-            emit picture->Click();
-        });
+        if (actionName == pressAction())
+            clickLater(static_cast<PictureBox*>(widget()));
     }
 
     QAccessible::State state() const override
     {
         QAccessible::State s = QAccessibleWidget::state();
         s.focusable = false;
+        return s;
+    }
+};
+
+// One option of a choice: a radio button that is checked when chosen.
+class PictureOptionAccessible : public QAccessibleWidget
+{
+public:
+    explicit PictureOptionAccessible(PictureBox* picture)
+        : QAccessibleWidget(picture, QAccessible::RadioButton)
+    {
+    }
+
+    QStringList actionNames() const override
+    {
+        return widget()->isEnabled() ? QStringList{toggleAction()} : QStringList{};
+    }
+
+    void doAction(const QString& actionName) override
+    {
+        if (actionName == toggleAction())
+            clickLater(static_cast<PictureBox*>(widget()));
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.focusable = false;
+        s.checkable = true;
+        s.checked = widget()->property(kCheckedProperty).toBool();
         return s;
     }
 };
@@ -67,6 +104,8 @@ QAccessibleInterface* factory(const QString&, QObject* object)
     auto* picture = qobject_cast<PictureBox*>(object);
     if (picture && picture->property(kButtonProperty).toBool())
         return new PictureButtonAccessible(picture);
+    if (picture && picture->property(kOptionProperty).toBool())
+        return new PictureOptionAccessible(picture);
     if (auto* w = qobject_cast<QWidget*>(object); w && w->isWindow()) {
         const QVariant kind = w->property(kWindowProperty);
         if (kind.isValid())
@@ -93,6 +132,24 @@ void setAccessibleButton(PictureBox& picture, const QString& name, const QString
     picture.setProperty(kButtonProperty, true);
     picture.setAccessibleName(name);
     picture.setAccessibleDescription(description);
+}
+
+void setAccessibleOption(PictureBox& picture, const QString& name)
+{
+    installFactory();
+    picture.setProperty(kOptionProperty, true);
+    picture.setAccessibleName(name);
+}
+
+void setAccessibleChecked(PictureBox& picture, bool checked)
+{
+    if (picture.property(kCheckedProperty).toBool() == checked)
+        return;
+    picture.setProperty(kCheckedProperty, checked);
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent e(&picture, changed);
+    QAccessible::updateAccessibility(&e);
 }
 
 void setAccessibleWindow(QWidget& window, bool dialog)

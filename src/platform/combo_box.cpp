@@ -2,6 +2,7 @@
 
 #include "platform/controls.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLineEdit>
@@ -26,6 +27,22 @@ public:
         if (t == QAccessible::Name && !box->accessibleName().isEmpty())
             return box->accessibleName();
         return QAccessibleWidget::text(t);
+    }
+
+    // The text field, then the drop-down list (a window of its own, so not
+    // a child widget), as screen readers expect to browse a combo box.
+    int childCount() const override { return QAccessibleWidget::childCount() + 1; }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index == QAccessibleWidget::childCount())
+            return QAccessible::queryAccessibleInterface(static_cast<ComboBox*>(widget())->view());
+        return QAccessibleWidget::child(index);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (child && child->object() == static_cast<ComboBox*>(widget())->view())
+            return QAccessibleWidget::childCount();
+        return QAccessibleWidget::indexOfChild(child);
     }
 
     QStringList actionNames() const override

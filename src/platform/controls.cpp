@@ -2,7 +2,6 @@
 
 #include "platform/forms.h"
 
-#include <QAccessibleWidget>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
@@ -61,61 +60,7 @@ void Label::fit()
     placeTwips(*this, m_left, m_top, m_width, m_height);
 }
 
-namespace {
-
-// A picture with an accessible name is a button that can be pressed; one
-// without is a picture.
-class PictureBoxAccessible : public QAccessibleWidget
-{
-public:
-    explicit PictureBoxAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Graphic) {}
-
-    QAccessible::Role role() const override
-    {
-        return isButton() ? QAccessible::Button : QAccessible::Graphic;
-    }
-    QAccessible::State state() const override
-    {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.disabled = !widget()->isEnabled();
-        return s;
-    }
-    QStringList actionNames() const override
-    {
-        if (!isButton())
-            return QAccessibleWidget::actionNames();
-        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
-    }
-    void doAction(const QString& action) override
-    {
-        if (action == pressAction() && isButton() && widget()->isEnabled() &&
-            widget()->isVisible())
-            static_cast<PictureBox*>(widget())->click();
-        else
-            QAccessibleWidget::doAction(action);
-    }
-
-private:
-    bool isButton() const { return !widget()->accessibleName().isEmpty(); }
-};
-
-QAccessibleInterface* pictureBoxAccessible(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("platform::PictureBox") && object && object->isWidgetType())
-        return new PictureBoxAccessible(static_cast<QWidget*>(object));
-    return nullptr;
-}
-
-} // namespace
-
-PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(pictureBoxAccessible);
-        return true;
-    }();
-    (void)installed;
-}
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {}
 
 void PictureBox::Move(double left, double top, double width, double height)
 {
@@ -143,6 +88,7 @@ void PictureBox::paintEvent(QPaintEvent*)
     if (m_picture.isNull())
         return;
     QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawPixmap(rect(), m_picture);
 }
 

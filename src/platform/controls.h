@@ -41,9 +41,7 @@ private:
 };
 
 // A borderless picture that acts as a button or an image: it shows a
-// picture, carries a tag and reports mouse down, mouse up and click. Given
-// an accessible name (the word its face shows) it is a push button to
-// assistive technology, which can press it.
+// picture, carries a tag and reports mouse down, mouse up and click.
 class PictureBox : public QWidget
 {
     Q_OBJECT
@@ -61,7 +59,8 @@ public:
     void setPicture(const QPixmap& p);
     QString Tag;
 
-    // What a press from assistive technology does: the click alone.
+    // A click from the keyboard: the click alone, without the faces of a
+    // press.
     void click() { emit Click(); }
 
 signals:

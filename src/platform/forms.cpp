@@ -301,6 +301,9 @@ void Form::paintEvent(QPaintEvent* e)
     if (m_picture.isNull())
         return;
     QPainter p(this);
+    // A picture from a file has one pixel a screen pixel; on a denser
+    // screen it is scaled up smoothly rather than in blocks.
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawPixmap(0, 0, m_picture);
 }
 

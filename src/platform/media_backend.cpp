@@ -467,8 +467,10 @@ public:
         m_video = new VideoView(display);
         m_video->setGeometry(display->rect());
         m_video->setAttribute(Qt::WA_TransparentForMouseEvents);
-        if (m_playing)
-            m_video->show();
+        // Over its display only while it plays: until then the display shows
+        // its own picture (a child made before its parent shows would show
+        // with it).
+        m_video->setVisible(m_playing);
     }
 
 private:

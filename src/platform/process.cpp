@@ -1,5 +1,6 @@
 #include "platform/process.h"
 
+#include "platform/forms.h"
 #include "platform/trace.h"
 
 #include <QApplication>
@@ -24,6 +25,11 @@ void setEndProgramHandler(std::function<void(int)> h)
 
 void EndProgram(int code)
 {
+    // A window whose unload handler ends the program (the main window's
+    // does) is unloaded by the end itself.
+    for (Form* f : Forms::loaded())
+        if (f->IsUnloading())
+            trace(QStringLiteral("unload"), f->Name());
     trace(QStringLiteral("end"), QString::number(code));
     if (handler())
         handler()(code);

@@ -6,8 +6,9 @@
 
 namespace platform {
 
-// Writes "end <code>" to the trace, hides every window and ends the process
-// at once with the exit code. Never returns.
+// Writes "end <code>" to the trace (after "unload NAME" for each window
+// whose unload is in progress), hides every window and ends the process at
+// once with the exit code. Never returns.
 [[noreturn]] void EndProgram(int code = 0);
 
 // Tests install a handler that throws, to observe the end and carry on;

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QStringList>
 #include <optional>
 
@@ -26,6 +27,18 @@ struct ProfileText
     QStringList lines;
     QString eol = QStringLiteral("\n");
     bool finalEol = true;
+    bool utf8 = false;
+
+    // Files of the original system are single-byte text, which Latin-1
+    // keeps byte for byte; a file that is valid UTF-8 (plain ASCII
+    // included) is read, and written back, as UTF-8.
+    static QString decode(const QByteArray& bytes, bool& utf8)
+    {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = decoder.decode(bytes);
+        utf8 = !decoder.hasError();
+        return utf8 ? text : QString::fromLatin1(bytes);
+    }
 
     static std::optional<ProfileText> read(const QString& hostPath)
     {
@@ -33,8 +46,7 @@ struct ProfileText
         if (!f.open(QIODevice::ReadOnly))
             return std::nullopt;
         ProfileText p;
-        // Profile files are single-byte text; Latin-1 keeps every byte.
-        const QString text = QString::fromLatin1(f.readAll());
+        const QString text = decode(f.readAll(), p.utf8);
         // CR LF, LF and CR alone each end a line; a write goes on with the
         // line end the file uses first.
         static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
@@ -107,7 +119,12 @@ struct ProfileText
         QString text = lines.join(eol);
         if (finalEol && !lines.isEmpty())
             text += eol;
-        return text.toLatin1();
+        // A single-byte file stays so while every character fits in one
+        // byte; a name in another script turns it into UTF-8.
+        bool fits = true;
+        for (const QChar c : text)
+            fits = fits && c.unicode() < 0x100;
+        return utf8 || !fits ? text.toUtf8() : text.toLatin1();
     }
 };
 

@@ -93,6 +93,12 @@ void SheetCellDelegate::updateEditorGeometry(QWidget* editor, const QStyleOption
     editor->setGeometry(option.rect.adjusted(2, 2, -2, -2));
 }
 
+bool SheetCellDelegate::editorEvent(QEvent*, QAbstractItemModel*, const QStyleOptionViewItem&,
+                                    const QModelIndex&)
+{
+    return false;
+}
+
 bool SheetCellDelegate::eventFilter(QObject* object, QEvent* event)
 {
     auto* editor = qobject_cast<QWidget*>(object);

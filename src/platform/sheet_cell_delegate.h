@@ -27,6 +27,10 @@ public:
                       const QModelIndex& index) const override;
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const override;
+    // Check boxes are controls of their own: the cell under one does not
+    // toggle it.
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
 
     // The next editor starts empty (an edit started by a key).
     void setStartEmpty(bool on) { m_startEmpty = on; }

@@ -1,8 +1,9 @@
 // A check box of a sheet, shown over the cells by the grid view: a control
-// of its own so that it takes the focus, answers Space and the mouse, and is
-// an accessible check box named by its caption. Its state is the linked
-// cell's; a click asks the spreadsheet control to toggle it, whose handlers
-// may untick it again.
+// of its own so that it takes the focus and answers Space and the mouse.
+// (Assistive technology, which sees the grid as a table of cells, finds it
+// as the checkable cell under its corner, named by its caption.) Its state
+// is the linked cell's; a click asks the spreadsheet control to toggle it,
+// whose handlers may untick it again.
 #pragma once
 
 #include <QAbstractButton>

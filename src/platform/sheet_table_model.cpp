@@ -2,6 +2,7 @@
 
 #include "platform/spreadsheet.h"
 #include "sheet/cell_address.h"
+#include "sheet/workbook.h"
 
 #include <algorithm>
 
@@ -61,6 +62,34 @@ QString SheetTableModel::editText(const Spreadsheet& ss, int row, int column)
     return c->value.toText();
 }
 
+void SheetTableModel::anchorBoxes() const
+{
+    const sheet::Sheet* s = m_ss.workbook().findSheet(m_ss.sheet());
+    const size_t count = s ? s->checkBoxes().size() : 0;
+    if (count == m_boxCount)
+        return;
+    m_boxCount = count;
+    m_boxAt.clear();
+    if (!s)
+        return;
+    for (const sheet::CheckBox& b : s->checkBoxes()) {
+        int row = 1, column = 1;
+        for (int y = 0; row < sheet::kMaxRow && y + s->rowHeight(row) <= b.top; ++row)
+            y += s->rowHeight(row);
+        for (int x = 0; column < sheet::kMaxColumn && x + s->columnWidth(column) <= b.left;
+             ++column)
+            x += s->columnWidth(column);
+        m_boxAt.emplace(sheet::Sheet::key(row, column), b.id);
+    }
+}
+
+int SheetTableModel::boxIdAt(int row, int column) const
+{
+    anchorBoxes();
+    const auto it = m_boxAt.find(sheet::Sheet::key(row, column));
+    return it == m_boxAt.end() ? 0 : it->second;
+}
+
 QVariant SheetTableModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
@@ -68,8 +97,22 @@ QVariant SheetTableModel::data(const QModelIndex& index, int role) const
     const int row = index.row() + 1, column = index.column() + 1;
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::AccessibleTextRole:
         return m_ss.text(row, column);
+    case Qt::AccessibleTextRole: {
+        const QString text = m_ss.text(row, column);
+        if (text.isEmpty()) {
+            if (const int id = boxIdAt(row, column)) {
+                const sheet::Sheet* s = m_ss.workbook().findSheet(m_ss.sheet());
+                if (const sheet::CheckBox* b = s ? s->checkBox(id) : nullptr)
+                    return b->caption;
+            }
+        }
+        return text;
+    }
+    case Qt::CheckStateRole:
+        if (const int id = boxIdAt(row, column))
+            return m_ss.checkBoxValue(id) == 1 ? Qt::Checked : Qt::Unchecked;
+        return {};
     case Qt::EditRole:
         return editText(m_ss, row, column);
     default:
@@ -79,7 +122,18 @@ QVariant SheetTableModel::data(const QModelIndex& index, int role) const
 
 bool SheetTableModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (!index.isValid() || role != Qt::EditRole)
+    if (!index.isValid())
+        return false;
+    if (role == Qt::CheckStateRole) {
+        const int id = boxIdAt(index.row() + 1, index.column() + 1);
+        if (!id)
+            return false;
+        const bool want = value.toInt() == Qt::Checked;
+        if (want != (m_ss.checkBoxValue(id) == 1))
+            m_ss.toggleCheckBox(id);
+        return true;
+    }
+    if (role != Qt::EditRole)
         return false;
     const int row = index.row() + 1, column = index.column() + 1;
     if (m_ss.activeRow() != row || m_ss.activeColumn() != column)
@@ -94,6 +148,8 @@ Qt::ItemFlags SheetTableModel::flags(const QModelIndex& index) const
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (!m_ss.isLocked(index.row() + 1, index.column() + 1))
         f |= Qt::ItemIsEditable;
+    if (boxIdAt(index.row() + 1, index.column() + 1))
+        f |= Qt::ItemIsUserCheckable;
     return f;
 }
 
@@ -111,6 +167,7 @@ bool SheetTableModel::refresh()
     extentsFor(rows, columns);
     if (m_workbook != &m_ss.workbook() || m_sheet != m_ss.sheet()) {
         beginResetModel();
+        m_boxCount = size_t(-1);
         m_workbook = &m_ss.workbook();
         m_sheet = m_ss.sheet();
         m_rows = rows;

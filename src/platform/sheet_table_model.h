@@ -2,10 +2,14 @@
 // and column per sheet row and column (model row 0 is sheet row 1). The
 // displayed text of a cell is its display and accessible text; the edit
 // text is the entry as the user would type it again. Accepting an edit
-// goes through the control's end-of-edit notification.
+// goes through the control's end-of-edit notification. A check box shows to
+// assistive technology as the cell under its top left corner: checkable,
+// in the box's state, named by its caption when the cell shows no text.
 #pragma once
 
 #include <QAbstractTableModel>
+#include <cstdint>
+#include <map>
 
 namespace platform {
 
@@ -43,6 +47,11 @@ public:
 
 private:
     void extentsFor(int& rows, int& columns) const;
+    // The check box anchored in a cell, or 0 (ids of 0 are not anchored).
+    int boxIdAt(int row, int column) const;
+    void anchorBoxes() const;
+    mutable std::map<uint64_t, int> m_boxAt;
+    mutable size_t m_boxCount = size_t(-1);
     Spreadsheet& m_ss;
     const void* m_workbook = nullptr;
     int m_sheet = 0;

@@ -18,6 +18,9 @@ namespace platform {
 
 namespace {
 
+// How far Enter looks for the next cell the user may change.
+constexpr int kInputSearch = 32;
+
 int pixels(int twips)
 {
     return static_cast<int>(std::lround(twips / static_cast<double>(kTwipsPerPixel)));
@@ -261,24 +264,33 @@ void SpreadsheetView::moveActive(Move move)
     const QModelIndex c = currentIndex();
     if (!c.isValid() || move == Move::None)
         return;
-    int row = c.row(), column = c.column();
-    switch (move) {
-    case Move::Up:
-        row = std::max(0, row - 1);
-        break;
-    case Move::Down:
-        row = std::min(m_model->rowCount() - 1, row + 1);
-        break;
-    case Move::Left:
-        column = std::max(0, column - 1);
-        break;
-    case Move::Right:
-        column = std::min(m_model->columnCount() - 1, column + 1);
-        break;
-    case Move::None:
-        break;
+    const int dr = move == Move::Up ? -1 : move == Move::Down ? 1 : 0;
+    const int dc = move == Move::Left ? -1 : move == Move::Right ? 1 : 0;
+    auto inside = [this](int row, int column) {
+        return row >= 0 && column >= 0 && row < m_model->rowCount() &&
+               column < m_model->columnCount();
+    };
+    if (!inside(c.row() + dr, c.column() + dc))
+        return;
+    // The next cell the user may change in that direction, when there is
+    // one near; else the next cell.
+    QModelIndex target = m_model->index(c.row() + dr, c.column() + dc);
+    for (int step = 1; step <= kInputSearch; ++step) {
+        const int row = c.row() + dr * step, column = c.column() + dc * step;
+        if (!inside(row, column))
+            break;
+        if (!m_ss.isLocked(row + 1, column + 1)) {
+            target = m_model->index(row, column);
+            break;
+        }
     }
-    setCurrentIndex(m_model->index(row, column));
+    setCurrentIndex(target);
+}
+
+void SpreadsheetView::keyboardSearch(const QString&)
+{
+    // Typing over a cell the user may not change does nothing (the view
+    // would otherwise jump to a cell whose text starts with the key).
 }
 
 void SpreadsheetView::finishEditing(QWidget* editor, Move move)
@@ -378,10 +390,35 @@ void SpreadsheetView::keyPressEvent(QKeyEvent* e)
         moveActive(e->modifiers() & Qt::ShiftModifier ? Move::Up : Move::Down);
         e->accept();
         return;
+    case Qt::Key_Space:
+        // Space ticks the check box that stands in the active cell's row.
+        if (SheetCheckBox* b = checkBoxInRow(m_ss.activeRow())) {
+            b->click();
+            e->accept();
+            return;
+        }
+        break;
     default:
         break;
     }
     QTableView::keyPressEvent(e);
+}
+
+SheetCheckBox* SpreadsheetView::checkBoxInRow(int row) const
+{
+    const sheet::Sheet* s = m_ss.workbook().findSheet(m_ss.sheet());
+    if (!s)
+        return nullptr;
+    int top = 0;
+    for (int r = 1; r < row; ++r)
+        top += s->rowHeight(r);
+    const int bottom = top + s->rowHeight(row);
+    for (SheetCheckBox* b : m_boxes) {
+        const sheet::CheckBox* box = s->checkBox(b->id());
+        if (box && box->top >= top && box->top < bottom)
+            return b;
+    }
+    return nullptr;
 }
 
 } // namespace platform

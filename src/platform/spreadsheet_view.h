@@ -37,8 +37,10 @@ public:
     sheet::CellAddress cellAt(const QPoint& viewportPoint) const;
     // A cell's rectangle in viewport pixels (empty when it is not laid out).
     QRect cellRect(int row, int column) const;
-    // The check-box controls of the sheet on show.
+    // The check-box controls of the sheet on show, and the one whose top
+    // lies in a row (Space in that row ticks it), or nullptr.
     const std::vector<SheetCheckBox*>& checkBoxes() const { return m_boxes; }
+    SheetCheckBox* checkBoxInRow(int row) const;
 
     // Virtual-key code of a key event (F2 is 113, Delete 46), 0 for keys
     // that have none; and the shift state (1 Shift, 2 Ctrl, 4 Alt).
@@ -48,13 +50,15 @@ public:
     enum class Move { None, Up, Down, Left, Right };
     // Ends the edit in editor (the entry goes through the control's
     // end-of-edit notification); when the entry was taken, moves the active
-    // cell one step.
+    // cell to the next cell the user may change in that direction (Enter
+    // does the same without an edit).
     void finishEditing(QWidget* editor, Move move);
     // Records whether the last entry was taken (the delegate reports it).
     void setEntryTaken(bool taken) { m_entryTaken = taken; }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void keyboardSearch(const QString& search) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void scrollContentsBy(int dx, int dy) override;

@@ -139,6 +139,8 @@ Value Evaluator::rangeValue(const RangeRef& r) const
 
 Value Evaluator::scalar(const Operand& o) const
 {
+    if (o.array)
+        return o.value;
     return o.ref ? rangeValue(*o.ref) : o.value;
 }
 
@@ -149,6 +151,8 @@ Operand Evaluator::operand(const Expr& e)
             return {Value::error(ErrorCode::Ref), std::nullopt};
         return {Value(), RangeRef{e.sheet == 0 ? m_sheet : e.sheet, e.range}};
     }
+    if (e.kind == Expr::Kind::Array)
+        return {evaluate(e), std::nullopt, &e};
     return {evaluate(e), std::nullopt};
 }
 
@@ -172,6 +176,9 @@ Value Evaluator::evaluate(const Expr& e)
             return s ? s->value(e.range.first.row, e.range.first.column) : Value();
         }
         return scalar(operand(e));
+    case Expr::Kind::Array:
+        // Where one value is wanted, an array gives its first item.
+        return e.args.empty() ? Value::error(ErrorCode::Value) : evaluate(*e.args[0]);
     case Expr::Kind::Plus:
         return evaluate(*e.args[0]);
     case Expr::Kind::Negate:

@@ -19,11 +19,15 @@ struct RangeRef
     CellRange range;
 };
 
-// What an argument expression gives: either a reference or a plain value.
+// What an argument expression gives: a reference, an array constant or a
+// plain value.
 struct Operand
 {
     Value value;
     std::optional<RangeRef> ref;
+    const Expr* array = nullptr; // an Expr::Kind::Array of the formula
+    // A reference or an array: functions that take many values walk it.
+    bool isMany() const { return ref || array; }
 };
 
 // A number or the error that stopped a conversion.
@@ -53,6 +57,9 @@ public:
     // Calls f(row, column, value) for each non-empty cell of the range, row
     // by row.
     template <class F> void forEachValue(const RangeRef& r, F&& f) const;
+    // The same for a reference or an array constant (rows and columns of an
+    // array count from 1).
+    template <class F> void forEachValue(const Operand& o, F&& f) const;
 
     // Conversions used by the operators and most functions.
     static Number toNumber(const Value& v);
@@ -80,6 +87,25 @@ private:
 #include "sheet/workbook.h"
 
 namespace sheet {
+
+template <class F> void Evaluator::forEachValue(const Operand& o, F&& f) const
+{
+    if (o.ref) {
+        forEachValue(*o.ref, f);
+        return;
+    }
+    if (!o.array || o.array->columns <= 0)
+        return;
+    for (size_t i = 0; i < o.array->args.size(); ++i) {
+        const Expr& item = *o.array->args[i];
+        const Value v = item.kind == Expr::Kind::Number    ? Value::number(item.number)
+                        : item.kind == Expr::Kind::Text    ? Value::text(item.text)
+                        : item.kind == Expr::Kind::Boolean ? Value::boolean(item.boolean)
+                                                           : Value::error(item.error);
+        const int columns = o.array->columns;
+        f(int(i) / columns + 1, int(i) % columns + 1, v);
+    }
+}
 
 template <class F> void Evaluator::forEachValue(const RangeRef& r, F&& f) const
 {

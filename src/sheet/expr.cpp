@@ -113,6 +113,7 @@ Expr* place(CompactTree& tree, size_t& nextSlot, Expr& src)
     dst.boolean = src.boolean;
     dst.error = src.error;
     dst.isRange = src.isRange;
+    dst.columns = src.columns;
     dst.sheet = src.sheet;
     dst.range = src.range;
     if (src.kind == Expr::Kind::Call)

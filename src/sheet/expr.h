@@ -85,6 +85,7 @@ struct Expr
         Binary,
         Call,
         Missing, // an argument left out: PMT(r,n,pv,,1)
+        Array,   // an array constant {1,2;3,4}: its items in args, row by row
     };
     enum class Op : uint8_t { Add, Sub, Mul, Div, Pow, Concat, Eq, Ne, Lt, Le, Gt, Ge };
 
@@ -95,6 +96,9 @@ struct Expr
     bool boolean = false;
     ErrorCode error = ErrorCode::Value;
     bool isRange = false; // written as A1:B2 rather than one cell
+    // Array: items per row (args.size() / columns rows); in the padding
+    // before sheet, so it costs no room.
+    uint16_t columns = 0;
     // Reference: sheet number from 1, 0 for the formula's own sheet, -1 for
     // a sheet that does not exist (evaluates to #REF!).
     int sheet = 0;

@@ -211,6 +211,8 @@ private:
                 fail(QStringLiteral("missing ')'"));
             return inner;
         }
+        if (c == QLatin1Char('{'))
+            return arrayConstant();
         if (c == QLatin1Char('"'))
             return constant(stringLiteral());
         if (c == QLatin1Char('#'))
@@ -227,6 +229,77 @@ private:
         if (isWordChar(c))
             return word(depth);
         fail(QStringLiteral("unexpected '%1'").arg(c));
+    }
+
+    // {1,2,3} or {1,2;3,4}: constants, ',' between the items of a row and
+    // ';' between rows, every row as long as the first.
+    Node arrayConstant()
+    {
+        ++m_pos; // '{'
+        auto e = std::make_unique<Expr>();
+        e->kind = Expr::Kind::Array;
+        int inRow = 0;
+        for (;;) {
+            e->args.push_back(arrayItem());
+            ++inRow;
+            if (e->args.size() > 65536)
+                fail(QStringLiteral("array constant too large"));
+            if (take(',')) {
+                if (e->columns > 0 && inRow >= e->columns)
+                    fail(QStringLiteral("the rows of an array constant must be equally long"));
+                continue;
+            }
+            const bool rowEnds = take(';');
+            if (!rowEnds && !take('}'))
+                fail(QStringLiteral("missing '}' after an array constant"));
+            if (e->columns == 0)
+                e->columns = inRow;
+            else if (inRow != e->columns)
+                fail(QStringLiteral("the rows of an array constant must be equally long"));
+            inRow = 0;
+            if (!rowEnds)
+                break;
+        }
+        return {std::move(e), 1};
+    }
+
+    std::unique_ptr<Expr> arrayItem()
+    {
+        skipBlanks();
+        const QChar c = peek();
+        if (c == QLatin1Char('-') || c == QLatin1Char('+')) {
+            ++m_pos;
+            skipBlanks();
+            if (!(peek().isDigit() || (peek() == QLatin1Char('.') && peek(1).isDigit())))
+                fail(QStringLiteral("an array constant holds only numbers, texts, TRUE, "
+                                    "FALSE and errors"));
+            Node n = numberLiteral();
+            if (c == QLatin1Char('-') && n.e->kind == Expr::Kind::Number)
+                n.e->number = -n.e->number;
+            return std::move(n.e);
+        }
+        if (c.isDigit() || (c == QLatin1Char('.') && peek(1).isDigit()))
+            return std::move(numberLiteral().e);
+        if (c == QLatin1Char('"'))
+            return std::move(constant(stringLiteral()).e);
+        if (c == QLatin1Char('#'))
+            return std::move(errorLiteral().e);
+        if (isWordChar(c)) {
+            const qsizetype start = m_pos;
+            const QString w = readWord();
+            const bool isTrue = w.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0;
+            if (isTrue || w.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0) {
+                auto e = std::make_unique<Expr>();
+                e->kind = Expr::Kind::Boolean;
+                e->boolean = isTrue;
+                return e;
+            }
+            m_pos = start;
+        }
+        if (atEnd())
+            fail(QStringLiteral("missing '}' after an array constant"));
+        fail(QStringLiteral("an array constant holds only numbers, texts, TRUE, FALSE and "
+                            "errors"));
     }
 
     Node constant(QString text)

@@ -110,9 +110,9 @@ std::optional<ErrorCode> visitNumbers(Evaluator& ev, ArgList args, F&& f, size_t
             continue;
         }
         const Operand o = ev.operand(e);
-        if (o.ref) {
+        if (o.isMany()) {
             std::optional<ErrorCode> err;
-            ev.forEachValue(*o.ref, [&](int, int, const Value& v) {
+            ev.forEachValue(o, [&](int, int, const Value& v) {
                 if (err)
                     return;
                 if (v.isNumber())
@@ -139,10 +139,34 @@ std::optional<ErrorCode> collectNumbers(Evaluator& ev, ArgList args, std::vector
         ev, args, [&](double d) { out.push_back(d); }, from);
 }
 
+// The sum and count of the numbers SUM and AVERAGE take, in argument order;
+// a plain reference is added up by the sheet itself, the rest as
+// visitNumbers gives it.
+std::optional<ErrorCode> addUp(Evaluator& ev, ArgList args, double& sum, size_t& count)
+{
+    for (size_t i = 0; i < args.size(); ++i) {
+        const Expr& e = *args[i];
+        if (e.kind == Expr::Kind::Reference && e.sheet >= 0) {
+            if (const Sheet* s = ev.workbook().findSheet(e.sheet == 0 ? ev.sheet() : e.sheet)) {
+                if (auto err = s->addNumbers(e.range, sum, count))
+                    return err;
+            }
+            continue;
+        }
+        if (auto err = visitNumbers(ev, args.subspan(i, 1), [&](double d) {
+                sum += d;
+                ++count;
+            }))
+            return err;
+    }
+    return std::nullopt;
+}
+
 Value fnSum(Evaluator& ev, ArgList args)
 {
     double s = 0;
-    if (auto e = visitNumbers(ev, args, [&](double d) { s += d; }))
+    size_t n = 0;
+    if (auto e = addUp(ev, args, s, n))
         return Value::error(*e);
     return Value::number(s);
 }
@@ -151,10 +175,7 @@ Value fnAverage(Evaluator& ev, ArgList args)
 {
     double s = 0;
     size_t n = 0;
-    if (auto e = visitNumbers(ev, args, [&](double d) {
-            s += d;
-            ++n;
-        }))
+    if (auto e = addUp(ev, args, s, n))
         return Value::error(*e);
     if (n == 0)
         return Value::error(ErrorCode::Div0);
@@ -184,8 +205,8 @@ Value fnCount(Evaluator& ev, ArgList args)
         if (isMissing(a))
             continue;
         const Operand o = ev.operand(*a);
-        if (o.ref) {
-            ev.forEachValue(*o.ref, [&](int, int, const Value& v) {
+        if (o.isMany()) {
+            ev.forEachValue(o, [&](int, int, const Value& v) {
                 if (v.isNumber())
                     ++n;
             });
@@ -204,8 +225,8 @@ Value fnCountA(Evaluator& ev, ArgList args)
         if (isMissing(a))
             continue;
         const Operand o = ev.operand(*a);
-        if (o.ref)
-            ev.forEachValue(*o.ref, [&](int, int, const Value&) { ++n; });
+        if (o.isMany())
+            ev.forEachValue(o, [&](int, int, const Value&) { ++n; });
         else
             ++n;
     }
@@ -313,8 +334,8 @@ Value logical(Evaluator& ev, ArgList args, bool isAnd)
             any = true;
             result = isAnd ? (result && b) : (result || b);
         };
-        if (o.ref) {
-            ev.forEachValue(*o.ref, [&](int, int, const Value& v) {
+        if (o.isMany()) {
+            ev.forEachValue(o, [&](int, int, const Value& v) {
                 if (v.isBoolean())
                     take(v.asBoolean());
                 else if (v.isNumber())

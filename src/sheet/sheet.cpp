@@ -149,6 +149,28 @@ void Sheet::dropIfBlank(int row, int column)
         m_cells.erase(row, column);
 }
 
+std::optional<ErrorCode> Sheet::addNumbers(const CellRange& r, double& sum, size_t& count) const
+{
+    // A local total, so that the running sum stays in a register; the
+    // numbers are added in the same order as forEachCell visits them.
+    double total = sum;
+    size_t n = count;
+    std::optional<ErrorCode> error;
+    forEachCell(r, [&](int, int, const Cell& c) {
+        if (error)
+            return;
+        if (c.value.isNumber()) {
+            total += c.value.asNumber();
+            ++n;
+        } else if (c.value.isError()) {
+            error = c.value.asError();
+        }
+    });
+    sum = total;
+    count = n;
+    return error;
+}
+
 CellRange Sheet::usedRange() const
 {
     const auto& rows = m_cells.rows();

@@ -108,6 +108,10 @@ public:
     static int keyRow(uint64_t k) { return static_cast<int>(k >> 16); }
     static int keyColumn(uint64_t k) { return static_cast<int>(k & 0xFFFF); }
     template <class F> void forEachCell(const CellRange& r, F&& f) const;
+    // Adds the numbers of a range to sum, row by row, and counts them; texts,
+    // booleans and blanks are passed over. The first error value met ends
+    // the walk and is returned (sum and count then hold what came before).
+    std::optional<ErrorCode> addNumbers(const CellRange& r, double& sum, size_t& count) const;
 
     // First and last row and column of the stored cells; A1:A1 when none.
     CellRange usedRange() const;

@@ -7,6 +7,12 @@
 
 namespace sheet {
 
+const QString& Value::SharedText::empty()
+{
+    static const QString none;
+    return none;
+}
+
 namespace {
 
 constexpr std::array<const char*, 7> kErrorTexts = {"#NULL!", "#DIV/0!", "#VALUE!", "#REF!",

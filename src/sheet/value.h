@@ -3,9 +3,11 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <variant>
 
 namespace sheet {
@@ -31,7 +33,7 @@ public:
             return error(ErrorCode::Num);
         return Value(Storage(d == 0.0 ? 0.0 : d));
     }
-    static Value text(QString s) { return Value(Storage(std::move(s))); }
+    static Value text(QString s) { return Value(Storage(SharedText(std::move(s)))); }
     static Value boolean(bool b) { return Value(Storage(b)); }
     static Value error(ErrorCode e) { return Value(Storage(e)); }
 
@@ -43,7 +45,7 @@ public:
     bool isError() const { return type() == Type::Error; }
 
     double asNumber() const { return std::get<double>(m_v); }
-    const QString& asText() const { return std::get<QString>(m_v); }
+    const QString& asText() const { return std::get<SharedText>(m_v).get(); }
     bool asBoolean() const { return std::get<bool>(m_v); }
     ErrorCode asError() const { return std::get<ErrorCode>(m_v); }
 
@@ -54,7 +56,42 @@ public:
     bool operator==(const Value& o) const = default;
 
 private:
-    using Storage = std::variant<std::monostate, double, QString, bool, ErrorCode>;
+    // A text held by one pointer, shared by every copy of the value: a
+    // value is then two words, where a QString alone would take three, and
+    // workbooks hold tens of thousands of values that are numbers.
+    class SharedText
+    {
+    public:
+        explicit SharedText(QString s) : m_node(new Node{1, std::move(s)}) {}
+        SharedText(const SharedText& o) noexcept : m_node(o.m_node) { ++m_node->ref; }
+        SharedText(SharedText&& o) noexcept : m_node(std::exchange(o.m_node, nullptr)) {}
+        SharedText& operator=(SharedText o) noexcept
+        {
+            std::swap(m_node, o.m_node);
+            return *this;
+        }
+        ~SharedText()
+        {
+            if (m_node && --m_node->ref == 0)
+                delete m_node;
+        }
+        // A text moved away from reads as empty.
+        const QString& get() const { return m_node ? m_node->text : empty(); }
+        bool operator==(const SharedText& o) const
+        {
+            return m_node == o.m_node || get() == o.get();
+        }
+
+    private:
+        static const QString& empty();
+        struct Node
+        {
+            std::atomic<int> ref;
+            QString text;
+        };
+        Node* m_node;
+    };
+    using Storage = std::variant<std::monostate, double, SharedText, bool, ErrorCode>;
     explicit Value(Storage s) : m_v(std::move(s)) {}
     Storage m_v;
 };

@@ -3,6 +3,7 @@
 #include "app/common.h"
 #include "app/globals.h"
 #include "controls/program_art.h"
+#include "platform/accessibility.h"
 
 #include <QKeyEvent>
 
@@ -20,7 +21,9 @@ frmDisclaimer::frmDisclaimer() : Form(QString::fromLatin1(kName))
     imgOK->Move(2565, 3750, 1485, 645);
     imgOK->setPicture(Image1[1]);
     platform::setMousePointer(*imgOK, 99);
-    imgOK->setAccessibleName(QStringLiteral("OK"));
+    platform::setAccessibleWindow(*this, true);
+    platform::setAccessibleButton(*imgOK, QStringLiteral("OK"),
+                                  QStringLiteral("Close the disclaimer and end the program"));
     connect(imgOK, &platform::PictureBox::MouseDown, this,
             [this]() { imgOK->setPicture(Image1[0]); });
     connect(imgOK, &platform::PictureBox::MouseUp, this,

@@ -10,12 +10,19 @@
 #include "platform/hypertext_accessible.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
+#include "storyboard/calculator_effects.h"
+#include "storyboard/calculator_handlers.h"
+#include "storyboard/calculator_rules.h"
+#include "storyboard/calculator_scroll_handler.h"
 #include "storyboard/frm_resources.h"
 #include "storyboard/main_window_art.h"
+#include "topics/search_button.h"
+#include "users/data_file.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QWindowStateChangeEvent>
 
@@ -53,19 +60,6 @@ bool shown(const QWidget* w)
 {
     return w && !w->isHidden();
 }
-
-// The calculator palette: entries 17 to 56 of the workbook, as red, green
-// and blue.
-constexpr uint8_t kCalculatorPalette[40][3] = {
-    {231, 239, 173}, {222, 231, 165}, {239, 239, 181}, {214, 222, 156}, {206, 214, 148},
-    {57, 90, 156},   {57, 66, 66},    {41, 156, 123},  {41, 148, 115},  {41, 74, 16},
-    {41, 66, 16},    {33, 66, 115},   {16, 140, 99},   {16, 132, 99},   {16, 132, 90},
-    {16, 49, 99},    {16, 33, 66},    {16, 24, 33},    {0, 33, 82},     {0, 16, 41},
-    {115, 107, 99},  {115, 99, 99},   {115, 99, 74},   {222, 206, 222}, {115, 99, 66},
-    {107, 99, 115},  {107, 99, 99},   {107, 90, 99},   {107, 90, 90},   {107, 82, 74},
-    {107, 82, 57},   {107, 74, 57},   {99, 189, 57},   {99, 156, 49},   {99, 82, 90},
-    {99, 74, 74},    {90, 82, 90},    {255, 231, 156}, {255, 255, 90},  {255, 214, 140},
-};
 
 } // namespace
 
@@ -147,6 +141,7 @@ void frmMain::buildControls()
     shpCalculatorDropShadow->setPalette(shadow);
     shpCalculatorDropShadow->setAutoFillBackground(true);
     shpCalculatorDropShadow->hide();
+    buildCalculatorControls();
     const auto slider = [this] {
         auto* s = new platform::Slider(this);
         s->hide();
@@ -166,22 +161,12 @@ void frmMain::buildControls()
     imgMVDetailsDown = picture(0, 0, 17, 17, false);
     imgMVDetailsSlider = slider();
 
-    struct TabPlace
-    {
-        int left, top;
-        const char *name, *description;
-    };
-    static constexpr TabPlace tabs[4] = {
-        {77, 410, "Basics", "Go to the basics of this part of the plan"},
-        {174, 409, "Details", "Go to the details of this part of the plan"},
-        {273, 410, "Strategies", "Go to the strategies of this part of the plan"},
-        {373, 410, "Monitoring", "Go to keeping this part of the plan up to date"},
-    };
+    static constexpr QPoint tabs[4] = {{77, 410}, {174, 409}, {273, 410}, {373, 410}};
     for (int i = 0; i < 4; ++i) {
-        imgTab[size_t(i)] =
-            button(tabs[i].left, tabs[i].top, 98, 41, true, tabs[i].name, tabs[i].description);
-        // The first tab is the selected one until a storyboard selects its own.
-        imgTab[size_t(i)]->setPicture(art::TabFace(4 * i + (i == 0 ? 1 : 2)));
+        auto* t = picture(tabs[i].x(), tabs[i].y(), 98, 41, true);
+        platform::setMousePointer(*t, 99);
+        platform::setAccessibleButton(*t, CTabStrip::TabName(i), CTabStrip::TabDescription(i));
+        imgTab[size_t(i)] = t;
     }
     imgLeft = button(5, 383, 34, 34, true, "Back", "Go back to the previous screen");
     imgRight = button(498, 382, 35, 33, true, "Next", "Go on to the next screen");
@@ -228,6 +213,13 @@ void frmMain::buildControls()
     for (int i = 0; i < 4; ++i)
         connect(imgTab[size_t(i)], &platform::PictureBox::Click, this,
                 [this, i] { imgTab_Click(i); });
+    // The mouse-over handler hears of every move over the buttons, the tabs
+    // and the window's background.
+    setMouseTracking(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{imgTab[0], imgTab[1], imgTab[2], imgTab[3],
+                                                      imgBtnTOC, imgBtnGlossary, imgBtnOptions,
+                                                      imgBtnSearch, imgBtnExit, imgBtnBinder})
+        w->setMouseTracking(true);
     connect(mvPaneMaster, &platform::HypertextControl::hotspotClicked, this,
             &frmMain::mvPaneMaster_HotspotClick);
     connect(mvPaneDetails, &platform::HypertextControl::hotspotClicked, this,
@@ -266,11 +258,15 @@ void frmMain::Form_Load()
         connect(b, &platform::PictureBox::MouseUp, b, [b, up] { b->setPicture(up); });
     }
 
+    ObjTabStrip = std::make_unique<CTabStrip>(*this);
+    m_mouseMove = std::make_unique<CMouseMove>(*this, *ObjTabStrip);
+    ObjTabStrip->OnMouseMoveA();
     m_gsbMaster = std::make_unique<GScrollBar>();
     m_gsbDetails = std::make_unique<GScrollBar>();
     m_gsbCalcVert = std::make_unique<GScrollBar>();
     m_gsbCalcHorz = std::make_unique<GScrollBar>();
     colStoryboards = std::make_unique<colStbd>(*this);
+    LoadUserSearchHistory(m_panes);
 
     sndTab->setFileName(app::strHomePath + QStringLiteral("\\Audio\\tab.wav"));
     sndTab->setCommand(cmd::kOpen);
@@ -302,6 +298,7 @@ void frmMain::InitData()
     m_gsbCalcHorz->Init(GScrollBar::kHorizontal, res.imgLeftArrowUp, res.imgLeftArrowDown,
                         res.imgRightArrowUp, res.imgRightArrowDown, res.imgHorzTrack, res.imgThumb,
                         imgCalcLeft, imgCalcRight, imgSliderCalcHorz);
+    connectCalculator();
     const auto paneNamed = [this](const char* name) {
         return [this, name] { return m_panes.Item(QString::fromLatin1(name)); };
     };
@@ -314,18 +311,9 @@ void frmMain::InitData()
     connect(mvPaneMaster, &platform::HypertextControl::scrolled, m_masterScroll.get(),
             &PaneScrollHandler::PaneScrolled);
 
-    // The user's data workbook: the program cannot run without it.
-    platform::setScreenMousePointer(kHourglass);
-    const QString dataPath = platform::dos::hostPath(app::strDataFile);
-    const int dataError = dataPath.isEmpty() ? kFileError : ssObject->read(dataPath);
-    platform::setScreenMousePointer(0);
-    if (dataError == kFileError) {
-        platform::MsgBox(QStringLiteral("The required file ") + app::strDataFile +
-                             QStringLiteral(" couldn't be opened. The application cannot run "
-                                            "without this file and will now end."),
-                         0 + 64, QStringLiteral("Varnelle"));
-        platform::EndProgram(1);
-    }
+    // The user's data workbook (or, after a question, the empty one): the
+    // program cannot run without it.
+    users::OpenDataFile(*ssObject);
 
     // The title, in the two panes and the search control.
     const QString titleFile = app::strHomePath + QStringLiteral("\\Content\\varnelle.m14");
@@ -377,10 +365,7 @@ void frmMain::Form_Activate()
 
 void frmMain::setCalculatorPalette()
 {
-    for (int i = 0; i < 40; ++i) {
-        const auto& c = kCalculatorPalette[i];
-        ssObject->setPaletteEntry(17 + i, uint32_t(c[0]) << 16 | uint32_t(c[1]) << 8 | c[2]);
-    }
+    calculator::setCalculatorPalette(*ssObject);
 }
 
 // ------------------------------------------------------------ the model
@@ -424,9 +409,9 @@ bool frmMain::ControlVisible(MainControl control) const
     case MainControl::mvPaneMaster:
         return shown(mvPaneMaster);
     case MainControl::ssObject:
+        return shown(ssObjectView);
     case MainControl::chart69:
-        // The calculator's views are not on this window yet.
-        return false;
+        return shown(chart69);
     }
     return false;
 }
@@ -453,7 +438,10 @@ void frmMain::setControlVisible(MainControl control, bool visible)
         showControl(mvPaneMaster, visible);
         break;
     case MainControl::ssObject:
+        showControl(ssObjectView, visible);
+        break;
     case MainControl::chart69:
+        showControl(chart69, visible);
         break;
     }
 }
@@ -467,7 +455,66 @@ void frmMain::setBinderEnabled(bool enabled)
 
 void frmMain::SelectTab(int index)
 {
-    (void)index;
+    if (ObjTabStrip)
+        ObjTabStrip->SelectTab(index);
+}
+
+void frmMain::setTabPicture(int tab, int picture)
+{
+    if (tab < 0 || tab >= int(imgTab.size()))
+        return;
+    // A face that is already there is not painted again.
+    const QPixmap face = art::TabFace(picture);
+    if (imgTab[size_t(tab)]->Picture().cacheKey() != face.cacheKey())
+        imgTab[size_t(tab)]->setPicture(face);
+}
+
+void frmMain::JumpToStoryboard(const QString& key)
+{
+    if (colStoryboards)
+        colStoryboards->JumpTo(key);
+}
+
+void frmMain::setButtonFace(Button button, Face face)
+{
+    frmResources& res = platform::Forms::get<frmResources>();
+    struct Faces
+    {
+        platform::PictureBox* control;
+        const QPixmap *up, *focus, *down;
+    };
+    const Faces faces[] = {
+        {imgBtnTOC, &res.imgTOCUp, &res.imgTOCFocus, &res.imgTOCDown},
+        {imgBtnGlossary, &res.imgGlossaryUp, &res.imgGlossaryFocus, &res.imgGlossaryDown},
+        {imgBtnOptions, &res.imgOptionsUp, &res.imgOptionsFocus, &res.imgOptionsDown},
+        {imgBtnSearch, &res.imgSearchUp, &res.imgSearchFocus, &res.imgSearchDown},
+        {imgBtnExit, &res.imgExitUp, &res.imgExitFocus, &res.imgExitDown},
+        {imgBtnBinder, &res.imgBinderUp, &res.imgBinderFocus, &res.imgBinderDown},
+    };
+    const Faces& f = faces[int(button)];
+    const QPixmap* picture = face == Face::Up           ? f.up
+                             : face == Face::Focus      ? f.focus
+                             : face == Face::Down       ? f.down
+                             : button == Button::Binder ? &res.imgBinderDisabled
+                                                        : nullptr;
+    // A face that is already there is not painted again.
+    if (picture && f.control->Picture().cacheKey() != picture->cacheKey())
+        f.control->setPicture(*picture);
+}
+
+int frmMain::mouseOverNumber(const QObject* control) const
+{
+    if (control == this)
+        return 0;
+    for (int i = 0; i < 4; ++i)
+        if (control == imgTab[size_t(i)])
+            return i + 1;
+    const QObject* buttons[] = {imgBtnTOC,    imgBtnGlossary, imgBtnOptions,
+                                imgBtnSearch, imgBtnExit,     imgBtnBinder};
+    for (int i = 0; i < 6; ++i)
+        if (control == buttons[i])
+            return 5 + i;
+    return -1;
 }
 
 // ------------------------------------------------------ show and hide
@@ -577,10 +624,8 @@ void frmMain::HideDetailsTopic()
     }
 }
 
-// The storyboard's calculator is shown by its own subsystem through these
-// methods; the video, sound, tip and example are in frm_main_media.cpp.
-void frmMain::ShowCalculator(const QString&, int, int, int, int) {}
-void frmMain::HideCalculator() {}
+// The storyboard's calculator is shown by frm_main_calculator.cpp; its
+// video, sound, tip and example by frm_main_media.cpp.
 
 // ------------------------------------------------------------ navigation
 
@@ -633,7 +678,8 @@ void frmMain::imgTab_Click(int Index)
 {
     if (app::bPlaySounds)
         sndTab->setCommand(cmd::kPlay);
-    (void)Index;
+    if (ObjTabStrip)
+        ObjTabStrip->OnClick(Index);
 }
 
 void frmMain::imgBtnSearch_Click()
@@ -641,14 +687,19 @@ void frmMain::imgBtnSearch_Click()
     if (app::bPlaySounds)
         sndButton->setCommand(cmd::kPlay);
     PauseVideo();
+    SearchFromButton(
+        m_panes, *mvSearch, [this](const QString& key) { colStoryboards->JumpTo(key); },
+        [this] { ResumeVideo(); });
 }
 
 void frmMain::imgBtnOptions_Click()
 {
-    PauseVideo();
-    if (app::bPlaySounds)
-        sndButton->setCommand(cmd::kPlay);
-    ResumeVideo();
+    users::OptionsHooks hooks;
+    hooks.pauseVideo = [this] { PauseVideo(); };
+    hooks.buttonSound = [this] { sndButton->setCommand(cmd::kPlay); };
+    hooks.resumeVideo = [this] { ResumeVideo(); };
+    hooks.saveProfile = [this] { return users::SaveProfile(lblCurrentStoryboard(), *ssObject); };
+    users::OptionsFlow(hooks);
 }
 
 void frmMain::imgBtnBinder_Click()
@@ -735,6 +786,18 @@ void frmMain::ShowPopup(platform::HypertextControl& pane, const QString& topic, 
 
 bool frmMain::eventFilter(QObject* watched, QEvent* e)
 {
+    if (e->type() == QEvent::MouseMove) {
+        // A move over the window counts as the background only where no
+        // control lies (a move over a pane or a label comes up to the
+        // window too).
+        const int number = mouseOverNumber(watched);
+        if (number < 0 || !m_mouseMove)
+            return false;
+        if (number == 0 && childAt(static_cast<QMouseEvent*>(e)->position().toPoint()) != nullptr)
+            return false;
+        m_mouseMove->OnMouseMove(number);
+        return false;
+    }
     if (e->type() != QEvent::KeyPress)
         return false;
     // Only the first receiver of a key (the control with the focus, or the
@@ -756,7 +819,13 @@ bool frmMain::Form_KeyDown(int KeyCode, Qt::KeyboardModifiers Shift)
     case Qt::Key_F9:
         return true;
     case Qt::Key_Delete:
-        // The calculator clears its current cell.
+        // The calculator clears its current cell; in a cell being typed
+        // Delete deletes a character.
+        if (QApplication::focusWidget() &&
+            ssObjectView->isAncestorOf(QApplication::focusWidget()) &&
+            QApplication::focusWidget() != ssObjectView)
+            return false;
+        calculatorDeleteKey();
         return true;
     case Qt::Key_Left:
     case Qt::Key_Right:
@@ -794,11 +863,6 @@ void frmMain::changeEvent(QEvent* e)
     }
 }
 
-QString frmMain::exitQuestion()
-{
-    return QStringLiteral("Are you sure you want to exit Varnelle?");
-}
-
 void frmMain::closeEvent(QCloseEvent* e)
 {
     // The desktop's close is the Exit button.
@@ -808,17 +872,17 @@ void frmMain::closeEvent(QCloseEvent* e)
 
 void frmMain::Form_QueryUnload(int& cancel, int)
 {
-    if (app::AskMessage(exitQuestion(), 4 + 256 + 32, QStringLiteral("Varnelle")) != 6) {
+    // The question, then the resume point and the workbook when saving is
+    // on; a failed save the user does not want to leave behind keeps the
+    // window open.
+    if (!users::ExitRule(lblCurrentStoryboard(), *ssObject))
         cancel = 1;
-        return;
-    }
-    // Saving the resume point and the workbook belongs to the save options,
-    // which the window asks here when saving is on.
 }
 
 void frmMain::Form_Unload(int&)
 {
     app::StopBackgroundSound();
+    SaveUserSearchHistory(m_panes);
     if (app::bPlaySounds) {
         sndTab->setCommand(cmd::kClose);
         sndButton->setCommand(cmd::kClose);
@@ -829,6 +893,9 @@ void frmMain::Form_Unload(int&)
     HideCalculator();
     HideGraphic();
     HideSound();
+    m_mouseMove.reset();
+    ObjTabStrip.reset();
+    releaseCalculator();
     m_panes.RemoveAll();
     m_masterScroll.reset();
     m_detailsScroll.reset();

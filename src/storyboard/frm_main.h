@@ -6,15 +6,19 @@
 // screen.
 #pragma once
 
+#include "controls/c_mouse_move.h"
+#include "controls/c_tab_strip.h"
 #include "controls/g_scroll_bar.h"
 #include "controls/pane_scroll_handler.h"
 #include "controls/scrollable_pane.h"
+#include "platform/chart.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "platform/hypertext.h"
 #include "platform/media_controls.h"
 #include "platform/slider.h"
 #include "platform/spreadsheet.h"
+#include "platform/spreadsheet_view.h"
 #include "storyboard/col_stbd.h"
 #include "storyboard/main_window_view.h"
 #include "topics/mv_panes.h"
@@ -24,7 +28,14 @@
 #include <cstdint>
 #include <memory>
 
-class frmMain : public platform::Form, public MainWindowView
+class CalculatorEffects;
+class CalculatorHandlers;
+class CalculatorScrollHandler;
+
+class frmMain : public platform::Form,
+                public MainWindowView,
+                public TabStripView,
+                public MouseMoveView
 {
     Q_OBJECT
 public:
@@ -35,8 +46,9 @@ public:
     frmMain();
     ~frmMain() override;
 
-    // The storyboard navigator (public, as every part of the guide reaches
-    // it through the window).
+    // The section tabs and the storyboard navigator (public, as every part
+    // of the guide reaches them through the window); from load to unload.
+    std::unique_ptr<CTabStrip> ObjTabStrip;
     std::unique_ptr<colStbd> colStoryboards;
 
     // Controls, in the window's fixed places (pixels of the client area).
@@ -49,6 +61,10 @@ public:
     platform::ImageEffectControl* imgVideoButton;
     platform::PictureBox* imgStill;
     platform::Spreadsheet* ssObject; // the user's data workbook
+    // The calculator on screen: the grid view of ssObject's active sheet,
+    // or the chart.
+    platform::SpreadsheetView* ssObjectView;
+    platform::Chart* chart69;
     QWidget* shpCalculatorDropShadow;
     platform::PictureBox* imgCalcUp;
     platform::PictureBox* imgCalcDown;
@@ -90,6 +106,8 @@ public:
     GScrollBar* gsbDetails() const { return m_gsbDetails.get(); }
     GScrollBar* gsbCalcVert() const { return m_gsbCalcVert.get(); }
     GScrollBar* gsbCalcHorz() const { return m_gsbCalcHorz.get(); }
+    // What drives the calculator's two bars.
+    CalculatorScrollHandler* calculatorScroll() const { return m_calcScroll.get(); }
 
     // MainWindowView.
     bool Visible() const override;
@@ -120,6 +138,16 @@ public:
     void setControlVisible(MainControl control, bool visible) override;
     void setBinderEnabled(bool enabled) override;
     void SelectTab(int index) override;
+
+    // TabStripView and MouseMoveView.
+    void setTabPicture(int tab, int picture) override;
+    void JumpToStoryboard(const QString& key) override;
+    void setButtonFace(Button button, Face face) override;
+
+    // The number the mouse-over handler is told for a control of the window
+    // (0 the background, 1 to 4 the tabs, 5 to 10 the command buttons), -1
+    // for any other.
+    int mouseOverNumber(const QObject* control) const;
 
     // The pause and resume steps of the storyboard video around the
     // dialogs and pop-ups.
@@ -152,9 +180,6 @@ public:
     // The initialisation of the window's data, run by its load.
     void InitData();
 
-    // The text of the exit question.
-    static QString exitQuestion();
-
 protected:
     void Form_Load() override;
     void Form_Activate() override;
@@ -181,6 +206,13 @@ private:
     // Shown and not minimised: where a tip may open over the window.
     bool onScreen() const;
     void setCalculatorPalette();
+    // The calculator's part of the window (frm_main_calculator.cpp): its
+    // controls, its handlers once the bars are set up, their release, and
+    // the Delete key.
+    void buildCalculatorControls();
+    void connectCalculator();
+    void releaseCalculator();
+    void calculatorDeleteKey();
     // The scroll bar beside a topic pane, fitted to the pane's topic.
     void fitScrollBar(platform::HypertextControl& pane, bool master);
     void hideScrollBar(bool master);
@@ -188,9 +220,13 @@ private:
 
     platform::Label* m_lblCurrentStoryboard;
     MVPanes m_panes;
+    std::unique_ptr<CMouseMove> m_mouseMove;
     std::unique_ptr<GScrollBar> m_gsbMaster, m_gsbDetails, m_gsbCalcVert, m_gsbCalcHorz;
     // The panes as their scroll bars reach them, and the bars' handlers.
     std::unique_ptr<ScrollablePane> m_scrollMaster, m_scrollDetails;
     std::unique_ptr<PaneScrollHandler> m_masterScroll, m_detailsScroll;
     bool m_firstActivation = true;
+    std::unique_ptr<CalculatorEffects> m_calcEffects;
+    std::unique_ptr<CalculatorHandlers> m_calcHandlers;
+    std::unique_ptr<CalculatorScrollHandler> m_calcScroll;
 };

@@ -3,6 +3,7 @@
 #include "app/common.h"
 #include "app/globals.h"
 #include "app/sounds.h"
+#include "platform/accessibility.h"
 #include "controls/program_art.h"
 #include "platform/clock.h"
 #include "platform/process.h"
@@ -120,10 +121,15 @@ frmPresentation::frmPresentation() : Form(QString::fromLatin1(kName)), m_video(*
     imgExit = button(Image2[2], 70, 33);
     imgBack = button(Image1[0], 32, 32);
     imgNext = button(Image1[2], 32, 32);
-    imgRestart->setAccessibleName(QStringLiteral("Restart"));
-    imgExit->setAccessibleName(QStringLiteral("Exit"));
-    imgBack->setAccessibleName(QStringLiteral("Back"));
-    imgNext->setAccessibleName(QStringLiteral("Next"));
+    platform::setAccessibleWindow(*this, false);
+    platform::setAccessibleButton(*imgRestart, QStringLiteral("Restart"),
+                                  QStringLiteral("Begin the demonstration again"));
+    platform::setAccessibleButton(*imgExit, QStringLiteral("Exit"),
+                                  QStringLiteral("End the demonstration"));
+    platform::setAccessibleButton(*imgBack, QStringLiteral("Back"),
+                                  QStringLiteral("The segment before"));
+    platform::setAccessibleButton(*imgNext, QStringLiteral("Next"),
+                                  QStringLiteral("The next segment"));
     Label1 = new platform::Label(this);
     Label1->setCaption(QStringLiteral("StoryBoard 1"));
     Label1->move(536, 8);

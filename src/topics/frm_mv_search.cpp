@@ -2,7 +2,7 @@
 
 #include "app/common.h"
 #include "controls/program_art.h"
-#include "platform/accessible_picture.h"
+#include "platform/accessibility.h"
 #include "topics/mv_search.h"
 #include "topics/search_art.h"
 
@@ -21,6 +21,9 @@ constexpr int kResultsTop = 1680;
 constexpr int kResultsWidth = 1365;
 constexpr int kResultsHeight = 195;
 const char* const kButtonCaption[] = {"Search", "Cancel", "Go To"};
+const char* const kButtonDescription[] = {"Search the guide for the words typed",
+                                          "Close the search and stay where you are",
+                                          "Go to the topic chosen in the list"};
 
 QSize pixels(int widthTwips, int heightTwips)
 {
@@ -92,8 +95,7 @@ frmMVSearch::frmMVSearch() : Form(QString::fromLatin1(kName))
         imgSearchMode[std::size_t(2 * k + 1)] = art::OptionMark(false, pixels(345, 285));
         auto* p = new platform::PictureBox(this);
         p->Move(480, k == 0 ? 840 : 1200, 345, 285);
-        platform::setAccessiblePicture(*p, platform::PictureRole::Option,
-                                       (k == 0 ? lblSearchAnd : lblSearchOr)->Caption());
+        platform::setAccessibleOption(*p, (k == 0 ? lblSearchAnd : lblSearchOr)->Caption());
         connect(p, &platform::PictureBox::Click, this, [this, k] { picSearchMode_Click(k); });
         picSearchMode[std::size_t(k)] = p;
     }
@@ -118,7 +120,7 @@ frmMVSearch::frmMVSearch() : Form(QString::fromLatin1(kName))
         b->Move(kButtonLeft[n], kButtonTop, kButtonWidth, kButtonHeight);
         b->setCursor(platform::handCursor());
         b->setPicture(imgBtn[std::size_t(3 * n)]);
-        platform::setAccessiblePicture(*b, platform::PictureRole::Button, caption);
+        platform::setAccessibleButton(*b, caption, QString::fromLatin1(kButtonDescription[n]));
         connect(b, &platform::PictureBox::MouseDown, this, [this, n] { picButton_MouseDown(n); });
         connect(b, &platform::PictureBox::MouseUp, this, [this, n] { picButton_MouseUp(n); });
         connect(b, &platform::PictureBox::Click, this, [this, n] { picButton_Click(n); });
@@ -132,6 +134,10 @@ frmMVSearch::frmMVSearch() : Form(QString::fromLatin1(kName))
     installEventFilter(this);
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
+
+    // After the controls: the picture factories are asked last installed
+    // first.
+    platform::setAccessibleWindow(*this, true);
 
     SetSearchMode(false);
     searchButtonState();
@@ -157,7 +163,10 @@ void frmMVSearch::Init(MVSearch* mvsCaller)
 
 bool frmMVSearch::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() == QEvent::KeyPress && isVisible()) {
+    // Keys of the combo box's open list (a window of its own) are the
+    // list's: Enter chooses an entry there and Esc closes the list.
+    const auto* w = qobject_cast<QWidget*>(watched);
+    if (e->type() == QEvent::KeyPress && isVisible() && w && w->window() == this) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         int code = 0;
         if (key == Qt::Key_Return || key == Qt::Key_Enter)

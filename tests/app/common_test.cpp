@@ -2,6 +2,7 @@
 #include "app/sounds.h"
 #include "controls/frm_gr_msg_box.h"
 #include "fixtures/program_env.h"
+#include "fixtures/trace_log.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/media_backend.h"
@@ -124,10 +125,15 @@ TEST_F(CommonTest, ExitProgramUnloadsListedWindowsLastLoadedFirst)
     for (const char* name :
          {"frmSplash", "frmPresentation", "frmQuickStart", "frmMain", "frmGrMsgBox", "frmTip"})
         platform::Forms::Load(*new Named(name, &log, QString::fromLatin1(name) == u"frmMain"));
+    TraceLog trace({"unload", "end"});
     EXPECT_THROW(ExitProgram(), ProgramEnded);
     // frmMain's unload handler enters ExitProgram again: the inner walk
     // finishes the rest, and no window is unloaded twice.
     EXPECT_EQ(log, (QStringList{"frmTip", "frmGrMsgBox", "frmMain", "frmQuickStart", "frmSplash"}));
+    // The trace has every window the end takes down, frmMain too, whose
+    // unload the end of the program completes.
+    EXPECT_EQ(trace.take(), (QStringList{"unload frmTip", "unload frmGrMsgBox", "unload frmQuickStart",
+                                         "unload frmSplash", "unload frmMain", "end 0"}));
     // Left: the window that is not in the list, and frmMain, whose unload
     // was in progress when the program ended.
     ASSERT_EQ(platform::Forms::loaded().size(), 2u);

@@ -76,4 +76,12 @@ TEST(SampleTitleBuild, EveryMediaFileIsAnOutputOfItsStep)
             missing << e;
     EXPECT_TRUE(missing.isEmpty())
         << "no build step makes: " << missing.join(QStringLiteral(", ")).toStdString();
+    // And the step promises nothing it does not make: a file it never
+    // writes would have the build run it every time.
+    QStringList extra;
+    for (const QString& t : targets)
+        if (t.startsWith(QLatin1String("home/Sampler/")) && !expected.contains(t))
+            extra << t;
+    EXPECT_TRUE(extra.isEmpty()) << "outputs no list names: "
+                                 << extra.join(QStringLiteral(", ")).toStdString();
 }

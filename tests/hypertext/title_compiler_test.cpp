@@ -78,6 +78,15 @@ INSTANTIATE_TEST_SUITE_P(
         HotspotCase{"'m1_sb100' ' details '", ""},
         HotspotCase{"'chart1' 'example'", ""}, // pictures unchecked without a home directory
         HotspotCase{"'m1_sb999' 'master'", "hotspot target m1_sb999 is not a topic of the title"},
+        // The guide goes to a storyboard by its exact key; a pop-up or the
+        // details pane finds the topic in any case.
+        HotspotCase{"'M1_SB100' 'master'",
+                    "hotspot target M1_SB100 differs from the storyboard m1_sb100 only in case: "
+                    "the guide goes to a storyboard by its exact key"},
+        HotspotCase{"'m8_sb100' 'master'",
+                    "hotspot target m8_sb100 differs from the storyboard M8_SB100 only in case: "
+                    "the guide goes to a storyboard by its exact key"},
+        HotspotCase{"'M1_SB100' 'details'", ""},
         HotspotCase{"'m1_sb100' 'Master'",
                     "unknown pane word 'Master' (master, details, example, tips or popup)"},
         HotspotCase{"'m1_sb100'",
@@ -152,4 +161,102 @@ TEST(TitleCompiler, NumbersTopicsInOrderAndWritesTheSameBytesEachTime)
     EXPECT_EQ(title->numberOf(QStringLiteral("a")), 1);
     EXPECT_EQ(title->numberOf(QStringLiteral("b")), 10);
     EXPECT_EQ(title->numberOf(QStringLiteral("c")), 11);
+}
+
+TEST(TitleCompiler, AcceptsASourceWithAByteOrderMark)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bom.txt"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("\xEF\xBB\xBF@topic m1_sb100\n@title \xC3\x89pargne\n@body\n<p>x</p>\n");
+    f.close();
+    TitleCompiler c;
+    c.addSourceFile(path);
+    ASSERT_TRUE(c.compile(dir.filePath(QStringLiteral("t.m14"))))
+        << (c.diagnostics().empty() ? std::string() : c.diagnostics()[0].toString().toStdString());
+    auto title = hypertext::TitleFile::open(dir.filePath(QStringLiteral("t.m14")));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->numberOf(QStringLiteral("m1_sb100")), 1);
+    EXPECT_EQ(title->topic(1)->title, QStringLiteral("\u00c9pargne"));
+}
+
+TEST(TitleCompiler, NoSourcesOrNoTopicsIsAnError)
+{
+    EXPECT_EQ(compileProblems(QStringLiteral("# only a comment\n")),
+              QStringList{QStringLiteral(
+                  "m.txt:0: the sources hold no topic (a topic starts with @topic CONTEXT)")});
+    QTemporaryDir dir;
+    TitleCompiler none;
+    const QString out = dir.filePath(QStringLiteral("t.m14"));
+    EXPECT_FALSE(none.compile(out));
+    ASSERT_EQ(none.diagnostics().size(), 1u);
+    EXPECT_EQ(none.diagnostics()[0].message,
+              QStringLiteral("no sources: give the topic sources to compile"));
+    EXPECT_FALSE(QFile::exists(out));
+}
+
+TEST(TitleCompiler, RefusesToWriteOverItsOwnSource)
+{
+    QTemporaryDir dir;
+    const QString src = dir.filePath(QStringLiteral("m1.txt"));
+    const QByteArray text = "@topic m1_sb100\n@title T\n@body\n<p>x</p>\n";
+    QFile f(src);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+    f.close();
+    TitleCompiler c;
+    c.addSourceFile(src);
+    // Named another way: through a folder and back.
+    EXPECT_FALSE(c.compile(dir.filePath(QStringLiteral("sub/../m1.txt"))));
+    ASSERT_EQ(c.diagnostics().size(), 1u);
+    EXPECT_TRUE(c.diagnostics()[0].message.startsWith(QStringLiteral("the output is one of the "
+                                                                     "sources")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), text);
+}
+
+TEST(TitleCompiler, ProblemsComeInSourceAndLineOrder)
+{
+    QTemporaryDir tmp;
+    TitleCompiler c;
+    // Line 4 is found when hotspots are checked, line 5 while reading.
+    c.addSource(QStringLiteral("m1.txt"),
+                QStringLiteral("@topic m1_sb100\n@title T\n@body\n<p><a href=\"'x' "
+                               "'master'\">x</a></p>\n<p>AT&T</p>\n"),
+                tmp.path());
+    c.addSource(QStringLiteral("m0.txt"),
+                QStringLiteral("@topic m0_sb000\n@title C\n@body\n<p>a < b</p>\n"
+                               "<p><a href=\"'y' 'popup'\">y</a></p>\n"),
+                tmp.path());
+    EXPECT_FALSE(c.compile(tmp.filePath(QStringLiteral("t.m14"))));
+    QStringList got;
+    for (const auto& d : c.diagnostics())
+        got << d.file + u':' + QString::number(d.line);
+    EXPECT_EQ(got, (QStringList{"m1.txt:4", "m1.txt:5", "m0.txt:4", "m0.txt:5"}));
+}
+
+TEST(TitleCompiler, ATopicTooTallForItsPaneToScrollIsReported)
+{
+    QTemporaryDir tmp;
+    const QString source = QStringLiteral("@topic short\n@title S\n@body\n<p>x</p>\n"
+                                          "@topic long\n@title L\n@heading\n<h1>Long</h1>\n"
+                                          "@body\n") +
+                           testing_title::longBody(700) +
+                           QStringLiteral("@topic free\n@title F\n@body\n") +
+                           testing_title::longBody(700);
+    TitleCompiler c;
+    c.addSource(QStringLiteral("m.txt"), source, tmp.path());
+    c.setPaneSize(QStringLiteral("short"), QSize(240, 320));
+    c.setPaneSize(QStringLiteral("LONG"), QSize(240, 320));
+    EXPECT_FALSE(c.compile(tmp.filePath(QStringLiteral("t.m14"))));
+    ASSERT_EQ(c.diagnostics().size(), 1u) << "a topic without a pane is not measured";
+    EXPECT_EQ(c.diagnostics()[0].line, 5);
+    EXPECT_TRUE(c.diagnostics()[0].message.startsWith(QStringLiteral("topic long is ")))
+        << c.diagnostics()[0].message.toStdString();
+    // The same topic fits a pane wide enough to keep it under the limit.
+    TitleCompiler wide;
+    wide.addSource(QStringLiteral("m.txt"), source, tmp.path());
+    wide.setPaneSize(QStringLiteral("long"), QSize(2400, 320));
+    EXPECT_TRUE(wide.compile(tmp.filePath(QStringLiteral("w.m14"))));
 }

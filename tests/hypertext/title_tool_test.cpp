@@ -70,10 +70,59 @@ TEST(TitleTools, CompilerReportsEveryProblemAsFileLineMessage)
     const QString title = dir.filePath(QStringLiteral("t.m14"));
     const ToolRun r = run("varnelle-titlec", {QStringLiteral("-o"), title, a});
     EXPECT_EQ(r.code, 1);
+    // In line order, whichever check found them.
     EXPECT_EQ(r.err.toStdString(),
-              (a + QStringLiteral(":5: <blink> is not allowed in topic text\n") + a +
-               QStringLiteral(":4: hotspot target x is not a topic of the title\n"))
+              (a + QStringLiteral(":4: hotspot target x is not a topic of the title\n") + a +
+               QStringLiteral(":5: <blink> is not allowed in topic text\n"))
                   .toStdString());
     EXPECT_FALSE(QFile::exists(title));
     EXPECT_EQ(run("varnelle-title", {QStringLiteral("info"), title}).code, 1);
+}
+
+TEST(TitleTools, CompilerGuardsItsSourcesAndMeasuresTopicsInTheirPanes)
+{
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("m1.txt"));
+    const QString source = QStringLiteral("@topic m1_sb100\n@title T\n@body\n<p>x</p>\n") +
+                           QStringLiteral("@topic m1_sb110\n@title Long\n@body\n") +
+                           testing_title::longBody(700);
+    write(a, source);
+    // The title may not be written over a source.
+    ToolRun r = run("varnelle-titlec", {QStringLiteral("-o"), a, a});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("the output is one of the sources")))
+        << r.err.toStdString();
+    QFile f(a);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()), source);
+    f.close();
+
+    // The layout table gives the second storyboard a narrow pane.
+    const QString layout = dir.filePath(QStringLiteral("topics.csv"));
+    write(layout, QStringLiteral("2,Current,Previous,Next,Type,Parent,Left,Top,Width,Height,Title,"
+                                 "Section\n"
+                                 "3,\"m1_sb100\",\"Begin\",\"m1_sb110\",\"master\",\"\",50,60,"
+                                 "240,320,\"One, two\",0\n"
+                                 ",\"m1_sb110\",\"m1_sb100\",\"End\",\"master\",\"\",50,60,240,"
+                                 "320,\"Long\",1\n"));
+    const QString title = dir.filePath(QStringLiteral("t.m14"));
+    r = run("varnelle-titlec", {QStringLiteral("-o"), title, QStringLiteral("--layout"), layout, a});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.startsWith(a + QStringLiteral(":5: topic m1_sb110 is ")))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("in its pane 240 px wide"))) << r.err.toStdString();
+    // A module file of the layout table gives the same panes on its Topics
+    // lines; the lines of other sheets are passed over.
+    const QString module = dir.filePath(QStringLiteral("m1.csv"));
+    write(module, QStringLiteral("# Module 1\n"
+                                 "Topics,m1_sb100,Begin,m1_sb110,master,,16,46,508,330,\"T\",0\n"
+                                 "Graphics,m1_sb110,m1_gr1.bmp,300,46,0,0,0,0,0\n"
+                                 "Topics,m1_sb110,m1_sb100,End,master,,12,46,238,330,\"Long\",0\n"));
+    r = run("varnelle-titlec", {QStringLiteral("-o"), title, QStringLiteral("--layout"), module, a});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("topic m1_sb110 is "))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("in its pane 238 px wide"))) << r.err.toStdString();
+    // Without the layout nothing is measured.
+    r = run("varnelle-titlec", {QStringLiteral("-o"), title, a});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
 }

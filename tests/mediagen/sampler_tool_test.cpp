@@ -145,3 +145,24 @@ TEST(SamplerTool, ASourceLineItCannotReadNamesItsLine)
     r = s.paint();
     EXPECT_TRUE(r.err.contains(QStringLiteral("pictures.txt:1: let x:"))) << qPrintable(r.err);
 }
+
+TEST(SamplerTool, APictureLikeAnotherTakesItsLinesAndReplacesThoseItGives)
+{
+    SamplerSources s;
+    // B is A with a longer list shown and a headline of its own, which is
+    // too long: only B is refused, and for its own headline.
+    s.write(QStringLiteral("picture A\nkind list\nsection S\nheadline Cover\nshown 1\nitem Life\n"
+                           "item Home\npicture B\nlike A\nshown 2\nheadline Cover to consider for "
+                           "every member of the household\n"));
+    ToolRun r = s.paint();
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("B: \"Cover to consider for every member")))
+        << qPrintable(r.err);
+    EXPECT_FALSE(r.err.contains(QStringLiteral("A: "))) << qPrintable(r.err);
+    EXPECT_TRUE(s.exists(QStringLiteral("A")));
+    EXPECT_FALSE(s.exists(QStringLiteral("B")));
+    s.write(QStringLiteral("picture B\nlike A\n"));
+    r = s.paint();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("pictures.txt:2: like A: no such picture before it")))
+        << qPrintable(r.err);
+}

@@ -100,6 +100,25 @@ TEST(TextFit, ACanvasWithTextThatDoesNotFitWritesNoPicture)
     EXPECT_FALSE(QFileInfo::exists(bad));
 }
 
+TEST(TextFit, TextPastThePicturesEdgeOrUnderAVideoIsAProblem)
+{
+    Canvas c(QSize(100, 40), QStringLiteral("edge"));
+    // The box runs past the right edge, and so does the text in it.
+    EXPECT_TRUE(c.text(QRectF(70, 0, 60, 20), QStringLiteral("Wide text"), TextStyle(12)).isNull());
+    // A wide box whose centred text stays inside is fine; so is an empty text.
+    EXPECT_FALSE(
+        c.text(QRectF(-20, 20, 140, 20), QStringLiteral("Mid"), TextStyle(12).centred()).isNull());
+    EXPECT_TRUE(c.text(QRectF(0, 0, 10, 10), QString(), TextStyle(12)).isNull());
+    c.keepClear(QRectF(50, 0, 50, 20), QStringLiteral("the video"));
+    EXPECT_TRUE(c.text(QRectF(0, 0, 100, 20), QStringLiteral("Right side"),
+                       TextStyle(12).align(Qt::AlignRight))
+                    .isNull());
+    EXPECT_FALSE(c.text(QRectF(0, 0, 100, 20), QStringLiteral("Left"), TextStyle(12)).isNull());
+    ASSERT_EQ(c.problems().size(), 2);
+    EXPECT_EQ(c.problems()[0], QStringLiteral("\"Wide text\" reaches outside the picture"));
+    EXPECT_EQ(c.problems()[1], QStringLiteral("\"Right side\" lies under the video"));
+}
+
 TEST(TextFit, AlignmentPlacesTheLinesInTheBox)
 {
     QImage img(200, 100, QImage::Format_RGB32);

@@ -87,6 +87,29 @@ TEST(ComboBox, TypingMakesTheIndexMinusOneAndChoosingFillsTheField)
     cmb->setListIndex(7);
     EXPECT_EQ(cmb->Text(), QStringLiteral("bonds")) << "no such entry: nothing changes";
 
+    // A screen reader finds the field and the list, whose entries are named
+    // by their text; the box is named by what it is given, its value is the
+    // text.
+    cmb->setAccessibleName(QStringLiteral("Words"));
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(cmb);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->role(), QAccessible::ComboBox);
+    EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("Words"));
+    EXPECT_EQ(a->text(QAccessible::Value), QStringLiteral("bonds"));
+    ASSERT_EQ(a->childCount(), 2);
+    EXPECT_EQ(a->child(0)->object(), cmb->lineEdit());
+    QAccessibleInterface* list = a->child(1);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(a->indexOfChild(list), 1);
+    QStringList entries;
+    for (int i = 0; i < list->childCount(); ++i)
+        if (QAccessibleInterface* c = list->child(i); c && c->role() == QAccessible::ListItem)
+            entries << c->text(QAccessible::Name);
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("estate tax"), QStringLiteral("rrsp"),
+                                    QStringLiteral("budget")}));
+    EXPECT_TRUE(
+        a->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+
     const int changes = change.count();
     cmb->Clear();
     EXPECT_EQ(cmb->ListCount(), 0);

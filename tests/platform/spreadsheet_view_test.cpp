@@ -160,6 +160,14 @@ TEST_F(ViewFixture, TypingGoesThroughTheEndOfEditNotification)
     EXPECT_EQ(changed.count(), 1);
     // Enter moved the active cell down.
     EXPECT_EQ(ss.activeRow(), 3);
+    // From the last input Enter passes the cells the user may not change
+    // when there is no input below: one step.
+    QTest::keyClick(view.get(), Qt::Key_Return);
+    EXPECT_EQ(ss.activeRow(), 4);
+    // Typing over a locked cell changes nothing and goes nowhere.
+    QTest::keyClicks(view.get(), "Ra");
+    EXPECT_EQ(ss.activeRow(), 4);
+    EXPECT_EQ(ss.activeColumn(), 3);
 
     // A refused entry keeps the old value and the active cell.
     click(2, 3);
@@ -179,6 +187,18 @@ TEST_F(ViewFixture, TypingGoesThroughTheEndOfEditNotification)
     EXPECT_EQ(editor()->text(), "5%");
     QTest::keyClick(editor(), Qt::Key_Escape);
     EXPECT_EQ(ss.number(3, 3), 0.05);
+}
+
+TEST_F(ViewFixture, EnterGoesToTheNextInput)
+{
+    sheet::CellStyle input;
+    input.locked = false;
+    ss.workbook().sheet(1).setStyle(7, 3, input);
+    click(3, 3);
+    QTest::keyClick(view.get(), Qt::Key_Return);
+    EXPECT_EQ(ss.activeRow(), 7); // past the result in C4
+    QTest::keyClick(view.get(), Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(ss.activeRow(), 3);
 }
 
 TEST_F(ViewFixture, LockedCellsAreNotEdited)
@@ -276,6 +296,11 @@ TEST_F(ViewFixture, CheckBoxesAreControlsWhoseStateTheControlDecides)
     QTest::keyClick(box, Qt::Key_Space);
     EXPECT_FALSE(box->isChecked());
     EXPECT_EQ(ss.number(11, 5), 0);
+    // Space in a row that has a box ticks it, from the grid too.
+    click(11, 3);
+    QTest::keyClick(view.get(), Qt::Key_Space);
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(view->checkBoxInRow(10), nullptr);
     // Another sheet brings its own boxes (none here).
     ss.setSheet(2);
     EXPECT_TRUE(view->checkBoxes().empty());
@@ -293,6 +318,15 @@ TEST_F(ViewFixture, AccessibleAsATableOfDisplayedTexts)
     EXPECT_EQ(cell->text(QAccessible::Name), "5.00%");
     EXPECT_EQ(t->cellAt(3, 2)->text(QAccessible::Name), "50");
     EXPECT_EQ(t->cellAt(1, 1)->text(QAccessible::Name), "Amount");
+    // A check box is the cell under its corner: named by its caption,
+    // checkable, in the box's state.
+    QAccessibleInterface* box = t->cellAt(10, 1);
+    EXPECT_EQ(box->text(QAccessible::Name), "Fixed rate");
+    EXPECT_TRUE(box->state().checkable);
+    EXPECT_FALSE(box->state().checked);
+    ss.toggleCheckBox(1);
+    EXPECT_TRUE(t->cellAt(10, 1)->state().checked);
+    EXPECT_FALSE(t->cellAt(10, 2)->state().checkable);
     // A click at the place the cell reports makes it the active cell.
     const QRect onScreen = t->cellAt(3, 1)->rect();
     const QPoint local = view->viewport()->mapFromGlobal(onScreen.center());

@@ -24,8 +24,9 @@ struct SetupTool : TempSystem
     }
     QStringList args(const QStringList& where) const
     {
-        return QStringList{QStringLiteral("--windows"), windows, QStringLiteral("--program"),
-                           program, QStringLiteral("--home"), home} +
+        return QStringList{QStringLiteral("--windows"), windows,
+                           QStringLiteral("--program"), program,
+                           QStringLiteral("--home"),    home} +
                where;
     }
     int run(const QStringList& a, QString* out = nullptr)
@@ -45,19 +46,22 @@ struct SetupTool : TempSystem
 TEST_F(SetupTool, WritesTheSettingsAndTheDriveTableForACdOrAShare)
 {
     QString out;
-    ASSERT_EQ(run(args({QStringLiteral("--cd"), QStringLiteral("e")}), &out), 0) << out.toStdString();
-    EXPECT_EQ(settings(), QByteArray("[USERS]\nNetwork=0\nMultiUser=0\nNames=\n\n[PATH]\nPath=E:\n\n"
-                                     "[ADMIN]\nStoryboard=m0_sb000\nTips=1\n"));
+    ASSERT_EQ(run(args({QStringLiteral("--cd"), QStringLiteral("e")}), &out), 0)
+        << out.toStdString();
+    EXPECT_EQ(settings(),
+              QByteArray("[USERS]\nNetwork=0\nMultiUser=0\nNames=\n\n[PATH]\nPath=E:\n\n"
+                         "[ADMIN]\nStoryboard=m0_sb000\nTips=1\n"));
     EXPECT_TRUE(readFile(windows + QStringLiteral("/platform.ini"))
                     .contains("E=cdrom," + QFile::encodeName(home)));
     // The hint names the program where it is: its folder need not be on
     // the PATH.
-    EXPECT_TRUE(out.contains(QStringLiteral(VARNELLE_TOOLS_DIR "/varnelle\n"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral(VARNELLE_TOOLS_DIR "/varnelle\n")))
+        << out.toStdString();
 
     // A second run without --force changes nothing.
-    EXPECT_NE(run(args({QStringLiteral("--network"), QStringLiteral("\\\\VNSERVER\\VARNELLE")}),
-                  &out),
-              0);
+    EXPECT_NE(
+        run(args({QStringLiteral("--network"), QStringLiteral("\\\\VNSERVER\\VARNELLE")}), &out),
+        0);
     EXPECT_TRUE(out.contains(QStringLiteral("--force"))) << out.toStdString();
     ASSERT_EQ(run(args({QStringLiteral("--network"), QStringLiteral("\\\\VNSERVER\\VARNELLE"),
                         QStringLiteral("--multiuser"), QStringLiteral("--force")})),
@@ -69,11 +73,11 @@ TEST_F(SetupTool, WritesTheSettingsAndTheDriveTableForACdOrAShare)
 
 TEST_F(SetupTool, AStoppedRunLeavesTheOldSettingsOrTheNewNeverAPart)
 {
-    const QStringList cd = args({QStringLiteral("--cd"), QStringLiteral("D"),
-                                 QStringLiteral("--force")});
-    const QStringList share = args({QStringLiteral("--network"),
-                                    QStringLiteral("\\\\VNSERVER\\VARNELLE"),
-                                    QStringLiteral("--force")});
+    const QStringList cd =
+        args({QStringLiteral("--cd"), QStringLiteral("D"), QStringLiteral("--force")});
+    const QStringList share =
+        args({QStringLiteral("--network"), QStringLiteral("\\\\VNSERVER\\VARNELLE"),
+              QStringLiteral("--force")});
     ASSERT_EQ(run(share), 0);
     const QByteArray shareSettings = settings();
     ASSERT_EQ(run(cd), 0);
@@ -95,11 +99,52 @@ TEST_F(SetupTool, AStoppedRunLeavesTheOldSettingsOrTheNewNeverAPart)
         p.kill();
         p.waitForFinished();
         const QByteArray now = settings();
-        ASSERT_TRUE(now == cdSettings || now == shareSettings)
-            << "trial " << trial << " left:\n"
-            << now.toStdString();
+        ASSERT_TRUE(now == cdSettings || now == shareSettings) << "trial " << trial << " left:\n"
+                                                               << now.toStdString();
         (now == (toCd ? cdSettings : shareSettings) ? replaced : left)++;
     }
     RecordProperty("replaced", replaced);
     RecordProperty("left", left);
+}
+
+TEST_F(SetupTool, TheSingleUserGetsAWorkingCopyOfTheEmptyWorkbook)
+{
+    writeFile(home + QStringLiteral("/Admin/varnelle.vts"), "empty workbook");
+    QString out;
+    ASSERT_EQ(run(args({QStringLiteral("--cd"), QStringLiteral("D")}), &out), 0)
+        << out.toStdString();
+    EXPECT_EQ(
+        settings(),
+        QByteArray("[USERS]\nNetwork=0\nMultiUser=0\nNames=\n\n[PATH]\nPath=D:\n\n"
+                   "[ADMIN]\nPath=C:\\VARNELLE\\SINGLE\nFile=C:\\VARNELLE\\SINGLE\\varnelle.vts\n"
+                   "Storyboard=m0_sb000\nTips=1\n"));
+    EXPECT_EQ(readFile(program + QStringLiteral("/SINGLE/varnelle.vts")), "empty workbook");
+    // The program folder keeps the copy new users start from.
+    EXPECT_EQ(readFile(program + QStringLiteral("/Admin/varnelle.vts")), "empty workbook");
+
+    // Installing again keeps the figures ADMIN has, and refreshes the
+    // template.
+    writeFile(program + QStringLiteral("/SINGLE/varnelle.vts"), "figures");
+    writeFile(home + QStringLiteral("/Admin/varnelle.vts"), "new empty workbook");
+    ASSERT_EQ(run(args({QStringLiteral("--cd"), QStringLiteral("D"), QStringLiteral("--force")})),
+              0);
+    EXPECT_EQ(readFile(program + QStringLiteral("/SINGLE/varnelle.vts")), "figures");
+    EXPECT_EQ(readFile(program + QStringLiteral("/Admin/varnelle.vts")), "new empty workbook");
+}
+
+TEST_F(SetupTool, TheFloppyDriveIsAFolderOfTheUsersChoice)
+{
+    ASSERT_EQ(run(args({QStringLiteral("--cd"), QStringLiteral("D")})), 0);
+    EXPECT_TRUE(readFile(windows + QStringLiteral("/platform.ini"))
+                    .contains("A=removable," + QFile::encodeName(program) + "/floppy\n"));
+    EXPECT_TRUE(QFileInfo(program + QStringLiteral("/floppy")).isDir());
+    // A folder of one's own, which is not made: while it is missing, the
+    // drive has no disk in it.
+    const QString stick = root.filePath(QStringLiteral("stick"));
+    ASSERT_EQ(run(args({QStringLiteral("--cd"), QStringLiteral("D"), QStringLiteral("--force"),
+                        QStringLiteral("--floppy"), stick})),
+              0);
+    EXPECT_TRUE(readFile(windows + QStringLiteral("/platform.ini"))
+                    .contains("A=removable," + QFile::encodeName(stick) + "\n"));
+    EXPECT_FALSE(QFileInfo::exists(stick));
 }

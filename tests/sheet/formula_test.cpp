@@ -296,6 +296,47 @@ TEST_F(FormulaFixture, FinancialFunctionsMatchReferenceValues)
     EXPECT_EQ(eval("=PMT(\"x\",10,1000)"), Value::error(ErrorCode::Value));
 }
 
+TEST_F(FormulaFixture, ArrayConstants)
+{
+    const Case cases[] = {
+        // The cash flows of an investment written into the formula.
+        {"=IRR({-70000,12000,15000,18000,21000,26000})", num(0.0866309480365316)},
+        {"=IRR({-70000,12000,15000,18000,21000})", num(-0.0212448482)},
+        {"=NPV(0.1,{-10000,3000,4200,6800})", num(1188.4434123352)},
+        {"=SUM({1,2;3,4})", num(10)},
+        {"=SUM({1,2,3},Data!C1:C3)", num(12)},
+        // Inside an array, as in a range, only numbers count for a sum;
+        // COUNTA counts every item.
+        {"=SUM({1,\"2\",TRUE})", num(1)},
+        {"=COUNT({1,\"a\";TRUE,4})", num(2)},
+        {"=COUNTA({1,\"a\";TRUE,4})", num(4)},
+        {"=AVERAGE({2,4;6,8})", num(5)},
+        {"=MAX({-1.5,+2e1,.5})", num(20)},
+        {"=AND({TRUE,1})", boolean(true)},
+        {"=OR({FALSE,0})", boolean(false)},
+        {"=SUM({1,#N/A})", err(ErrorCode::NA)},
+        // Where one value is wanted, the first item stands for the array.
+        {"={5,6}+1", num(6)},
+        {"={\"a\",\"b\"}&\"!\"", txt("a!")},
+        {"=SUM( { 1 , 2 ; 3 , 4 } )", num(10)},
+    };
+    for (const Case& c : cases)
+        expectValue(eval(c.formula), c.expected, c.formula);
+    const char* bad[] = {"={1,2;3}", "={1;2,3}", "={A1,2}", "={1,{2}}", "={}",  "={1,2",
+                         "={1,,2}",  "={-}",     "={1+2}",  "={SUM(1)}", "={1;}"};
+    for (const char* f : bad) {
+        QString error;
+        EXPECT_FALSE(wb.setFormula(1, 1, 1, QString::fromLatin1(f), &error)) << f;
+        EXPECT_FALSE(error.isEmpty()) << f;
+    }
+    QString error;
+    wb.setFormula(1, 1, 1, QStringLiteral("={1,2;3}"), &error);
+    EXPECT_EQ(error, QStringLiteral("the rows of an array constant must be equally long"));
+    wb.setFormula(1, 1, 1, QStringLiteral("={A1,2}"), &error);
+    EXPECT_EQ(error,
+              QStringLiteral("an array constant holds only numbers, texts, TRUE, FALSE and errors"));
+}
+
 TEST(FormulaParse, RejectsMalformedFormulas)
 {
     Workbook wb;

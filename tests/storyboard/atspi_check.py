@@ -11,103 +11,23 @@ reports, and checks the program's trace for each step. Exit status 0 when
 every check holds; each failure is printed.
 """
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
+sys.dont_write_bytecode = True  # nothing written beside the sources
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures"))
+from atspi_session import Session, wait_for  # noqa: E402
+
 BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build")
-failures = []
-
-
-def check(ok, what):
-    print(("ok   " if ok else "FAIL ") + what, flush=True)
-    if not ok:
-        failures.append(what)
-
-
-def wait_for(pred, timeout=20.0, step=0.1):
-    end = time.time() + timeout
-    while time.time() < end:
-        value = pred()
-        if value:
-            return value
-        time.sleep(step)
-    return pred()
-
-
-def setup_system(tmp):
-    """A Windows directory and program folder for the run, the title's CD in
-    drive D: and the user's data workbook on drive E:."""
-    windows, program, data = (os.path.join(tmp, d) for d in ("windows", "program", "data"))
-    os.makedirs(data)
-    src = os.path.join(tmp, "wb.src")
-    with open(src, "w") as f:
-        f.write("sheet Sheet1\nA1 1\n")
-    subprocess.run([os.path.join(BUILD, "bin", "varnelle-sheet"), "build", "-o",
-                    os.path.join(data, "varnelle.vts"), src], check=True)
-    subprocess.run([os.path.join(BUILD, "bin", "varnelle-setup"), "--windows", windows,
-                    "--program", program, "--home", os.path.join(BUILD, "home"), "--cd", "D"],
-                   check=True, stdout=subprocess.DEVNULL)
-    table = os.path.join(windows, "platform.ini")
-    with open(table) as f:
-        lines = f.read().splitlines()
-    at = lines.index("[drives]") + 1
-    lines.insert(at, "E=fixed," + data)
-    with open(table, "w") as f:
-        f.write("\n".join(lines) + "\n")
-    with open(os.path.join(windows, "varnelle.ini"), "a") as f:
-        f.write("\n[ADMIN]\nFile=E:\\varnelle.vts\n")
-    return windows, program
-
-
-def trace_lines(path):
-    try:
-        with open(path) as f:
-            return [l.rsplit(" @", 1)[0] for l in f.read().splitlines()]
-    except OSError:
-        return []
 
 
 def main():
-    tmp = tempfile.mkdtemp(prefix="varnelle-atspi-")
-    procs = []
-    try:
-        if not os.environ.get("DISPLAY"):
-            r, w = os.pipe()
-            procs.append(subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0",
-                                           "1024x768x24", "-nolisten", "tcp"],
-                                          pass_fds=(w,), stderr=subprocess.DEVNULL))
-            os.close(w)
-            os.environ["DISPLAY"] = ":" + os.read(r, 16).decode().strip()
-            os.close(r)
-        procs.append(subprocess.Popen(["/usr/libexec/at-spi-bus-launcher",
-                                       "--launch-immediately"], stderr=subprocess.DEVNULL))
-        time.sleep(0.5)
-        import pyatspi  # needs the accessibility bus, so only now
-
-        windows, program = setup_system(tmp)
-        trace = os.path.join(tmp, "trace.log")
-        env = dict(os.environ, VARNELLE_WINDOWS=windows, VARNELLE_PROGRAM=program,
-                   VARNELLE_TRACE=trace, VARNELLE_MEDIA="simulated",
-                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_XCB_GL_INTEGRATION="none")
-        app_proc = subprocess.Popen([os.path.join(BUILD, "bin", "varnelle"), "--guide"],
-                                    env=env, stderr=subprocess.DEVNULL)
-        procs.append(app_proc)
-
-        desktop = pyatspi.Registry.getDesktop(0)
-
-        def find_app():
-            for a in desktop:
-                if a is not None and a.name.lower() == "varnelle":
-                    return a
-            return None
-
-        app = wait_for(find_app)
-        check(app is not None, "the program is on the accessibility bus")
+    with Session(BUILD) as session:
+        check, app, app_proc = session.check, session.app, session.app_proc
         if app is None:
-            return
+            return session.finish()
+        import pyatspi
 
         def find(role, name=None, root=None):
             found = pyatspi.findDescendant(
@@ -116,11 +36,21 @@ def main():
                 n.getState().contains(pyatspi.STATE_SHOWING))
             return found
 
-        # The main window comes after the splash window.
+        # The quick start window comes after the splash window; its Varnelle
+        # button opens the main window.
+        quick = wait_for(lambda: find("frame", "Varnelle QuickStart"))
+        check(quick is not None, "the quick start window shows")
+        if quick is None:
+            return
+        enter = find("push button", "Varnelle", quick)
+        check(enter is not None, "the quick start has a Varnelle button")
+        if enter is None:
+            return
+        enter.queryAction().doAction(0)
         frame = wait_for(lambda: find("frame", "Varnelle: Table of Contents"))
         check(frame is not None, "the main window shows the contents")
         if frame is None:
-            return
+            return session.finish()
         for name in ("Contents", "Glossary", "Options", "Search", "Print", "Exit"):
             b = find("push button", name, frame)
             check(b is not None and b.description != "" and
@@ -129,7 +59,7 @@ def main():
         pane = find("document frame", "Topic", frame)
         check(pane is not None, "the topic pane is a document named Topic")
         if pane is None:
-            return
+            return session.finish()
         text = pane.queryText().getText(0, -1)
         check(len(text.split()) > 10, "the pane gives the topic's text (%d words)" % len(text.split()))
         links = [pane[i] for i in range(pane.childCount)]
@@ -145,7 +75,7 @@ def main():
         check(frame is not None, "pressing the link %r leaves the contents for %s" %
               (names[0], frame.name if frame else "nothing"))
         if frame is None:
-            return
+            return session.finish()
         for name in ("Back", "Next", "Basics", "Details", "Strategies", "Monitoring"):
             b = find("push button", name, frame)
             check(b is not None and b.description != "", "%s is a named button" % name)
@@ -183,21 +113,9 @@ def main():
             find("push button", "Exit").queryAction().doAction(0)
             wait_for(lambda: find("push button", "Yes")).queryAction().doAction(0)
             check(wait_for(lambda: app_proc.poll() is not None), "Yes ends the program")
-        print("trace:", ", ".join(l for l in trace_lines(trace)
-                                  if not l.startswith("media")), flush=True)
-    finally:
-        for p in reversed(procs):
-            if p.poll() is None:
-                p.terminate()
-                try:
-                    p.wait(5)
-                except subprocess.TimeoutExpired:
-                    p.kill()
-        shutil.rmtree(tmp, ignore_errors=True)
-    if failures:
-        print("%d check(s) failed" % len(failures))
-        sys.exit(1)
-    print("all checks passed")
+        print("trace:", ", ".join(l for l in session.trace() if not l.startswith("media")),
+              flush=True)
+    return session.finish()
 
 
-main()
+sys.exit(main())

@@ -14,10 +14,12 @@
 #include "storyboard/calculator_effects.h"
 #include "storyboard/calculator_handlers.h"
 #include "storyboard/calculator_rules.h"
+#include "storyboard/calculator_scroll_handler.h"
 
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <gtest/gtest.h>
+#include <set>
 
 using platform::Spreadsheet;
 
@@ -111,6 +113,23 @@ TEST_F(WorkbookFixture, SheetsControlCellsAndSizes)
         if (!calculator) {
             EXPECT_TRUE(sheetOf(n).cells().empty()) << n;
         }
+    }
+}
+
+TEST_F(WorkbookFixture, OnlyTheLongSheetsScroll)
+{
+    // Up and down: the statements and lists longer than a screen; both
+    // ways: the savings projection. The others fill their control exactly.
+    const std::set<int> down = {1, 2, 10, 22, 25, 27, 54, 57, 62, 63};
+    for (const auto& c : kCalculators) {
+        if (c.sheet == calculator::kChartSheet)
+            continue;
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(ss.setSheet(c.sheet));
+        const auto r = CalculatorScrollHandler::ScrollRanges(ss, static_cast<int>(ss.number(7, 1)),
+                                                             static_cast<int>(ss.number(8, 1)));
+        EXPECT_EQ(r.vertical > 0, down.count(c.sheet) == 1) << r.vertical;
+        EXPECT_EQ(r.horizontal > 0, c.sheet == calculator::kSavingsSheet) << r.horizontal;
     }
 }
 

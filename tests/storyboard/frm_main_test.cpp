@@ -3,8 +3,10 @@
 // keyboard, minimising with the background sound, and the exit question.
 #include "app/common.h"
 #include "app/sounds.h"
+#include "controls/tab_art.h"
 #include "main_window_fixture.h"
 #include "platform/process.h"
+#include "platform/trace.h"
 #include "storyboard/frm_resources.h"
 
 #include <QAccessible>
@@ -97,11 +99,14 @@ TEST_F(MainWindow, StartsAtTheContentsWithoutAResumePointAndShowsAKeptBookmark)
     EXPECT_FALSE(w.imgBookmark->isHidden());
 }
 
-TEST_F(MainWindow, AMissingDataWorkbookEndsTheProgramWithItsMessage)
+TEST_F(MainWindow, AnUnreadableDataWorkbookEndsTheProgramWithItsMessage)
 {
-    app::strDataFile = QStringLiteral("D:\\Admin\\gone.vts");
+    // A workbook that is there but cannot be read (a missing one is offered
+    // the empty workbook first, which the save options test).
+    writeFile(home + QStringLiteral("/Admin/broken.vts"), "not a workbook");
+    app::strDataFile = QStringLiteral("D:\\Admin\\broken.vts");
     EXPECT_THROW(open(), ProgramEnded);
-    EXPECT_EQ(boxes, QStringList{"Varnelle|The required file D:\\Admin\\gone.vts couldn't be "
+    EXPECT_EQ(boxes, QStringList{"Varnelle|The required file D:\\Admin\\broken.vts couldn't be "
                                  "opened. The application cannot run without this file and "
                                  "will now end."});
 }
@@ -438,4 +443,138 @@ TEST_F(MainWindow, DraggingTheKnobScrollsTheTopicAndItsOwnScrollingMovesTheKnob)
     QTest::mouseClick(w.imgMVMasterDown, Qt::LeftButton);
     EXPECT_GT(body->yPos(), 0);
     EXPECT_EQ(bar.Value(), body->yPos());
+}
+
+TEST_F(MainWindow, ATraceFollowsAUsersClicks)
+{
+    QStringList trace;
+    platform::setTraceObserver([&](const QString& word, const QString& text) {
+        if (word != u"media")
+            trace << word + u' ' + text;
+    });
+    app::strStoryboard = QStringLiteral("m1_sb100");
+    frmMain& w = open();
+    expose(w);
+    QTest::mouseClick(w.imgRight, Qt::LeftButton);
+    QTest::mouseClick(w.imgBtnTOC, Qt::LeftButton);
+    QTest::mouseClick(w.imgBookmark, Qt::LeftButton);
+    graphicalAnswers = {1};
+    answeringBoxes([&] { QTest::mouseClick(w.imgBtnExit, Qt::LeftButton); });
+    platform::setTraceObserver(nullptr);
+    QStringList path;
+    for (const QString& t : trace)
+        if (t.startsWith(u"jump") || t.startsWith(u"msgbox") || t.startsWith(u"answer") ||
+            t.endsWith(u"frmMain"))
+            path << t;
+    EXPECT_EQ(path, (QStringList{"load frmMain", "jump m1_sb100", "show frmMain", "jump m1_sb110",
+                                 "jump m0_sb000", "jump m1_sb110",
+                                 "msgbox Are you sure you want to exit Varnelle?\t292\tVarnelle",
+                                 "answer 7"}));
+}
+
+namespace {
+
+bool sameFace(const QPixmap& a, const QPixmap& b)
+{
+    return a.toImage() == b.toImage();
+}
+
+// The tab faces as numbers of the tab pictures (0 when none matches).
+QList<int> tabFaces(frmMain& w)
+{
+    QList<int> out;
+    for (int t = 0; t < 4; ++t) {
+        int face = 0;
+        for (int k = 1; k <= 4; ++k)
+            if (sameFace(w.imgTab[size_t(t)]->Picture(), art::TabFace(4 * t + k)))
+                face = 4 * t + k;
+        out << face;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(MainWindow, EachStoryboardSelectsItsSectionsTabAndATabClickJumps)
+{
+    app::strStoryboard = QStringLiteral("m1_sb100");
+    frmMain& w = open();
+    expose(w);
+    EXPECT_EQ(tabFaces(w), (QList<int>{1, 6, 10, 14})); // section 0
+    w.imgRight_Click();
+    EXPECT_EQ(tabFaces(w), (QList<int>{2, 5, 10, 14})); // m1_sb110: section 1
+    QStringList jumps;
+    platform::setTraceObserver([&](const QString& word, const QString& text) {
+        if (word == u"jump")
+            jumps << text;
+    });
+    // Basics of module 1 is m1_sb100, whichever storyboard of the module
+    // is on screen; clicking the tab that is selected already jumps too.
+    QTest::mouseClick(w.imgTab[0], Qt::LeftButton);
+    EXPECT_EQ(w.lblCurrentStoryboard(), QStringLiteral("m1_sb100"));
+    QTest::mouseClick(w.imgTab[0], Qt::LeftButton);
+    platform::setTraceObserver(nullptr);
+    EXPECT_EQ(jumps, (QStringList{"m1_sb100", "m1_sb100"}));
+    EXPECT_EQ(tabFaces(w), (QList<int>{1, 6, 10, 14}));
+}
+
+TEST_F(MainWindow, HoveringLightsButtonsAndTabsAndCostsNothingWithinOne)
+{
+    app::strStoryboard = QStringLiteral("m1_sb110");
+    frmMain& w = open();
+    expose(w);
+    frmResources& res = *platform::Forms::ifLoaded<frmResources>();
+    struct Paints : QObject
+    {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            count += e->type() == QEvent::Paint;
+            return false;
+        }
+    } paints;
+    QTest::mouseMove(w.imgBtnTOC, QPoint(10, 10));
+    EXPECT_TRUE(sameFace(w.imgBtnTOC->Picture(), res.imgTOCFocus));
+    // Moving inside the button changes no face and paints nothing.
+    QCoreApplication::processEvents();
+    for (QWidget* c : std::initializer_list<QWidget*>{&w, w.imgBtnTOC, w.imgBtnExit, w.imgTab[0]})
+        c->installEventFilter(&paints);
+    for (int x = 12; x < 80; x += 6)
+        QTest::mouseMove(w.imgBtnTOC, QPoint(x, 20));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(paints.count, 0);
+    // Straight from the contents button onto Exit: the first stays lit.
+    QTest::mouseMove(w.imgBtnExit, QPoint(10, 10));
+    EXPECT_TRUE(sameFace(w.imgBtnExit->Picture(), res.imgExitFocus));
+    EXPECT_TRUE(sameFace(w.imgBtnTOC->Picture(), res.imgTOCFocus));
+    // Over the background everything rests.
+    QTest::mouseMove(&w, QPoint(600, 20));
+    EXPECT_TRUE(sameFace(w.imgBtnExit->Picture(), res.imgExitUp));
+    EXPECT_TRUE(sameFace(w.imgBtnTOC->Picture(), res.imgTOCUp));
+    // Over the selected tab its selected-highlighted face, over another its
+    // highlighted face.
+    QTest::mouseMove(w.imgTab[1], QPoint(40, 20));
+    EXPECT_EQ(tabFaces(w), (QList<int>{2, 8, 10, 14}));
+    QTest::mouseMove(w.imgTab[2], QPoint(40, 20));
+    EXPECT_EQ(tabFaces(w), (QList<int>{2, 5, 11, 14}));
+    // A move over a topic pane is not the background: the tab stays lit.
+    QTest::mouseMove(w.mvPaneMaster->bodyRegion(), QPoint(20, 20));
+    EXPECT_EQ(tabFaces(w), (QList<int>{2, 5, 11, 14}));
+    // The print button lights while it can print.
+    QTest::mouseMove(w.imgBtnBinder, QPoint(10, 10));
+    EXPECT_TRUE(sameFace(w.imgBtnBinder->Picture(), res.imgBinderFocus));
+}
+
+TEST_F(MainWindow, WithoutPrintingThePrintButtonStaysOff)
+{
+    app::bPrintAllowed = false;
+    frmMain& w = open();
+    expose(w);
+    frmResources& res = *platform::Forms::ifLoaded<frmResources>();
+    EXPECT_FALSE(w.imgBtnBinder->isEnabled());
+    EXPECT_TRUE(sameFace(w.imgBtnBinder->Picture(), res.imgBinderDisabled));
+    QTest::mouseMove(w.imgBtnTOC, QPoint(10, 10));
+    QTest::mouseMove(w.imgBtnBinder, QPoint(10, 10));
+    QTest::mouseMove(&w, QPoint(600, 20));
+    EXPECT_TRUE(sameFace(w.imgBtnBinder->Picture(), res.imgBinderDisabled));
 }

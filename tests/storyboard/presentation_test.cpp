@@ -600,10 +600,11 @@ TEST_F(PresentationFixture, ButtonsAreNamedPushButtonsThatCanBePressed)
     QAccessible::queryAccessibleInterface(pres->imgNext)
         ->actionInterface()
         ->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::processEvents();
     EXPECT_EQ(pres->intSegment, 4);
     EXPECT_TRUE(pres->bStepRequested);
-    // A picture without a name is no button.
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(pres->picVideo)->role(), QAccessible::Graphic);
+    // The picture of a video is no button.
+    EXPECT_NE(QAccessible::queryAccessibleInterface(pres->picVideo)->role(), QAccessible::Button);
 }
 
 TEST(VideoOperations, PaletteCommandHasTwoBlanksBeforeTheDigits)

@@ -6,6 +6,7 @@
 #include "topics/frm_mv_search.h"
 #include "topics/search_fixture.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
@@ -199,6 +200,19 @@ TEST_F(DialogTest, AStoredHistoryOpensWithItsLatestSearchWhichIsNotAddedAgain)
         click(d.picButton[0]);
         EXPECT_EQ(lines(d), QStringList{QStringLiteral("Topic 5")});
         EXPECT_EQ(d.cmbSearchString->ListCount(), 2) << "a picked search is not added";
+        // The open history list has its own keys: Esc closes the list, Enter
+        // chooses the entry there; neither reaches the dialog.
+        d.cmbSearchString->showPopup();
+        QAbstractItemView* view = d.cmbSearchString->view();
+        QTest::keyClick(view, Qt::Key_Escape);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_FALSE(view->isVisible());
+        d.cmbSearchString->showPopup();
+        view->setCurrentIndex(view->model()->index(1, 0));
+        const QStringList before = lines(d);
+        QTest::keyClick(view, Qt::Key_Return);
+        EXPECT_EQ(d.cmbSearchString->Text(), QStringLiteral("budget"));
+        EXPECT_EQ(lines(d), before) << "choosing is not searching";
         // Picking the older one runs it without adding it either.
         d.cmbSearchString->setListIndex(1);
         EXPECT_EQ(d.cmbSearchString->Text(), QStringLiteral("budget"));
@@ -340,6 +354,8 @@ TEST_F(DialogTest, AScreenReaderFindsEveryControlByItsName)
             return a ? a->text(QAccessible::Name) : QStringLiteral("<none>");
         };
         auto role = [](QObject* o) { return QAccessible::queryAccessibleInterface(o)->role(); };
+        EXPECT_EQ(name(&d), QStringLiteral("Search Varnelle"));
+        EXPECT_EQ(role(&d), QAccessible::Dialog);
         const char* buttons[] = {"Search", "Cancel", "Go To"};
         for (int n = 0; n < 3; ++n) {
             EXPECT_EQ(name(d.picButton[std::size_t(n)]), QString::fromLatin1(buttons[n]));
@@ -373,6 +389,8 @@ TEST_F(DialogTest, AScreenReaderFindsEveryControlByItsName)
         QAccessibleInterface* all = QAccessible::queryAccessibleInterface(d.picSearchMode[1]);
         ASSERT_TRUE(all->actionInterface());
         all->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        EXPECT_FALSE(d.ANDSearchMode()) << "the click comes after the request returns";
+        QCoreApplication::processEvents();
         EXPECT_TRUE(d.ANDSearchMode());
         EXPECT_TRUE(all->state().checked);
         QAccessibleInterface* go = QAccessible::queryAccessibleInterface(d.picButton[2]);
@@ -381,6 +399,7 @@ TEST_F(DialogTest, AScreenReaderFindsEveryControlByItsName)
         EXPECT_EQ(go->actionInterface()->actionNames(),
                   QStringList{QAccessibleActionInterface::pressAction()});
         go->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCoreApplication::processEvents();
     });
     EXPECT_EQ(search().nLastHitIndex, 0);
 }
@@ -399,4 +418,24 @@ TEST_F(DialogTest, ADesktopCloseDoesNothingWithoutAControlBox)
               -1);
     EXPECT_TRUE(platform::Forms::ifLoaded<frmMVSearch>());
     EXPECT_EQ(search().nLastHitIndex, -1);
+}
+
+TEST_F(DialogTest, ASearchWith2500ResultsLists2000)
+{
+    openTitle(2600);
+    open([](frmMVSearch& d) {
+        type(d, QStringLiteral("goals"));
+        click(d.picButton[0]);
+        EXPECT_EQ(d.lstResults->ListCount(), 2000);
+        EXPECT_EQ(d.lblResults->Caption(), QStringLiteral("Search Results [2000 topics found]:"));
+        d.lstResults->setListIndex(1999);
+        click(d.picButton[2]);
+    });
+    EXPECT_EQ(master->resultCount(), 2500);
+    EXPECT_EQ(search().nLastHitIndex, 1999);
+    open([](frmMVSearch& d) {
+        EXPECT_EQ(d.lstResults->ListIndex(), 1999);
+        EXPECT_TRUE(d.buttonEnabled(2));
+        d.ExitDialog(-1, -1);
+    });
 }

@@ -18,6 +18,9 @@ Canvas::~Canvas() = default;
 
 QRectF Canvas::text(const QRectF& box, const QString& text, const TextStyle& style)
 {
+    // Nothing to draw (an empty heading): nothing to check either.
+    if (text.trimmed().isEmpty())
+        return {};
     const FittedText fit = fitText(text, box.size(), style, &m_image);
     if (!fit.fits) {
         problem(fit.problem);
@@ -25,23 +28,26 @@ QRectF Canvas::text(const QRectF& box, const QString& text, const TextStyle& sty
     }
     QString shown = text;
     shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    for (const auto& [area, why] : m_clear) {
-        const QRectF used(box.topLeft(), fit.size);
-        // Where the lines will stand once aligned in the box.
-        QRectF placed = used;
-        if (style.alignment & Qt::AlignHCenter)
-            placed.moveLeft(box.left() + (box.width() - fit.size.width()) / 2);
-        else if (style.alignment & Qt::AlignRight)
-            placed.moveLeft(box.right() - fit.size.width());
-        if (style.alignment & Qt::AlignVCenter)
-            placed.moveTop(box.top() + (box.height() - fit.size.height()) / 2);
-        else if (style.alignment & Qt::AlignBottom)
-            placed.moveTop(box.bottom() - fit.size.height());
+    // Where the lines will stand once aligned in the box.
+    QRectF placed(box.topLeft(), fit.size);
+    if (style.alignment & Qt::AlignHCenter)
+        placed.moveLeft(box.left() + (box.width() - fit.size.width()) / 2);
+    else if (style.alignment & Qt::AlignRight)
+        placed.moveLeft(box.right() - fit.size.width());
+    if (style.alignment & Qt::AlignVCenter)
+        placed.moveTop(box.top() + (box.height() - fit.size.height()) / 2);
+    else if (style.alignment & Qt::AlignBottom)
+        placed.moveTop(box.bottom() - fit.size.height());
+    // Text that reaches past the picture's edge would be cut there.
+    if (!QRectF(m_image.rect()).adjusted(-0.5, -0.5, 0.5, 0.5).contains(placed)) {
+        problem(QStringLiteral("\"%1\" reaches outside the picture").arg(shown));
+        return {};
+    }
+    for (const auto& [area, why] : m_clear)
         if (placed.intersects(area)) {
             problem(QStringLiteral("\"%1\" lies under %2").arg(shown, why));
             return {};
         }
-    }
     return drawFitted(*m_painter, box, fit, style);
 }
 

@@ -33,6 +33,16 @@ void fillBar(QPainter& p, const QRectF& bar, const QColor& colour, bool horizont
 double paintLegend(Canvas& c, const QRectF& area, const QStringList& names,
                    const ChartColours& colours)
 {
+    if (names.size() == 1 && !names[0].isEmpty()) {
+        // One series: its name says what the values are.
+        c.text(QRectF(area.left(), area.top(), area.width(), 14), names[0],
+               TextStyle(10)
+                   .shrinkTo(8)
+                   .lines(1)
+                   .align(Qt::AlignLeft | Qt::AlignVCenter)
+                   .colour(colours.muted));
+        return 18;
+    }
     if (names.size() < 2)
         return 0;
     const double h = 14;
@@ -229,13 +239,20 @@ void paintLineChart(Canvas& c, const QRectF& areaIn, const LineChart& chart)
         return n <= 1 ? plot.center().x() : plot.left() + plot.width() * i / (n - 1);
     };
     auto yAt = [&](double v) { return plot.bottom() - v / ceiling * plot.height(); };
-    // Category labels: every one when they fit, otherwise every second.
+    // Category labels: every one up to nine, otherwise every second; the
+    // last one always.
     int every = 1;
-    while (n / every > 7)
+    while ((n + every - 1) / every > 9)
         ++every;
-    for (int i = 0; i < n; i += every)
-        c.text(QRectF(xAt(i) - 24, plot.bottom() + 3, 48, labelH - 2), chart.xLabels[i],
-               small.align(Qt::AlignHCenter | Qt::AlignTop).colour(chart.colours.text));
+    for (int i = 0; i < n; i = (i + every < n || i == n - 1) ? i + every : n - 1) {
+        // Centred under its point; the last one ends at the chart's edge.
+        const bool last = i == n - 1 && xAt(i) + 24 > area.right();
+        const QRectF box = last ? QRectF(area.right() - 56, plot.bottom() + 3, 56, labelH - 2)
+                                : QRectF(xAt(i) - 24, plot.bottom() + 3, 48, labelH - 2);
+        c.text(box, chart.xLabels[i],
+               small.align((last ? Qt::AlignRight : Qt::AlignHCenter) | Qt::AlignTop)
+                   .colour(chart.colours.text));
+    }
     if (chart.target) {
         const double y = yAt(*chart.target);
         p.setPen(QPen(chart.colours.highlight, 1.2, Qt::DashLine));

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QList>
 #include <QRect>
 #include <QString>
 
@@ -35,6 +36,10 @@ QFont font(double px, bool bold = false);
 // The light texture of the title's panels: a vertical gradient with faint
 // diagonal lines.
 void paintPanel(QPainter& p, const QRect& r, const QColor& top, const QColor& bottom);
+
+// The 256 colours a picture is saved with: the colours that cover the most
+// of it.
+QList<QRgb> paletteOf(const QImage& img);
 
 // Saves a picture as a 256-colour bitmap, as the title's pictures are;
 // creates the folder.

@@ -3,6 +3,8 @@
 // A TalkingHead turns a presenter's sound track into the movement of each
 // video frame: the mouth opens with the loudness of the words, the eyes
 // blink now and then, the head moves a little while speaking.
+// makePresenterVideo (presenter_video.h) does all of it for one video; by
+// hand it goes:
 //
 //   Wave track;
 //   presenterTrack(presenter("carla"), words, &track, &error);

@@ -172,17 +172,25 @@ FittedText fitText(const QString& text, const QSizeF& size, const TextStyle& sty
 double commonSize(const QList<QPair<QString, QSizeF>>& texts, const TextStyle& style,
                   const QPaintDevice* device)
 {
-    for (double px = style.px; px >= style.minPx - 1e-9; px -= 0.5) {
-        TextStyle at = style;
-        at.px = at.minPx = px;
-        bool all = true;
-        for (const auto& [text, box] : texts)
-            if (!text.isEmpty() && !fitText(text, box, at, device).fits) {
-                all = false;
-                break;
+    // With fewestLines, first look for a size at which no text needs more
+    // lines than its own line breaks make.
+    for (int pass = style.fewestLines ? 0 : 1; pass < 2; ++pass) {
+        for (double px = style.px; px >= style.minPx - 1e-9; px -= 0.5) {
+            TextStyle at = style.preferFewerLines(false);
+            at.px = at.minPx = px;
+            bool all = true;
+            for (const auto& [text, box] : texts) {
+                TextStyle one = at;
+                if (pass == 0)
+                    one.maxLines = int(text.count(QLatin1Char('\n'))) + 1;
+                if (!text.isEmpty() && !fitText(text, box, one, device).fits) {
+                    all = false;
+                    break;
+                }
             }
-        if (all)
-            return px;
+            if (all)
+                return px;
+        }
     }
     return style.minPx;
 }

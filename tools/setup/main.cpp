@@ -29,6 +29,19 @@ bool writeText(const QString& path, const QString& text)
     return f.commit();
 }
 
+// Copies a file in one step: the target is the old file or the new one.
+bool copyFile(const QString& from, const QString& to)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly) || !QDir().mkpath(QFileInfo(to).absolutePath()))
+        return false;
+    QSaveFile out(to);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = in.readAll();
+    return out.write(bytes) == bytes.size() && out.commit();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -67,12 +80,20 @@ int main(int argc, char** argv)
         QStringLiteral("connected"),
         QStringLiteral("With --network: the share is already connected to this drive letter."),
         QStringLiteral("letter"));
-    const QCommandLineOption multiOpt(QStringLiteral("multiuser"),
-                                      QStringLiteral("Several named users sign in."));
+    const QCommandLineOption multiOpt(
+        QStringLiteral("multiuser"),
+        QStringLiteral("Several named users sign in (default: one user, ADMIN, without a "
+                       "login window)."));
+    const QCommandLineOption floppyOpt(
+        QStringLiteral("floppy"),
+        QStringLiteral("The folder that stands for the disk in the floppy drive A:, where users "
+                       "may keep their figures (default: the program folder's floppy, made "
+                       "here). While the folder is missing, the drive has no disk in it."),
+        QStringLiteral("dir"));
     const QCommandLineOption forceOpt(QStringLiteral("force"),
                                       QStringLiteral("Replace an existing varnelle.ini."));
     cli.addOptions({windowsOpt, programOpt, homeOpt, cdOpt, netOpt, connectedOpt, multiOpt,
-                    forceOpt, helpOpt, versionOpt});
+                    floppyOpt, forceOpt, helpOpt, versionOpt});
     const QString name = QStringLiteral("varnelle-setup");
     // The usage line names the command, not the path it was started by.
     const QString help =
@@ -118,8 +139,11 @@ int main(int argc, char** argv)
     QString path;
     QString shares, connections;
     // A floppy drive for users who keep their figures on a disk of their own.
-    const QString floppy = program + QStringLiteral("/floppy");
-    QDir().mkpath(floppy);
+    QString floppy = program + QStringLiteral("/floppy");
+    if (cli.isSet(floppyOpt))
+        floppy = QDir::cleanPath(QDir(cli.value(floppyOpt)).absolutePath());
+    else
+        QDir().mkpath(floppy);
     drives += QStringLiteral("A=removable,") + floppy + u'\n';
     if (network) {
         const QString share = cli.value(netOpt);
@@ -144,13 +168,35 @@ int main(int argc, char** argv)
     if (!writeText(windows + QStringLiteral("/platform.ini"), drives + shares + connections))
         return fail(QStringLiteral("cannot write the drive table in ") + windows);
 
+    // The empty workbook of the title goes into the program folder, where
+    // every new user's copy is made from, and the single user ADMIN gets a
+    // working copy of it: a single-user start then opens the guide without
+    // a question. A workbook ADMIN already has is kept. ADMIN's folder is
+    // SINGLE: on the program's own file system Admin and ADMIN are one
+    // folder, the template's.
+    QString admin;
+    const QString title = home + QStringLiteral("/Admin/varnelle.vts");
+    if (QFileInfo(title).isFile()) {
+        const QString adminBook = program + QStringLiteral("/SINGLE/varnelle.vts");
+        if (!copyFile(title, program + QStringLiteral("/Admin/varnelle.vts")) ||
+            (!QFileInfo::exists(adminBook) && !copyFile(title, adminBook)))
+            return fail(QStringLiteral("cannot copy the empty workbook into ") + program);
+        const QString dosFolder = platform::programDosDir() + QStringLiteral("\\SINGLE");
+        admin = QStringLiteral("Path=") + dosFolder + QStringLiteral("\nFile=") + dosFolder +
+                QStringLiteral("\\varnelle.vts\n");
+    } else {
+        std::fprintf(stderr,
+                     "varnelle-setup: no empty workbook in %s: users will be asked for one\n",
+                     qPrintable(home + QStringLiteral("/Admin")));
+    }
+
     // The whole file in one step: a run that is stopped half-way leaves the
     // old file or the new one, never a part of either.
     const QString settings =
         QStringLiteral("[USERS]\nNetwork=%1\nMultiUser=%2\nNames=\n\n[PATH]\nPath=%3\n\n"
-                       "[ADMIN]\nStoryboard=m0_sb000\nTips=1\n")
+                       "[ADMIN]\n%4Storyboard=m0_sb000\nTips=1\n")
             .arg(network ? QStringLiteral("1") : QStringLiteral("0"),
-                 cli.isSet(multiOpt) ? QStringLiteral("1") : QStringLiteral("0"), path);
+                 cli.isSet(multiOpt) ? QStringLiteral("1") : QStringLiteral("0"), path, admin);
     if (!writeText(ini, settings))
         return fail(QStringLiteral("cannot write ") + ini);
     // The program sits beside this tool; its folder need not be on the PATH.

@@ -7,6 +7,7 @@
 #include "figures.h"
 #include "icons.h"
 #include "paint.h"
+#include "presenter_video.h"
 #include "presenters.h"
 #include "sampler_pictures.h"
 #include "sampler_source.h"
@@ -38,14 +39,15 @@ void paintBackground(Canvas& c)
     p.drawRect(QRect(44, 44, 320, 200));
     p.setPen(QPen(kLightBlue, 1));
     p.drawRect(QRect(40, 40, 328, 208));
-    c.text(QRect(384, 40, 240, 34), QStringLiteral("Varnelle"),
+    // The title stays above y = 128, where one of the videos begins.
+    c.text(QRect(384, 34, 240, 30), QStringLiteral("Varnelle"),
            TextStyle(24).bold().lines(1).align(Qt::AlignLeft | Qt::AlignVCenter).colour(kYellow));
-    c.text(QRect(384, 74, 240, 22), QStringLiteral("Demonstrator"),
+    c.text(QRect(384, 64, 240, 20), QStringLiteral("Demonstrator"),
            TextStyle(14).lines(1).align(Qt::AlignLeft | Qt::AlignVCenter).colour(kYellow));
-    p.fillRect(QRect(384, 102, 120, 2), kAccent);
-    c.text(QRect(384, 110, 160, 60),
+    p.fillRect(QRect(384, 89, 120, 2), kAccent);
+    c.text(QRect(384, 95, 244, 30),
            QStringLiteral("A tour of personal financial planning for Canadian households"),
-           TextStyle(11).lines(4).colour(kLightBlue));
+           TextStyle(11).shrinkTo(10).lines(2).colour(kLightBlue));
 
     // The route: a gentle path across the lower part of the window with a
     // stop for each module and a home at its end.
@@ -57,28 +59,33 @@ void paintBackground(Canvas& c)
                                QStringLiteral("Insurance"), QStringLiteral("Investments"),
                                QStringLiteral("Tax"),       QStringLiteral("Retirement"),
                                QStringLiteral("Estate")};
-    auto pathY = [](double x) { return 338 + 22 * std::sin((x - 40) / 470 * 2 * M_PI); };
+    auto pathY = [](double x) { return 338 + 22 * std::sin((x - 40) / 450 * 2 * M_PI); };
     QPainterPath road;
     road.moveTo(34, pathY(34));
-    for (double x = 34; x <= 530; x += 4)
+    for (double x = 34; x <= 500; x += 4)
         road.lineTo(x, pathY(x));
     p.setPen(QPen(QColor(120, 160, 220, 70), 16, Qt::SolidLine, Qt::RoundCap));
     p.drawPath(road);
     p.setPen(QPen(kLightBlue, 1.5, Qt::DashLine, Qt::RoundCap));
     p.drawPath(road);
+    QList<QPair<QString, QSizeF>> labels;
+    for (const QString& n : names)
+        labels.append({n, QSizeF(64, 16)});
+    const TextStyle labelStyle =
+        atCommonSize(labels, TextStyle(10.5).shrinkTo(9).lines(1).centred().colour(kYellow));
     for (int i = 0; i < 7; ++i) {
-        const double x = 62 + i * 66;
+        const double x = 62 + i * 64;
         const QPointF centre(x, pathY(x));
         p.setPen(QPen(kAccent, 2));
         p.setBrush(kNavy);
         p.drawEllipse(centre, 19, 19);
         paintIcon(p, QRectF(centre.x() - 12, centre.y() - 12, 24, 24), stops[i], kYellow, kAccent);
         const bool above = pathY(x) > 338;
-        c.text(QRectF(x - 33, above ? centre.y() - 38 : centre.y() + 21, 66, 16), names[i],
-               TextStyle(10.5).bold().shrinkTo(8.5).lines(1).centred().colour(kYellow));
+        c.text(QRectF(x - 32, above ? centre.y() - 38 : centre.y() + 21, 64, 16), names[i],
+               labelStyle);
     }
     // Home at the end of the road.
-    paintIcon(p, QRectF(520, 300, 56, 56), QStringLiteral("home"), kYellow, kAccent);
+    paintIcon(p, QRectF(486, 304, 50, 50), QStringLiteral("home"), kYellow, kAccent);
     // Band for the navigation buttons.
     p.fillRect(0, 412, 640, 2, kAccent);
 }
@@ -96,7 +103,7 @@ void paintDisclaimer(Canvas& c, const QStringList& lines)
     double y = 52;
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QRectF used = c.text(QRectF(24, y, 376, 225 - y), lines[i],
-                                   TextStyle(12).shrinkTo(10.5).colour(kYellow));
+                                   TextStyle(13).shrinkTo(10.5).colour(kYellow));
         if (used.isNull())
             break;
         y = used.bottom() + 10;
@@ -178,43 +185,28 @@ bool buildVideo(const QStringList& v, const QString& sampler, QString* error)
         *error = QStringLiteral("video %1: no presenter called %2").arg(v.value(0), v.value(1));
         return false;
     }
-    const Presenter& who = presenter(v.value(1));
-    Wave track;
-    if (!presenterTrack(who, v.value(4), &track, error))
-        return false;
-    const VideoSpec spec;
-    TalkingHead head(who, track, spec.fps);
-    QStringList problems;
     QImage still;
-    const bool ok = encodeVideo(
-        sampler + v.value(0) + QStringLiteral(".avi"), track, spec,
-        [&](const FrameTime& t) {
-            Canvas c(spec.size, v.value(0));
-            QPainter& p = c.painter();
-            paintPanel(p, c.rect(), kLightBlue, kBlue);
-            paintPresenter(p, QRectF(0, 2, 100, 100), who, head.at(t));
-            paintVideoFigure(p, QRectF(100, 24, 54, 56), v.value(3),
-                             std::clamp(t.seconds / std::max(0.1, t.total), 0.0, 1.0));
-            p.fillRect(QRectF(0, 100, 160, 20), QColor(10, 16, 40, 200));
-            c.text(QRectF(5, 100, 150, 20), v.value(2),
-                   TextStyle(10.5)
-                       .bold()
-                       .shrinkTo(8)
-                       .lines(1)
-                       .align(Qt::AlignLeft | Qt::AlignVCenter)
-                       .colour(kYellow));
-            const QImage frame = c.finish();
-            if (t.index == 0)
-                problems << c.problems();
-            return frame;
-        },
-        error, &still);
-    if (!ok)
+    const QString figure = v.value(3), caption = v.value(2);
+    if (!makePresenterVideo(
+            sampler + v.value(0) + QStringLiteral(".avi"), presenter(v.value(1)), v.value(4),
+            VideoSpec{},
+            [&](Canvas& c, const Presenter& who, const Expression& face, const FrameTime& t) {
+                QPainter& p = c.painter();
+                paintPanel(p, c.rect(), kLightBlue, kBlue);
+                paintPresenter(p, QRectF(0, 2, 100, 100), who, face);
+                paintVideoFigure(p, QRectF(100, 24, 54, 56), figure,
+                                 std::clamp(t.seconds / std::max(0.1, t.total), 0.0, 1.0));
+                p.fillRect(QRectF(0, 100, 160, 20), QColor(10, 16, 40, 200));
+                c.text(QRectF(5, 100, 150, 20), caption,
+                       TextStyle(10.5)
+                           .bold()
+                           .shrinkTo(8)
+                           .lines(1)
+                           .align(Qt::AlignLeft | Qt::AlignVCenter)
+                           .colour(kYellow));
+            },
+            error, &still))
         return false;
-    if (!problems.isEmpty()) {
-        *error = v.value(0) + QStringLiteral(": ") + problems.join(QStringLiteral("; "));
-        return false;
-    }
     if (!saveBmp(still, sampler + v.value(0).toLower() + QStringLiteral("vid.bmp"))) {
         *error = QStringLiteral("cannot write the still of ") + v.value(0);
         return false;

@@ -135,7 +135,17 @@ Layout paintFrame(Canvas& c, const PictureSource& pic)
                .shrinkTo(9)
                .align(Qt::AlignLeft | Qt::AlignVCenter)
                .colour(kYellow));
-    c.text(QRectF(10, 25, 293, 26), pic.value(QStringLiteral("headline")),
+    // A card of facts wears its emblem at the end of the headline, so that
+    // the facts have the card's whole width.
+    const bool badge = pic.value(QStringLiteral("kind")) == QLatin1String("facts") &&
+                       pic.has(QStringLiteral("icon"));
+    if (badge) {
+        const QString icon = pic.value(QStringLiteral("icon"));
+        if (!isIcon(icon))
+            c.problem(QStringLiteral("no icon called %1").arg(icon));
+        paintIcon(p, QRectF(275, 24, 30, 30), icon, kYellow, kAccent);
+    }
+    c.text(QRectF(10, 25, badge ? 259 : 293, 26), pic.value(QStringLiteral("headline")),
            TextStyle(17)
                .bold()
                .shrinkTo(13)
@@ -189,14 +199,7 @@ void paintTitle(Canvas& c, const PictureSource& pic, const Layout& l)
 void paintFacts(Canvas& c, const PictureSource& pic, const Layout& l)
 {
     QPainter& p = c.painter();
-    QRectF area = l.body;
-    const QString icon = pic.value(QStringLiteral("icon"));
-    if (!icon.isEmpty()) {
-        if (!isIcon(icon))
-            c.problem(QStringLiteral("no icon called %1").arg(icon));
-        paintIcon(p, QRectF(area.right() - 56, area.top() + 2, 56, 56), icon, kYellow, kAccent);
-        area.setRight(area.right() - 62);
-    }
+    const QRectF area = l.body;
     const auto facts = pic.all(QStringLiteral("fact"));
     const double rowH = std::min(24.0, area.height() / std::max<qsizetype>(1, facts.size()));
     double labelW = 0;
@@ -240,7 +243,9 @@ void paintItems(Canvas& c, const PictureSource& pic, const Layout& l, bool check
     const int shown = !checklist && pic.has(QStringLiteral("shown"))
                           ? pic.value(QStringLiteral("shown")).toInt()
                           : n;
-    const double rowH = std::min(30.0, l.body.height() / std::max(1, n));
+    // A short list is drawn larger.
+    const bool few = n <= 3;
+    const double rowH = std::min(few ? 38.0 : 30.0, l.body.height() / std::max(1, n));
     bool anyDetail = false;
     for (const auto& it : items)
         anyDetail = anyDetail || !it.fields.value(1).isEmpty();
@@ -249,8 +254,9 @@ void paintItems(Canvas& c, const PictureSource& pic, const Layout& l, bool check
     if (anyDetail) {
         double widest = 0;
         for (const auto& it : items)
-            widest = std::max(widest,
-                              QFontMetricsF(font(12, true)).horizontalAdvance(it.fields.value(0)));
+            widest = std::max(
+                widest,
+                QFontMetricsF(font(few ? 14 : 12, true)).horizontalAdvance(it.fields.value(0)));
         leadW = std::min(widest + 8, (l.body.width() - 22) * 0.46);
     }
     // One size for all the lead words and one for all the details, measured
@@ -264,13 +270,18 @@ void paintItems(Canvas& c, const PictureSource& pic, const Layout& l, bool check
             details.append({lines(it.fields.value(1)), QSizeF(tw - leadW, rowH)});
     }
     const TextStyle leadStyle =
-        anyDetail
-            ? atCommonSize(leads, TextStyle(12).bold().shrinkTo(9).lines(2).align(Qt::AlignLeft |
-                                                                                  Qt::AlignVCenter))
-            : atCommonSize(leads, TextStyle(12.5).shrinkTo(9.5).lines(2).align(Qt::AlignLeft |
-                                                                               Qt::AlignVCenter));
+        anyDetail ? atCommonSize(leads, TextStyle(few ? 14 : 12)
+                                            .bold()
+                                            .shrinkTo(9)
+                                            .lines(2)
+                                            .align(Qt::AlignLeft | Qt::AlignVCenter))
+                  : atCommonSize(leads, TextStyle(few ? 14 : 12.5)
+                                            .shrinkTo(9.5)
+                                            .lines(2)
+                                            .align(Qt::AlignLeft | Qt::AlignVCenter));
     const TextStyle detailStyle = atCommonSize(
-        details, TextStyle(11).shrinkTo(8.5).lines(3).align(Qt::AlignLeft | Qt::AlignVCenter));
+        details,
+        TextStyle(few ? 12.5 : 11).shrinkTo(8.5).lines(3).align(Qt::AlignLeft | Qt::AlignVCenter));
     for (int i = 0; i < n && i < shown; ++i) {
         const QRectF row(l.body.left(), l.body.top() + i * rowH, l.body.width(), rowH);
         const QPointF mid(row.left() + 7, row.center().y());
@@ -485,8 +496,18 @@ void paintCompare(Canvas& c, const PictureSource& pic, const Figures& figures, c
         bodies << lines(withFigures(c, figures, pic.fields(side).value(1), code));
         boxes.append({bodies.last(), QSizeF(w - 16, l.body.height() - 34)});
     }
-    const TextStyle bodyStyle = atCommonSize(
-        boxes, TextStyle(12).shrinkTo(9).colour(kWhite).align(Qt::AlignLeft | Qt::AlignTop));
+    // Sides written line by line keep their lines: they shrink before they wrap.
+    const bool byLine =
+        bodies[0].contains(QLatin1Char('\n')) || bodies[1].contains(QLatin1Char('\n'));
+    const TextStyle bodyStyle =
+        atCommonSize(boxes, TextStyle(12).shrinkTo(9).preferFewerLines(byLine).colour(kWhite).align(
+                                Qt::AlignLeft | Qt::AlignTop));
+    QList<QPair<QString, QSizeF>> titles;
+    for (const QString& side : sides)
+        titles.append({pic.fields(side).value(0), QSizeF(w - 16, 20)});
+    const TextStyle titleStyle =
+        atCommonSize(titles, TextStyle(12.5).bold().shrinkTo(10).lines(1).align(Qt::AlignLeft |
+                                                                                Qt::AlignVCenter));
     for (int s = 0; s < 2; ++s) {
         const QStringList f = pic.fields(sides[s]);
         const QRectF box(l.body.left() + s * (w + gap), l.body.top(), w, l.body.height());
@@ -496,12 +517,7 @@ void paintCompare(Canvas& c, const PictureSource& pic, const Figures& figures, c
         p.setPen(QPen(s == 0 ? kLightBlue : kAccent, 1.2));
         p.drawPath(card);
         c.text(QRectF(box.left() + 8, box.top() + 5, box.width() - 16, 20), f.value(0),
-               TextStyle(12.5)
-                   .bold()
-                   .shrinkTo(10)
-                   .lines(1)
-                   .colour(s == 0 ? kLightBlue : kYellow)
-                   .align(Qt::AlignLeft | Qt::AlignVCenter));
+               titleStyle.colour(s == 0 ? kLightBlue : kYellow));
         c.text(QRectF(box.left() + 8, box.top() + 28, box.width() - 16, box.height() - 34),
                bodies[s], bodyStyle);
     }
@@ -658,8 +674,10 @@ void paintGuide(Canvas& c, const PictureSource& pic, const Figures& figures, con
     if (pic.has(QStringLiteral("popup"))) {
         // A pop-up topic over the pane: a yellow note with a shadow.
         const QStringList f = pic.fields(QStringLiteral("popup"));
-        const QRectF box(pane.left() + pane.width() * 0.36, pane.top() + pane.height() * 0.42,
-                         pane.width() * 0.6, pane.height() * 0.55);
+        // Below the text it explains, so that the sentence stays readable.
+        const double top = std::max(pane.top() + pane.height() * 0.3, y + 2);
+        const QRectF box(pane.left() + pane.width() * 0.3, top, pane.width() * 0.66,
+                         pane.bottom() - 4 - top);
         p.fillRect(box.translated(3, 3), QColor(0, 0, 0, 70));
         p.fillRect(box, QColor(255, 250, 205));
         p.setPen(QPen(kNavy, 1));
@@ -669,7 +687,7 @@ void paintGuide(Canvas& c, const PictureSource& pic, const Figures& figures, con
         c.text(QRectF(box.left() + 6, t.isNull() ? box.top() + 18 : t.bottom() + 2,
                       box.width() - 12,
                       box.bottom() - (t.isNull() ? box.top() + 18 : t.bottom() + 2) - 3),
-               f.value(1), TextStyle(10).shrinkTo(8).colour(kInk));
+               lines(f.value(1)), TextStyle(10.5).shrinkTo(8.5).colour(kInk));
     }
     if (pic.has(QStringLiteral("search"))) {
         // The search window: a field with the words and the results, best first.
@@ -684,14 +702,19 @@ void paintGuide(Canvas& c, const PictureSource& pic, const Figures& figures, con
                                                                      Qt::AlignVCenter));
         double ry = field.bottom() + 6;
         const auto results = pic.all(QStringLiteral("result"));
-        for (qsizetype i = 0; i < results.size(); ++i) {
-            const QRectF row(box.left() + 8, ry, box.width() - 16, 16);
+        const double resultH = std::min(17.0, (box.bottom() - 4 - ry) /
+                                                  double(std::max<qsizetype>(1, results.size())));
+        if (resultH < 12)
+            c.problem(QStringLiteral("%1 search results do not fit the search window")
+                          .arg(results.size()));
+        for (qsizetype i = 0; i < results.size() && resultH >= 12; ++i) {
+            const QRectF row(box.left() + 8, ry, box.width() - 16, resultH - 1);
             if (i == 0)
                 p.fillRect(row, QColor(230, 150, 40, 90));
             c.text(row.adjusted(4, 0, -4, 0), results[i].fields.value(0),
                    TextStyle(10.5).lines(1).shrinkTo(8.5).colour(kYellow).align(Qt::AlignLeft |
                                                                                 Qt::AlignVCenter));
-            ry += 17;
+            ry += resultH;
         }
     }
     if (pic.has(QStringLiteral("tip"))) {
@@ -705,7 +728,7 @@ void paintGuide(Canvas& c, const PictureSource& pic, const Figures& figures, con
                                 TextStyle(12).bold().lines(1).shrinkTo(9).colour(kNavy));
         const double ty = t.isNull() ? box.top() + 22 : t.bottom() + 3;
         c.text(QRectF(box.left() + 8, ty, box.width() - 16, box.bottom() - ty - 4),
-               withFigures(c, figures, f.value(1), code),
+               lines(withFigures(c, figures, f.value(1), code)),
                TextStyle(10.5).shrinkTo(8.5).colour(kInk));
     }
     const auto cells = pic.all(QStringLiteral("cell"));

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTextStream>
 
 namespace mediagen {
@@ -50,6 +51,7 @@ bool readPictureSources(const QString& file, Figures* figures, QList<PictureSour
     const QString where = QFileInfo(file).fileName();
     QTextStream in(&f);
     int number = 0;
+    QSet<QString> inherited; // keys the current picture took from the one it is like
     while (!in.atEnd()) {
         ++number;
         const QString line = in.readLine().trimmed();
@@ -78,14 +80,34 @@ bool readPictureSources(const QString& file, Figures* figures, QList<PictureSour
                 if (p.name.compare(rest, Qt::CaseInsensitive) == 0)
                     return problem(QStringLiteral("picture %1 comes twice").arg(rest));
             out->append(PictureSource{rest, number, {}});
+            inherited.clear();
             continue;
         }
         if (out->isEmpty())
             return problem(QStringLiteral("\"%1\" before the first picture").arg(key));
+        PictureSource& pic = out->last();
+        if (key == QLatin1String("like")) {
+            // A picture like an earlier one: its lines, of which any key
+            // this picture gives again is replaced.
+            if (!pic.entries.isEmpty())
+                return problem(QStringLiteral("like must be the first line of a picture"));
+            const PictureSource* base = nullptr;
+            for (const PictureSource& p : *out)
+                if (&p != &pic && p.name.compare(rest, Qt::CaseInsensitive) == 0)
+                    base = &p;
+            if (!base)
+                return problem(QStringLiteral("like %1: no such picture before it").arg(rest));
+            pic.entries = base->entries;
+            for (const PictureEntry& e : pic.entries)
+                inherited.insert(e.key);
+            continue;
+        }
+        if (inherited.remove(key))
+            pic.entries.removeIf([&](const PictureEntry& e) { return e.key == key; });
         QStringList fields = rest.split(QLatin1Char('|'));
         for (QString& s : fields)
             s = s.trimmed();
-        out->last().entries.append(PictureEntry{key, fields, number});
+        pic.entries.append(PictureEntry{key, fields, number});
     }
     return true;
 }

@@ -1,5 +1,7 @@
 // The source of the demonstration's pictures (content/sampler/pictures.txt):
-// blocks that start with "picture NAME", one "key value" line each.
+// blocks that start with "picture NAME", one "key value" line each. A block
+// whose first line is "like OTHER" starts with OTHER's lines; each key it
+// gives replaces all of OTHER's lines with that key.
 // Values with several parts separate them with '|'. Lines "let NAME = EXPR"
 // outside the blocks define named assumptions for the figures.
 #pragma once

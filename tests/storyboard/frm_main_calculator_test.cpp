@@ -1,0 +1,264 @@
+// The main window's calculator on the sample title's data workbook: its
+// place, size, shadow and focus, the two scroll bars and what their arrows
+// and knobs do, the chart in its place, keys, the rules' messages through
+// the graphical message box, and the calculator as a table a screen reader
+// walks and clicks.
+#include "main_window_fixture.h"
+#include "platform/chart.h"
+#include "platform/sheet_check_box.h"
+#include "storyboard/calculator_scroll_handler.h"
+
+#include <QAccessible>
+#include <QAccessibleTableInterface>
+#include <QFile>
+#include <QLineEdit>
+
+namespace {
+
+struct CalculatorWindow : MainWindowTest
+{
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        const QString shipped = QStringLiteral(VARNELLE_BUILD) + "/home/Admin/varnelle.vts";
+        ASSERT_TRUE(QFile::exists(shipped)) << "build the sample home first (target sample_home)";
+        const QString data = home + QStringLiteral("/Admin/varnelle.vts");
+        QFile::remove(data);
+        ASSERT_TRUE(QFile::copy(shipped, data));
+        LayoutBook book;
+        fillLayout(book);
+        book.calculator(1, QStringLiteral("m1_sb100"), QStringLiteral("3"), 290, 60, 240, 260);
+        book.calculator(2, QStringLiteral("m1_sb110"), QStringLiteral("69"), 310, 50, 240, 260);
+        ASSERT_TRUE(sheet::NativeFile::write(book.workbook(),
+                                             home + QStringLiteral("/program/layout.vts")));
+    }
+    frmMain& window()
+    {
+        frmMain& w = open();
+        expose(w);
+        return w;
+    }
+    static QString barPlace(GScrollBar& b)
+    {
+        return place(b.ppicGSArrowUpLt()) + u' ' + place(b.pslGSTrack()) + u' ' +
+               place(b.ppicGSArrowDnRt());
+    }
+    static void typeInto(frmMain& w, int row, int column, const QString& text)
+    {
+        QTest::mouseClick(w.ssObjectView->viewport(), Qt::LeftButton, {},
+                          w.ssObjectView->cellRect(row, column).center());
+        QTest::keyClick(w.ssObjectView, text.at(0).toLatin1());
+        auto* edit = w.ssObjectView->findChildren<QLineEdit*>().constLast();
+        QTest::keyClicks(edit, text.mid(1));
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+};
+
+TEST_F(CalculatorWindow, ASheetThatFitsShowsNoBarsAndStartsAtColumnA)
+{
+    frmMain& w = window();
+    w.colStoryboards->JumpTo(QStringLiteral("m1_sb100"));
+    // Saving for a goal: 250 x 228 pixels from A7 and A8.
+    EXPECT_EQ(w.ssObject->sheet(), 3);
+    EXPECT_EQ(place(w.ssObjectView), QStringLiteral("290,60,250,228"));
+    EXPECT_EQ(place(w.shpCalculatorDropShadow), QStringLiteral("293,63,250,228"));
+    EXPECT_FALSE(w.shpCalculatorDropShadow->isHidden());
+    EXPECT_TRUE(w.ControlVisible(MainControl::ssObject));
+    EXPECT_FALSE(w.ControlVisible(MainControl::chart69));
+    EXPECT_FALSE(w.gsbCalcVert()->Visible());
+    EXPECT_FALSE(w.gsbCalcHorz()->Visible());
+    EXPECT_TRUE(w.imgCalcUp->isHidden());
+    EXPECT_EQ(w.ssObject->topRow(), 1);
+    EXPECT_EQ(w.ssObject->leftColumn(), 1);
+    EXPECT_TRUE(w.ssObjectView->hasFocus());
+    // The shadow lies under the calculator.
+    EXPECT_EQ(w.childAt(QPoint(541, 289)), w.shpCalculatorDropShadow);
+    EXPECT_TRUE(w.ssObjectView->isAncestorOf(w.childAt(QPoint(400, 100))) ||
+                w.childAt(QPoint(400, 100)) == w.ssObjectView);
+
+    // The next storyboard hides it all and shows the chart in its place.
+    w.imgRight_Click();
+    EXPECT_TRUE(w.ssObjectView->isHidden());
+    EXPECT_FALSE(w.chart69->isHidden());
+    EXPECT_EQ(place(w.chart69), QStringLiteral("310,50,387,290"));
+    EXPECT_EQ(place(w.shpCalculatorDropShadow), QStringLiteral("313,53,387,290"));
+    EXPECT_EQ(w.ssObject->sheet(), 69);
+    EXPECT_TRUE(w.ControlVisible(MainControl::chart69));
+    EXPECT_FALSE(w.ControlVisible(MainControl::ssObject));
+    w.HideCalculator();
+    EXPECT_TRUE(w.chart69->isHidden());
+    EXPECT_TRUE(w.shpCalculatorDropShadow->isHidden());
+}
+
+TEST_F(CalculatorWindow, ACalculatorThatScrollsBothWaysHasBothBars)
+{
+    frmMain& w = window();
+    // The savings projection: 250 x 244, columns to H, rows to 20.
+    w.ShowCalculator(QStringLiteral("54"), 40, 60, 0, 0);
+    ASSERT_FALSE(w.ssObjectView->isHidden());
+    GScrollBar& v = *w.gsbCalcVert();
+    GScrollBar& h = *w.gsbCalcHorz();
+    ASSERT_TRUE(v.Visible());
+    ASSERT_TRUE(h.Visible());
+    // Right of the shadow, 17 pixels wide; under it, 17 pixels high.
+    EXPECT_EQ(barPlace(v), QStringLiteral("294,60,17,17 294,77,17,210 294,287,17,17"));
+    EXPECT_EQ(barPlace(h), QStringLiteral("40,308,17,17 57,308,216,17 273,308,17,17"));
+    const auto ranges = CalculatorScrollHandler::Ranges{v.Max() - 1, h.Max() - 2};
+    EXPECT_EQ(ranges.vertical, 4);   // rows 17 to 20 lie below
+    EXPECT_EQ(ranges.horizontal, 3); // columns F to H lie to the right
+    EXPECT_EQ(v.Min(), 1);
+    EXPECT_EQ(v.Value(), 1);
+    EXPECT_EQ(h.Value(), 1);
+    // The view starts at column B (column A holds the control cells) and
+    // at the first row that shows (row 1 holds them too, at no height).
+    EXPECT_EQ(w.ssObject->leftColumn(), 2);
+    EXPECT_EQ(w.ssObjectView->columnAt(0), 1);
+    EXPECT_EQ(w.ssObject->topRow(), 2);
+
+    CalculatorScrollHandler& s = *w.calculatorScroll();
+    QTest::mouseClick(w.imgCalcDown, Qt::LeftButton);
+    EXPECT_EQ(w.ssObject->topRow(), 3);
+    // The knob shows how far the bottom came: the title row is the taller,
+    // so leaving it brings rows 17 and 18 into view.
+    EXPECT_EQ(v.Value(), 3);
+    // The view stops where row 20, the last, shows at the bottom.
+    for (int i = 0; i < 10; ++i)
+        s.ArrowClick(true, 1);
+    EXPECT_EQ(w.ssObject->topRow(), 5);
+    EXPECT_EQ(v.Value(), 5);
+    EXPECT_EQ(w.ssObjectView->rowAt(w.ssObjectView->viewport()->height() - 1), 19);
+    s.ArrowClick(true, 0);
+    EXPECT_EQ(w.ssObject->topRow(), 4);
+    QTest::mouseClick(w.imgCalcRight, Qt::LeftButton);
+    EXPECT_EQ(w.ssObject->leftColumn(), 3);
+    EXPECT_EQ(h.Value(), 3);
+    s.ArrowClick(false, 0);
+    s.ArrowClick(false, 0);
+    EXPECT_EQ(w.ssObject->leftColumn(), 2); // never back to column A
+    EXPECT_EQ(h.Value(), 1);
+    // The horizontal knob jumps to the far end (column H, the last, at the
+    // right edge) and back.
+    s.SliderMouseDown(false, 1, 150);
+    EXPECT_EQ(w.ssObject->leftColumn(), 5);
+    EXPECT_EQ(h.Value(), h.Max());
+    s.SliderMouseMove(false, 20);
+    EXPECT_EQ(w.ssObject->leftColumn(), 2);
+    s.SliderMouseUp(false, 1, 20);
+    // The vertical knob moves the view by as many rows as it moves.
+    w.ssObject->setTopRow(1);
+    const int16_t three = v.ValueToPos(3);
+    s.SliderMouseDown(true, 1, three);
+    EXPECT_EQ(w.ssObject->topRow(), 3);
+    s.SliderMouseUp(true, 1, three);
+    // The wheel over the cells scrolls the view; the bars follow and the
+    // view stops where the bars end.
+    for (int i = 0; i < 4; ++i) {
+        QWheelEvent wheel(QPointF(50, 50), w.ssObjectView->viewport()->mapToGlobal(QPointF(50, 50)),
+                          {}, QPoint(0, -120), Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w.ssObjectView->viewport(), &wheel);
+    }
+    EXPECT_EQ(w.ssObject->topRow(), 5);
+    EXPECT_EQ(v.Value(), v.Max());
+    w.HideCalculator();
+    EXPECT_FALSE(v.Visible());
+    EXPECT_FALSE(h.Visible());
+    EXPECT_TRUE(w.imgCalcUp->isHidden());
+    EXPECT_TRUE(w.imgSliderCalcHorz->isHidden());
+}
+
+TEST_F(CalculatorWindow, KeysEntriesAndTheMortgageMessage)
+{
+    frmMain& w = window();
+    w.ShowCalculator(QStringLiteral("21"), 20, 50, 0, 0);
+    ASSERT_EQ(w.ssObject->sheet(), 21);
+    // The selection stays in C2:D6 whatever is clicked.
+    QTest::mouseClick(w.ssObjectView->viewport(), Qt::LeftButton, {},
+                      w.ssObjectView->cellRect(8, 2).center());
+    EXPECT_EQ(w.ssObject->activeRow(), 6);
+    EXPECT_EQ(w.ssObject->activeColumn(), 3);
+    typeInto(w, 2, 3, QStringLiteral("400000"));
+    typeInto(w, 3, 3, QStringLiteral("abc")); // refused
+    EXPECT_EQ(w.ssObject->text(3, 3), "");
+    typeInto(w, 3, 3, QStringLiteral("2326.42"));
+    typeInto(w, 4, 3, QStringLiteral("12"));
+    typeInto(w, 5, 3, QStringLiteral("5"));
+    typeInto(w, 6, 3, QStringLiteral("2"));
+    EXPECT_EQ(w.ssObject->text(7, 3), "25 year(s) 0 month(s)");
+    EXPECT_TRUE(graphicalBoxes.isEmpty());
+    // F2 opens no edit; Delete clears the active cell and the results.
+    QTest::mouseClick(w.ssObjectView->viewport(), Qt::LeftButton, {},
+                      w.ssObjectView->cellRect(3, 3).center());
+    QTest::keyClick(w.ssObjectView, Qt::Key_F2);
+    EXPECT_TRUE(w.ssObjectView->findChildren<QLineEdit*>().isEmpty() ||
+                !w.ssObjectView->findChildren<QLineEdit*>().constLast()->isVisible());
+    QTest::keyClick(w.ssObjectView, Qt::Key_Delete);
+    EXPECT_EQ(w.ssObject->text(3, 3), "");
+    EXPECT_EQ(w.ssObject->text(7, 3), "");
+    // A payment that does not cover the interest: raised, with the message.
+    answeringBoxes([&] { typeInto(w, 3, 3, QStringLiteral("1000")); });
+    EXPECT_EQ(graphicalBoxes,
+              QStringList{"Varnelle|The payment entered will not cover the interest on the "
+                          "mortgage.\nTherefore it was changed to the minimum amount "
+                          "required.|1|0"});
+    EXPECT_EQ(w.ssObject->text(3, 3), "$1,654.57 ");
+
+    // What the view edits is the workbook the window writes at exit.
+    const QString saved = folder(QStringLiteral("user")) + QStringLiteral("/varnelle.vts");
+    ASSERT_EQ(w.ssObject->write(saved), 0);
+    platform::Spreadsheet again;
+    ASSERT_EQ(again.read(saved), 0);
+    ASSERT_TRUE(again.setSheet(21));
+    EXPECT_EQ(again.number(2, 3), 400000);
+    EXPECT_EQ(again.text(3, 3), "$1,654.57 ");
+    EXPECT_FALSE(again.text(7, 3).isEmpty());
+}
+
+TEST_F(CalculatorWindow, TheEleventhGoalIsTakenBackWithTheMessage)
+{
+    frmMain& w = window();
+    w.ShowCalculator(QStringLiteral("2"), 20, 50, 0, 0);
+    const auto& ticks = w.ssObjectView->checkBoxes();
+    ASSERT_EQ(ticks.size(), 20u);
+    for (int i = 0; i < 10; ++i)
+        QTest::mouseClick(ticks[size_t(i * 2)], Qt::LeftButton);
+    EXPECT_TRUE(graphicalBoxes.isEmpty());
+    answeringBoxes([&] { QTest::mouseClick(ticks[1], Qt::LeftButton); });
+    ASSERT_EQ(graphicalBoxes.size(), 1);
+    EXPECT_TRUE(graphicalBoxes[0].startsWith("|Remember to keep your goals as focused as "
+                                             "possible."))
+        << graphicalBoxes[0].toStdString();
+    EXPECT_FALSE(ticks[1]->isChecked());
+    EXPECT_EQ(w.ssObject->number(22, 5), 10);
+    EXPECT_EQ(w.ssObject->text(2, 6), "Build an emergency fund");
+    EXPECT_EQ(w.ssObject->text(11, 6), w.ssObject->text(20, 2));
+}
+
+TEST_F(CalculatorWindow, AScreenReaderReadsTheCellsAndAClickLandsInTheEditArea)
+{
+    frmMain& w = window();
+    w.ShowCalculator(QStringLiteral("21"), 20, 50, 0, 0);
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(w.ssObjectView);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->text(QAccessible::Name), "Calculator");
+    QAccessibleTableInterface* t = table->tableInterface();
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->cellAt(1, 1)->text(QAccessible::Name), "Amount borrowed");
+    EXPECT_EQ(t->cellAt(0, 2)->text(QAccessible::Name), "Option A");
+    EXPECT_EQ(t->cellAt(4, 3)->text(QAccessible::Name), "");
+    // A click where the reader finds "Total interest" (B8) lands on the
+    // nearest cell of the edit area C2:D6, C6.
+    const QRect label = t->cellAt(7, 1)->rect();
+    QTest::mouseClick(w.ssObjectView->viewport(), Qt::LeftButton, {},
+                      w.ssObjectView->viewport()->mapFromGlobal(label.center()));
+    EXPECT_EQ(w.ssObject->activeRow(), 6);
+    EXPECT_EQ(w.ssObject->activeColumn(), 3);
+    // The chart tells its values.
+    w.HideCalculator();
+    w.ShowCalculator(QStringLiteral("69"), 20, 50, 0, 0);
+    EXPECT_EQ(w.chart69->accessibleName(), "Asset mix chart");
+    EXPECT_TRUE(w.chart69->accessibleDescription().startsWith("Cash: Your $0, Ideal $0"));
+}
+
+} // namespace
