@@ -296,8 +296,8 @@ TEST_F(MainWindowMedia, TheOptionsPauseThePlayingVideoAndResumeItAfterwards)
     options();
     EXPECT_TRUE(w.vidAnimation->IsPlaying());
     EXPECT_EQ(face(w), QStringLiteral("pause/Pause"));
-    for (const QString& d : during)
-        EXPECT_EQ(d, QStringLiteral("0play/Play"));
+    // While the options window was open, both times, the video stood paused.
+    EXPECT_EQ(during, (QStringList{"0play/Play", "0play/Play"}));
 
     // A video that has ended stays at its end, ready to play again.
     clock.advance(kVideoMs);
@@ -308,6 +308,22 @@ TEST_F(MainWindowMedia, TheOptionsPauseThePlayingVideoAndResumeItAfterwards)
     EXPECT_EQ(face(w), QStringLiteral("play/Play"));
     clickButton(w);
     EXPECT_TRUE(w.vidAnimation->IsPlaying());
+}
+
+TEST_F(MainWindowMedia, ACancelledSearchResumesTheVideoItPaused)
+{
+    frmMain& w = openAt("m1_sb110");
+    QStringList during;
+    duringModals([&] { w.imgBtnSearch_Click(); },
+                 [&](platform::Form& dialog) {
+                     during << dialog.Name() + u' ' + QString::number(w.vidAnimation->IsPlaying()) +
+                                   face(w);
+                     dialog.Hide();
+                 });
+    EXPECT_EQ(during, QStringList{"frmMVSearch 0play/Play"});
+    EXPECT_TRUE(w.vidAnimation->IsPlaying());
+    EXPECT_TRUE(w.bVideoPlaying);
+    EXPECT_EQ(face(w), QStringLiteral("pause/Pause"));
 }
 
 TEST_F(MainWindowMedia, PrintExitAndAPopUpLeaveTheVideoPaused)
