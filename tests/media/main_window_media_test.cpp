@@ -387,6 +387,28 @@ TEST_F(MainWindowMedia, AStoryboardSoundPlaysOnAfterTheStoryboardIsLeft)
     EXPECT_FALSE(w.sndSound->IsOpen());
 }
 
+TEST_F(MainWindowMedia, LeavingTheGuideStopsItsMediaAndClosesTheClickSounds)
+{
+    frmMain& w = openAt("m1_sb100");
+    w.imgRight_Click();
+    ASSERT_TRUE(w.sndSound->IsPlaying());
+    ASSERT_TRUE(w.vidAnimation->IsPlaying());
+    media.clear();
+    graphicalAnswers = {0};
+    answeringBoxes([&] { EXPECT_THROW(w.imgBtnExit_Click(), ProgramEnded); });
+    ASSERT_EQ(graphicalBoxes.size(), 1);
+    // The video was paused by the Exit button before the question.
+    const QStringList released = {"pause m1_v1.avi", "close tab.wav",  "close button.wav",
+                                  "close m1_v1.avi", "stop m1_s1.wav", "close m1_s1.wav"};
+    for (const QString& r : released)
+        EXPECT_TRUE(media.contains(r)) << r.toStdString();
+    // In that order: the click sounds, then the video, then the sound.
+    EXPECT_LT(media.indexOf(QStringLiteral("close button.wav")),
+              media.indexOf(QStringLiteral("close m1_v1.avi")));
+    EXPECT_LT(media.indexOf(QStringLiteral("close m1_v1.avi")),
+              media.indexOf(QStringLiteral("close m1_s1.wav")));
+}
+
 TEST_F(MainWindowMedia, ClickSoundsOpenAtLoadAndPlayOnlyWithSoundsOn)
 {
     for (const bool sounds : {true, false}) {
