@@ -20,13 +20,13 @@
 #include "platform/dos.h"
 #include "platform/forms.h"
 #include "platform/media_backend.h"
+#include "process_use.h"
 #include "storyboard/frm_main.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
@@ -34,7 +34,6 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
-#include <sys/resource.h>
 #include <vector>
 
 #if defined(__GLIBC__)
@@ -45,35 +44,6 @@ namespace {
 
 // The storyboards of the sample title that carry a video.
 const char* const kVideoStoryboards[] = {"m1_sb380", "m2_sb186", "m4_sb493", "m5_sb25", "m6_sb130"};
-
-double residentMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
-
-double cpuSeconds()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-void shoot(const QString& name)
-{
-    const QString dir = qEnvironmentVariable("VARNELLE_SHOTS");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    QGuiApplication::primaryScreen()->grabWindow(0).save(dir + QLatin1Char('/') + name +
-                                                         QStringLiteral(".png"));
-}
 
 // Runs the event loop for ms of real time.
 void runFor(int ms)
@@ -130,7 +100,7 @@ void BM_StoryboardVideoPlays(benchmark::State& state)
         bool ended = false;
         const auto c = QObject::connect(w.vidAnimation, &platform::VideoControl::PlayEnded,
                                         [&ended] { ended = true; });
-        const double cpu0 = cpuSeconds();
+        const double cpu0 = bench::cpuSeconds();
         const auto wall0 = std::chrono::steady_clock::now();
         w.colStoryboards->JumpTo(QStringLiteral("m4_sb493"));
         if (still) {
@@ -145,7 +115,7 @@ void BM_StoryboardVideoPlays(benchmark::State& state)
         }
         const double wall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
-        const double cpu = cpuSeconds() - cpu0;
+        const double cpu = bench::cpuSeconds() - cpu0;
         QObject::disconnect(c);
         app::bNetwork = false;
         state.SetIterationTime(wall);
@@ -177,7 +147,7 @@ void BM_ShowVideoStoryboards(benchmark::State& state)
             // A few frames of each, as a reader who moves on quickly sees.
             runFor(150);
             if (i % n == n - 1)
-                rounds.push_back(residentMb());
+                rounds.push_back(bench::residentMb());
         }
         w.colStoryboards->JumpTo(QStringLiteral("m0_sb000"));
         runFor(200);
@@ -198,34 +168,34 @@ void takeShots()
     frmMain& w = window();
     w.colStoryboards->JumpTo(QStringLiteral("m4_sb493"));
     runFor(3500);
-    shoot(QStringLiteral("video_playing"));
+    bench::shoot(QStringLiteral("video_playing"));
     w.imgVideoButton_Click();
     runFor(500);
-    shoot(QStringLiteral("video_paused"));
+    bench::shoot(QStringLiteral("video_paused"));
     w.imgVideoButton_Click();
     QElapsedTimer t;
     t.start();
     while (!w.bVideoEnded && t.elapsed() < 30000)
         runFor(50);
     runFor(300);
-    shoot(QStringLiteral("video_ended"));
+    bench::shoot(QStringLiteral("video_ended"));
     app::bNetwork = true;
     w.colStoryboards->JumpTo(QStringLiteral("m2_sb186"));
     runFor(500);
-    shoot(QStringLiteral("still"));
+    bench::shoot(QStringLiteral("still"));
     app::bNetwork = false;
     app::bShowTips = true;
     QTimer::singleShot(1000, [] {
-        shoot(QStringLiteral("tip"));
+        bench::shoot(QStringLiteral("tip"));
         if (auto* tip = platform::Forms::ifLoaded<frmTip>())
             tip->imgTip_Click();
     });
     w.colStoryboards->JumpTo(QStringLiteral("m1_sb380"));
     app::bShowTips = false;
     runFor(1500);
-    shoot(QStringLiteral("tip_closed_video_playing"));
+    bench::shoot(QStringLiteral("tip_closed_video_playing"));
     QTimer::singleShot(1000, [] {
-        shoot(QStringLiteral("example"));
+        bench::shoot(QStringLiteral("example"));
         if (auto* ex = platform::Forms::ifLoaded<frmExample>())
             ex->imgExample_Click();
     });

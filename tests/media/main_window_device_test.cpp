@@ -6,16 +6,18 @@
 #include "fixtures/program_env.h"
 #include "platform/media_backend.h"
 #include "platform/video_view.h"
+#include "real_time.h"
 #include "storyboard/frm_main.h"
 
 #include <QAudioDevice>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QMediaDevices>
 #include <QTest>
-#include <QTimer>
 
 namespace {
+
+using realtime::letTimePass;
+using realtime::waitFor;
 
 struct MainWindowDevice : ProgramTest
 {
@@ -46,23 +48,6 @@ struct MainWindowDevice : ProgramTest
         ProgramTest::TearDown();
         qputenv("VARNELLE_MEDIA", "simulated");
     }
-
-    // Runs the event loop until done() or ms of real time.
-    static bool waitFor(const std::function<bool()>& done, int ms)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!done() && t.elapsed() < ms) {
-            QEventLoop loop;
-            QTimer::singleShot(20, &loop, &QEventLoop::quit);
-            loop.exec();
-        }
-        return done();
-    }
-    static void pause(int ms)
-    {
-        waitFor([] { return false; }, ms);
-    }
 };
 
 } // namespace
@@ -82,7 +67,7 @@ TEST_F(MainWindowDevice, AStoryboardVideoPausesThenPlaysToItsEndAndRaisesTheEndE
     int endEvents = 0;
     QObject::connect(w.vidAnimation, &platform::VideoControl::PlayEnded, [&] { ++endEvents; });
 
-    pause(int(duration / 3));
+    letTimePass(int(duration / 3));
     auto* view = w.vidAnimation->findChild<platform::VideoView*>();
     ASSERT_NE(view, nullptr);
     ASSERT_FALSE(view->frame().isNull());
@@ -91,9 +76,9 @@ TEST_F(MainWindowDevice, AStoryboardVideoPausesThenPlaysToItsEndAndRaisesTheEndE
     // Paused, the picture stands still and time passes without the video.
     QTest::mouseClick(w.imgVideoButton, Qt::LeftButton);
     ASSERT_FALSE(w.bVideoPlaying);
-    pause(300);
+    letTimePass(300);
     const QImage held = view->frame();
-    pause(1500);
+    letTimePass(1500);
     EXPECT_EQ(view->frame(), held) << "the picture moved on while paused";
     EXPECT_EQ(endEvents, 0);
 
