@@ -9,7 +9,6 @@
 #include <QAudioDevice>
 #include <QAudioOutput>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QMediaDevices>
@@ -349,26 +348,22 @@ public:
         if (!QFileInfo::exists(hostPath))
             return false;
         m_player.setSource(QUrl::fromLocalFile(QFileInfo(hostPath).absoluteFilePath()));
-        QEventLoop loop;
-        QTimer timeout;
-        timeout.setSingleShot(true);
-        connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
         auto ready = [this]() {
             const auto s = m_player.mediaStatus();
             return s == QMediaPlayer::LoadedMedia || s == QMediaPlayer::InvalidMedia ||
                    s == QMediaPlayer::NoMedia || m_player.error() != QMediaPlayer::NoError;
         };
-        const auto c = connect(&m_player, &QMediaPlayer::mediaStatusChanged, &loop, [&]() {
-            if (ready())
-                loop.quit();
-        });
-        const auto e = connect(&m_player, &QMediaPlayer::errorOccurred, &loop, &QEventLoop::quit);
+        // Opening is a blocking call, as it was for the original controls:
+        // a click meanwhile is kept until it returns, so that it cannot
+        // start another screen while this one is half shown.
+        bool timedOut = false;
+        QTimer timeout;
+        timeout.setSingleShot(true);
+        connect(&timeout, &QTimer::timeout, this, [&timedOut] { timedOut = true; });
         if (!ready()) {
             timeout.start(10000);
-            loop.exec();
+            WaitHoldingInput([&] { return ready() || timedOut; });
         }
-        disconnect(c);
-        disconnect(e);
         if (m_player.mediaStatus() != QMediaPlayer::LoadedMedia) {
             m_player.setSource(QUrl());
             return false;

@@ -12,6 +12,7 @@
 #include <QAudioDevice>
 #include <QElapsedTimer>
 #include <QMediaDevices>
+#include <QMouseEvent>
 #include <QTest>
 
 namespace {
@@ -115,4 +116,37 @@ TEST_F(MainWindowDevice, AStoryboardSoundPlaysToItsEnd)
     ASSERT_TRUE(w.sndSound->IsPlaying());
     ASSERT_TRUE(waitFor([&] { return !w.sndSound->IsPlaying(); }, int(duration) + 5000));
     EXPECT_GE(t.elapsed(), duration - 100);
+}
+
+TEST_F(MainWindowDevice, AClickWhileAVideoOpensWaitsUntilTheStoryboardIsShown)
+{
+    app::strStoryboard = QStringLiteral("m4_sb490");
+    frmMain& w = platform::Forms::get<frmMain>();
+    w.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    // Two clicks on Next, the second one while the video of the first
+    // screen is being opened: it is the click after the screen is shown.
+    const QPoint at = w.imgRight->rect().center();
+    for (int i = 0; i < 2; ++i) {
+        QCoreApplication::postEvent(
+            w.imgRight, new QMouseEvent(QEvent::MouseButtonPress, at, w.imgRight->mapToGlobal(at),
+                                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(
+            w.imgRight, new QMouseEvent(QEvent::MouseButtonRelease, at, w.imgRight->mapToGlobal(at),
+                                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    }
+    QStringList shown;
+    waitFor(
+        [&] {
+            if (shown.isEmpty() || shown.back() != w.lblCurrentStoryboard())
+                shown << w.lblCurrentStoryboard();
+            return w.lblCurrentStoryboard() == QLatin1String("m4_sb496");
+        },
+        10000);
+    letTimePass(500);
+    EXPECT_EQ(w.lblCurrentStoryboard(), QStringLiteral("m4_sb496"));
+    // The video of the screen passed through is gone with it.
+    EXPECT_TRUE(w.vidAnimation->isHidden());
+    EXPECT_FALSE(w.vidAnimation->IsOpen());
+    EXPECT_TRUE(w.imgVideoButton->isHidden());
 }
