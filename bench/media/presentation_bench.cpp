@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/forms.h"
+#include "process_use.h"
 #include "storyboard/frm_disclaimer.h"
 #include "storyboard/frm_presentation.h"
 
@@ -27,44 +28,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-// Resident memory now, in MB (from /proc; 0 where there is none).
-double residentMb()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
-}
-
-double peakResidentMb()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_maxrss) / 1024.0;
-}
-
-double cpuSeconds()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-void shoot(const QString& name)
-{
-    const QString dir = qEnvironmentVariable("VARNELLE_SHOTS");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    QGuiApplication::primaryScreen()->grabWindow(0).save(dir + QLatin1Char('/') + name +
-                                                         QStringLiteral(".png"));
-}
 
 void BM_AutomaticRun(benchmark::State& state)
 {
@@ -86,30 +49,31 @@ void BM_AutomaticRun(benchmark::State& state)
             QObject::connect(pres->Label1, &platform::Label::Change, pres, [pres]() {
                 const int seg = pres->intSegment;
                 if (seg == 3)
-                    platform::clock().schedule(1000, [] { shoot(QStringLiteral("picture")); });
+                    platform::clock().schedule(1000,
+                                               [] { bench::shoot(QStringLiteral("picture")); });
                 if (seg == 9)
                     platform::clock().schedule(1000 + 150,
-                                               [] { shoot(QStringLiteral("transition")); });
+                                               [] { bench::shoot(QStringLiteral("transition")); });
                 if (seg == 14)
-                    platform::clock().schedule(2500, [] { shoot(QStringLiteral("video")); });
+                    platform::clock().schedule(2500, [] { bench::shoot(QStringLiteral("video")); });
             });
         }
-        const double cpu0 = cpuSeconds();
+        const double cpu0 = bench::cpuSeconds();
         const auto wall0 = std::chrono::steady_clock::now();
         pres->RunWholePres();
         const double wall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
-        const double cpu = cpuSeconds() - cpu0;
+        const double cpu = bench::cpuSeconds() - cpu0;
         state.SetIterationTime(wall);
         state.counters["wall_s"] = wall;
         state.counters["cpu_s"] = cpu;
         state.counters["cpu_per_wall"] = cpu / wall;
-        state.counters["peak_rss_mb"] = peakResidentMb();
-        state.counters["end_rss_mb"] = residentMb();
+        state.counters["peak_rss_mb"] = bench::peakResidentMb();
+        state.counters["end_rss_mb"] = bench::residentMb();
         if (!qEnvironmentVariableIsEmpty("VARNELLE_SHOTS")) {
             auto& d = platform::Forms::get<frmDisclaimer>();
             QTimer::singleShot(800, [&d]() {
-                shoot(QStringLiteral("disclaimer"));
+                bench::shoot(QStringLiteral("disclaimer"));
                 d.imgOK_Click();
             });
             d.Show(1);

@@ -9,7 +9,6 @@
 #include <QAudioDevice>
 #include <QAudioOutput>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QMediaDevices>
@@ -293,6 +292,15 @@ public:
     {
         // An audio-only file without an audio output fails to play.
         m_player.setAudioOutput(&m_audio);
+        // The video goes to a sink of the player's own, set before any file:
+        // a sink given to a player whose file is already loaded goes on
+        // showing new frames while the player is paused. The frames are
+        // passed on to the view of the display, once there is one.
+        m_player.setVideoOutput(&m_sink);
+        connect(&m_sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& f) {
+            if (m_video)
+                m_video->showFrame(f);
+        });
         connect(&m_player, &QMediaPlayer::mediaStatusChanged, this,
                 [this](QMediaPlayer::MediaStatus s) {
                     if (s == QMediaPlayer::EndOfMedia && m_playing)
@@ -307,6 +315,20 @@ public:
                         reachEnd();
                     }
                 });
+            } else if (m_playing && m_to < 0 && m_info.durationMs > 0 &&
+                       pos >= m_info.durationMs - kEndSlackMs && !m_endWatch.isActive()) {
+                // Played again after its end, a file can reach its last
+                // position without the player ever reporting the end: if
+                // the report does not come soon, the end is taken as come.
+                m_endWatch.start();
+            }
+        });
+        m_endWatch.setSingleShot(true);
+        m_endWatch.setInterval(kEndWaitMs);
+        connect(&m_endWatch, &QTimer::timeout, this, [this]() {
+            if (m_playing && m_to < 0 && m_player.position() >= m_info.durationMs - kEndSlackMs) {
+                m_player.pause();
+                reachEnd();
             }
         });
         connect(&m_player, &QMediaPlayer::seekableChanged, this, [this](bool seekable) {
@@ -326,26 +348,22 @@ public:
         if (!QFileInfo::exists(hostPath))
             return false;
         m_player.setSource(QUrl::fromLocalFile(QFileInfo(hostPath).absoluteFilePath()));
-        QEventLoop loop;
-        QTimer timeout;
-        timeout.setSingleShot(true);
-        connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
         auto ready = [this]() {
             const auto s = m_player.mediaStatus();
             return s == QMediaPlayer::LoadedMedia || s == QMediaPlayer::InvalidMedia ||
                    s == QMediaPlayer::NoMedia || m_player.error() != QMediaPlayer::NoError;
         };
-        const auto c = connect(&m_player, &QMediaPlayer::mediaStatusChanged, &loop, [&]() {
-            if (ready())
-                loop.quit();
-        });
-        const auto e = connect(&m_player, &QMediaPlayer::errorOccurred, &loop, &QEventLoop::quit);
+        // Opening is a blocking call, as it was for the original controls:
+        // a click meanwhile is kept until it returns, so that it cannot
+        // start another screen while this one is half shown.
+        bool timedOut = false;
+        QTimer timeout;
+        timeout.setSingleShot(true);
+        connect(&timeout, &QTimer::timeout, this, [&timedOut] { timedOut = true; });
         if (!ready()) {
             timeout.start(10000);
-            loop.exec();
+            WaitHoldingInput([&] { return ready() || timedOut; });
         }
-        disconnect(c);
-        disconnect(e);
         if (m_player.mediaStatus() != QMediaPlayer::LoadedMedia) {
             m_player.setSource(QUrl());
             return false;
@@ -395,6 +413,9 @@ public:
         m_playing = true;
         reportMedia(QStringLiteral("play"), m_path);
         m_player.play();
+        if (fromMs < 0 && m_to < 0 && m_info.durationMs > 0 &&
+            m_player.position() >= m_info.durationMs - kEndSlackMs)
+            m_endWatch.start();
     }
 
     void pause() override
@@ -436,14 +457,11 @@ public:
         delete m_video;
         m_video = nullptr;
         m_display = display;
-        if (!display) {
-            m_player.setVideoOutput(nullptr);
+        if (!display)
             return;
-        }
         m_video = new VideoView(display);
         m_video->setGeometry(display->rect());
         m_video->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_player.setVideoOutput(m_video->videoSink());
         // Over its display only while it plays: until then the display shows
         // its own picture (a child made before its parent shows would show
         // with it).
@@ -463,13 +481,21 @@ private:
 
     void reachEnd()
     {
+        m_endWatch.stop();
         m_playing = false;
         reportMedia(QStringLiteral("end"), m_path);
         emit finished();
     }
 
+    // How near its end a position counts as the end, and how long the
+    // player's own report of the end is waited for from there.
+    static constexpr int64_t kEndSlackMs = 100;
+    static constexpr int kEndWaitMs = 400;
+
     QMediaPlayer m_player;
     QAudioOutput m_audio;
+    QVideoSink m_sink;
+    QTimer m_endWatch;
     QPointer<QWidget> m_display;
     QPointer<VideoView> m_video;
     bool m_open = false;

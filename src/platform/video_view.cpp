@@ -76,7 +76,7 @@ QImage fromPacked422(const QVideoFrame& f, bool yFirst)
 VideoView::VideoView(QWidget* parent) : QWidget(parent), m_sink(new QVideoSink(this))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    connect(m_sink, &QVideoSink::videoFrameChanged, this, &VideoView::takeFrame);
+    connect(m_sink, &QVideoSink::videoFrameChanged, this, &VideoView::showFrame);
 }
 
 void VideoView::clear()
@@ -85,7 +85,7 @@ void VideoView::clear()
     update();
 }
 
-void VideoView::takeFrame(const QVideoFrame& frame)
+void VideoView::showFrame(const QVideoFrame& frame)
 {
     if (!frame.isValid())
         return;

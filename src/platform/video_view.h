@@ -20,6 +20,9 @@ public:
     explicit VideoView(QWidget* parent = nullptr);
 
     QVideoSink* videoSink() const { return m_sink; }
+    // Shows a frame from another sink (what videoSink() receives comes here
+    // too).
+    void showFrame(const QVideoFrame& frame);
     // The frame on screen (a null image before the first).
     const QImage& frame() const { return m_frame; }
     // Drops the frame on screen: the view paints nothing until the next one.
@@ -34,8 +37,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void takeFrame(const QVideoFrame& frame);
-
     QVideoSink* m_sink;
     QImage m_frame;
 };

@@ -296,8 +296,8 @@ TEST_F(MainWindowMedia, TheOptionsPauseThePlayingVideoAndResumeItAfterwards)
     options();
     EXPECT_TRUE(w.vidAnimation->IsPlaying());
     EXPECT_EQ(face(w), QStringLiteral("pause/Pause"));
-    for (const QString& d : during)
-        EXPECT_EQ(d, QStringLiteral("0play/Play"));
+    // While the options window was open, both times, the video stood paused.
+    EXPECT_EQ(during, (QStringList{"0play/Play", "0play/Play"}));
 
     // A video that has ended stays at its end, ready to play again.
     clock.advance(kVideoMs);
@@ -308,6 +308,22 @@ TEST_F(MainWindowMedia, TheOptionsPauseThePlayingVideoAndResumeItAfterwards)
     EXPECT_EQ(face(w), QStringLiteral("play/Play"));
     clickButton(w);
     EXPECT_TRUE(w.vidAnimation->IsPlaying());
+}
+
+TEST_F(MainWindowMedia, ACancelledSearchResumesTheVideoItPaused)
+{
+    frmMain& w = openAt("m1_sb110");
+    QStringList during;
+    duringModals([&] { w.imgBtnSearch_Click(); },
+                 [&](platform::Form& dialog) {
+                     during << dialog.Name() + u' ' + QString::number(w.vidAnimation->IsPlaying()) +
+                                   face(w);
+                     dialog.Hide();
+                 });
+    EXPECT_EQ(during, QStringList{"frmMVSearch 0play/Play"});
+    EXPECT_TRUE(w.vidAnimation->IsPlaying());
+    EXPECT_TRUE(w.bVideoPlaying);
+    EXPECT_EQ(face(w), QStringLiteral("pause/Pause"));
 }
 
 TEST_F(MainWindowMedia, PrintExitAndAPopUpLeaveTheVideoPaused)
@@ -369,6 +385,28 @@ TEST_F(MainWindowMedia, AStoryboardSoundPlaysOnAfterTheStoryboardIsLeft)
     app::bPlaySounds = false;
     w.ShowSound(QStringLiteral("m1_s1.wav"), 1);
     EXPECT_FALSE(w.sndSound->IsOpen());
+}
+
+TEST_F(MainWindowMedia, LeavingTheGuideStopsItsMediaAndClosesTheClickSounds)
+{
+    frmMain& w = openAt("m1_sb100");
+    w.imgRight_Click();
+    ASSERT_TRUE(w.sndSound->IsPlaying());
+    ASSERT_TRUE(w.vidAnimation->IsPlaying());
+    media.clear();
+    graphicalAnswers = {0};
+    answeringBoxes([&] { EXPECT_THROW(w.imgBtnExit_Click(), ProgramEnded); });
+    ASSERT_EQ(graphicalBoxes.size(), 1);
+    // The video was paused by the Exit button before the question.
+    const QStringList released = {"pause m1_v1.avi", "close tab.wav",  "close button.wav",
+                                  "close m1_v1.avi", "stop m1_s1.wav", "close m1_s1.wav"};
+    for (const QString& r : released)
+        EXPECT_TRUE(media.contains(r)) << r.toStdString();
+    // In that order: the click sounds, then the video, then the sound.
+    EXPECT_LT(media.indexOf(QStringLiteral("close button.wav")),
+              media.indexOf(QStringLiteral("close m1_v1.avi")));
+    EXPECT_LT(media.indexOf(QStringLiteral("close m1_v1.avi")),
+              media.indexOf(QStringLiteral("close m1_s1.wav")));
 }
 
 TEST_F(MainWindowMedia, ClickSoundsOpenAtLoadAndPlayOnlyWithSoundsOn)

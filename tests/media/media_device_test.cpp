@@ -6,6 +6,7 @@
 #include "platform/media_controls.h"
 #include "platform/sound.h"
 #include "platform/video_view.h"
+#include "real_time.h"
 
 #include <QAudioDevice>
 #include <QElapsedTimer>
@@ -36,17 +37,9 @@ struct DeviceFixture : ::testing::Test
     }
     void TearDown() override { qputenv("VARNELLE_MEDIA", "simulated"); }
 
-    // Runs the event loop until done() or ms of real time.
     static bool waitFor(const std::function<bool()>& done, int ms)
     {
-        QElapsedTimer t;
-        t.start();
-        while (!done() && t.elapsed() < ms) {
-            QEventLoop loop;
-            QTimer::singleShot(20, &loop, &QEventLoop::quit);
-            loop.exec();
-        }
-        return done();
+        return realtime::waitFor(done, ms);
     }
 };
 

@@ -4,12 +4,12 @@
 #pragma once
 
 #include "fixtures/trace_log.h"
-#include "storyboard/main_window_fixture.h"
 #include "media/frm_print_msg.h"
 #include "media/frm_select_printer.h"
 #include "pdf_text.h"
 #include "platform/printer.h"
 #include "private_cups.h"
+#include "storyboard/main_window_fixture.h"
 
 #include <QTimer>
 #include <functional>

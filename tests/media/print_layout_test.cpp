@@ -3,12 +3,12 @@
 // page's rectangle, a calculator on a page of its own, a topic and its
 // details one empty line apart, a long topic over several pages with one
 // header and one footer on each, and nothing outside the page's rectangle.
-#include "storyboard/main_window_fixture.h"
 #include "media/print_command.h"
 #include "media/vn_print.h"
 #include "pdf_text.h"
 #include "platform/printer.h"
 #include "private_cups.h"
+#include "storyboard/main_window_fixture.h"
 
 #include <QRegularExpression>
 
