@@ -250,6 +250,8 @@ TEST_F(GuideLayout, PlacesStayOnThePageAboveTheArrows)
             EXPECT_TRUE(area.contains(calc)) << "left " << calc.left() << ", right " << calc.right()
                                              << ", bottom " << calc.bottom();
             EXPECT_FALSE(calc.intersects(pane));
+            // The topic beside it takes the room the calculator leaves.
+            EXPECT_GE(calc.right(), area.right() - 24) << "the page's right part stays empty";
         }
     }
 }

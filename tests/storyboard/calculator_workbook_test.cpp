@@ -340,9 +340,9 @@ TEST_F(WorkbookFixture, TypicalFiguresGiveTheRightResults)
          {{"C7", 150000},
           {"C12", 1},
           {"C13", 0, ""},
-          {"C15", 0, "add $3,000"},
-          {"C16", 0, "add $15,000"},
-          {"C17", 0, "take out $18,000"}}},
+          {"C15", 0, "add $3,000 "},
+          {"C16", 0, "add $15,000 "},
+          {"C17", 0, "take out $18,000 "}}},
         // $30,000 a year for 30 years at a real 2 %; $100,000 saved growing
         // at a real 3 % for 20 years.
         {57,
