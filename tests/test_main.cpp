@@ -16,6 +16,11 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("VARNELLE_MEDIA"))
         qputenv("VARNELLE_MEDIA", "simulated");
+    // Printer lists come from no print system at all (a server socket that
+    // does not exist) unless a test brings its own: no test reaches the
+    // machine's print system.
+    if (qEnvironmentVariableIsEmpty("CUPS_SERVER"))
+        qputenv("CUPS_SERVER", "/nonexistent/varnelle-tests/cups.sock");
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -18,7 +18,7 @@ TopicDocument::TopicDocument(const TitleFile* title, const QString& html, QObjec
     : QTextDocument(parent), m_title(title), m_blank(html.trimmed().isEmpty())
 {
     setDefaultFont(defaultTopicFont());
-    setDocumentMargin(6);
+    setDocumentMargin(kScreenMargin);
     setDefaultStyleSheet(QStringLiteral("a { color: #00703c; text-decoration: underline; }"
                                         "h1 { font-size: 15pt; color: #102a6e; }"
                                         "h2 { font-size: 13pt; color: #102a6e; }"

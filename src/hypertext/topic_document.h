@@ -31,6 +31,8 @@ public:
 
     // The font and look of topic text.
     static QFont defaultTopicFont();
+    // The margin around the text on screen, in pixels.
+    static constexpr int kScreenMargin = 6;
 
     // Lays the text out for a region width in pixels.
     void layoutForWidth(qreal width);

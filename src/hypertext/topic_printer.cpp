@@ -4,6 +4,7 @@
 #include "hypertext/topic_document.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QPaintDevice>
 #include <QPainter>
 #include <cmath>
 
@@ -16,10 +17,17 @@ int printTopic(const TitleFile* title, const QString& headingHtml, const QString
     const int width = std::max(1, current.right - current.left);
     int y = current.top;
     int pages = 0;
+    bool headingPrinted = false;
     for (const QString* html : {&headingHtml, &bodyHtml}) {
         TopicDocument doc(title, *html);
         if (doc.isBlank())
             continue;
+        // On screen the heading and the body each keep a margin inside their
+        // regions; on paper the same room stays between them.
+        if (headingPrinted)
+            y += int(std::lround(2 * TopicDocument::kScreenMargin *
+                                 surface.device()->logicalDpiY() / 96.0));
+        headingPrinted = html == &headingHtml;
         // Laid out on the printer itself, so fonts and pictures take the
         // printer's resolution.
         doc.documentLayout()->setPaintDevice(surface.device());

@@ -1,81 +1,16 @@
 #include "platform/combo_box.h"
 
+#include "platform/accessible_combo.h"
 #include "platform/controls.h"
 
-#include <QAbstractItemView>
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QLineEdit>
 #include <QWheelEvent>
 
 namespace platform {
 
-namespace {
-
-// A combo box is announced by its name (the text of its label) with its
-// text as the value; Qt's own interface announces the text as the name.
-class AccessibleCombo : public QAccessibleWidget
-{
-public:
-    explicit AccessibleCombo(ComboBox* box) : QAccessibleWidget(box, QAccessible::ComboBox) {}
-
-    QString text(QAccessible::Text t) const override
-    {
-        auto* box = static_cast<ComboBox*>(widget());
-        if (t == QAccessible::Value)
-            return box->Text();
-        if (t == QAccessible::Name && !box->accessibleName().isEmpty())
-            return box->accessibleName();
-        return QAccessibleWidget::text(t);
-    }
-
-    // The text field, then the drop-down list (a window of its own, so not
-    // a child widget), as screen readers expect to browse a combo box.
-    int childCount() const override { return QAccessibleWidget::childCount() + 1; }
-    QAccessibleInterface* child(int index) const override
-    {
-        if (index == QAccessibleWidget::childCount())
-            return QAccessible::queryAccessibleInterface(static_cast<ComboBox*>(widget())->view());
-        return QAccessibleWidget::child(index);
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override
-    {
-        if (child && child->object() == static_cast<ComboBox*>(widget())->view())
-            return QAccessibleWidget::childCount();
-        return QAccessibleWidget::indexOfChild(child);
-    }
-
-    QStringList actionNames() const override
-    {
-        return QStringList{showMenuAction()} << QAccessibleWidget::actionNames();
-    }
-
-    void doAction(const QString& action) override
-    {
-        if (action == showMenuAction())
-            static_cast<ComboBox*>(widget())->showPopup();
-        else
-            QAccessibleWidget::doAction(action);
-    }
-};
-
-QAccessibleInterface* comboFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("platform::ComboBox"))
-        if (auto* box = qobject_cast<ComboBox*>(object))
-            return new AccessibleCombo(box);
-    return nullptr;
-}
-
-} // namespace
-
 ComboBox::ComboBox(QWidget* parent) : QComboBox(parent)
 {
-    static const bool accessible = [] {
-        QAccessible::installFactory(comboFactory);
-        return true;
-    }();
-    (void)accessible;
+    installAccessibleComboBoxes();
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     // The field completes nothing by itself: what is typed is what is searched.

@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "app/sounds.h"
 #include "controls/tab_art.h"
+#include "media/print_command.h"
 #include "platform/accessibility.h"
 #include "platform/display.h"
 #include "platform/dos.h"
@@ -707,6 +708,7 @@ void frmMain::imgBtnBinder_Click()
     if (app::bPlaySounds)
         sndButton->setCommand(cmd::kPlay);
     PauseVideo();
+    PrintStoryboard(*this);
 }
 
 void frmMain::imgBtnExit_Click()

@@ -1,0 +1,111 @@
+#include "media/frm_select_printer.h"
+
+#include "app/common.h"
+#include "controls/program_art.h"
+#include "platform/accessibility.h"
+#include "platform/printer.h"
+
+namespace {
+
+constexpr int kButtonLeft[] = {285, 2205};
+constexpr int kButtonTop = 1065;
+constexpr int kButtonWidth = 1395;
+constexpr int kButtonHeight = 600;
+const char* const kButtonCaption[] = {"OK", "Cancel"};
+const char* const kButtonDescription[] = {"Print on the chosen printer", "Print nothing"};
+
+QSize pixels(int widthTwips, int heightTwips)
+{
+    return {widthTwips / platform::kTwipsPerPixel, heightTwips / platform::kTwipsPerPixel};
+}
+
+} // namespace
+
+frmSelectPrinter::frmSelectPrinter() : Form(QString::fromLatin1(kName))
+{
+    setBorderStyle(platform::BorderStyle::FixedToolWindow);
+    setControlBox(false);
+    setCaption(QStringLiteral("Choose Printer"));
+    setClientSize(kClientWidth, kClientHeight);
+    // Back colour &H00800000 under the picture.
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0, 0, 128));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    platform::setAccessibleWindow(*this, true);
+
+    lblPrintTo = new platform::Label(this);
+    QFont labelFont(QStringLiteral("Verdana"));
+    labelFont.setPointSizeF(9.75);
+    lblPrintTo->setFont(labelFont);
+    QPalette yellow = lblPrintTo->palette();
+    yellow.setColor(QPalette::WindowText, art::lightYellow());
+    lblPrintTo->setPalette(yellow);
+    lblPrintTo->setCaption(QStringLiteral("Print to:"));
+    // As wide as its text in the font that stands in for Verdana, up to
+    // the list beside it.
+    const int labelWidth = platform::PixelsToTwips(
+        lblPrintTo->fontMetrics().horizontalAdvance(lblPrintTo->Caption()) + 2);
+    lblPrintTo->Move(300, 435, std::min(labelWidth, 1185 - 300 - 30), 255);
+
+    cmbPrinters = new platform::DropDownList(this);
+    QFont listFont(QStringLiteral("Verdana"));
+    listFont.setPointSizeF(8.25);
+    listFont.setBold(true);
+    cmbPrinters->setFont(listFont);
+    cmbPrinters->Move(1185, 405, 2385, 315);
+    cmbPrinters->setAccessibleName(lblPrintTo->Caption());
+    lblPrintTo->setBuddy(cmbPrinters);
+
+    const QSize face = pixels(kButtonWidth, kButtonHeight);
+    for (int n = 0; n < 2; ++n) {
+        const QString caption = QString::fromLatin1(kButtonCaption[n]);
+        imgBtn[std::size_t(2 * n)] = art::ButtonFace(caption, false, face);
+        imgBtn[std::size_t(2 * n + 1)] = art::ButtonFace(caption, true, face);
+        auto* b = new platform::PictureBox(this);
+        b->Move(kButtonLeft[n], kButtonTop, kButtonWidth, kButtonHeight);
+        platform::setMousePointer(*b, 99);
+        b->setPicture(imgBtn[std::size_t(2 * n)]);
+        platform::setAccessibleButton(*b, caption, QString::fromLatin1(kButtonDescription[n]));
+        connect(b, &platform::PictureBox::MouseDown, this, [this, n] {
+            picButton[std::size_t(n)]->setPicture(imgBtn[std::size_t(2 * n + 1)]);
+        });
+        connect(b, &platform::PictureBox::MouseUp, this,
+                [this, n] { picButton[std::size_t(n)]->setPicture(imgBtn[std::size_t(2 * n)]); });
+        connect(b, &platform::PictureBox::Click, this, [this, n] { ExitDialog(n == 0 ? 1 : 2); });
+        picButton[std::size_t(n)] = b;
+    }
+    cmbPrinters->setFocus();
+}
+
+void frmSelectPrinter::Form_Load()
+{
+    setPicture(art::BigBlue(pixels(kClientWidth, kClientHeight)));
+    app::CentreWindow(*this);
+
+    PrinterIndex = -1;
+    int defaultEntry = -1;
+    cmbPrinters->Clear();
+    platform::Printers::Refresh();
+    const QString defaultName = platform::Printers::DefaultDeviceName();
+    for (int i = 0; i < platform::Printers::Count(); ++i) {
+        const QString name = platform::Printers::Item(i).DeviceName;
+        cmbPrinters->AddItem(name);
+        const int entry = cmbPrinters->ListCount() - 1;
+        cmbPrinters->setItemData(entry, i);
+        if (!defaultName.isEmpty() && name == defaultName)
+            defaultEntry = entry;
+    }
+    if (cmbPrinters->ListCount() > 0) {
+        cmbPrinters->setListIndex(defaultEntry >= 0 ? defaultEntry : 0);
+        PrinterIndex = int16_t(cmbPrinters->ItemData(cmbPrinters->ListIndex()));
+    }
+}
+
+void frmSelectPrinter::ExitDialog(int nAction)
+{
+    const int entry = cmbPrinters->ListIndex();
+    PrinterIndex = entry >= 0 ? int16_t(cmbPrinters->ItemData(entry)) : int16_t(-1);
+    Action = nAction;
+    Hide();
+}
