@@ -199,7 +199,7 @@ QImage MainWindowPicture()
     p.drawLine(QPointF(45, 39.5), QPointF(498, 39.5));
 
     // The page on which storyboards stand: a soft shadow, then the paper.
-    const QRectF page(8, 44, 536, 365);
+    const QRectF page = kStoryboardPage;
     for (int i = 4; i >= 1; --i) {
         QPainterPath shadow;
         shadow.addRoundedRect(page.translated(i * 0.8, i), 8, 8);

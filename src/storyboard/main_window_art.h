@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QPixmap>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 
@@ -27,6 +28,11 @@ QPixmap BookmarkPicture();
 // The video button's faces, 33 x 32 pixels: play (a paused or ended video)
 // and pause (a playing one).
 QPixmap VideoButtonFace(bool play);
+
+// The page of the main window's background on which storyboards stand, in
+// client pixels; its gold edge is drawn on the rectangle's outline, so what
+// a storyboard places must stay inside it.
+constexpr QRectF kStoryboardPage(8, 44, 536, 365);
 
 // The main window's background, 638 x 456 pixels at ratio 1: the page on
 // which storyboards stand, the title band, the button column and the

@@ -3,6 +3,8 @@
 // and elements placed on the agreed calculators and inside the window.
 #include "guide.h"
 #include "platform/spreadsheet.h"
+#include "storyboard/calculator_scroll_handler.h"
+#include "storyboard/main_window_art.h"
 
 #include <QImage>
 #include <QRegularExpression>
@@ -206,43 +208,57 @@ TEST_F(GuideLayout, CalculatorsAreTheAgreedSheetsOfTheirModules)
     EXPECT_EQ(placed, agreed);
 }
 
-TEST_F(GuideLayout, PlacesStayLeftOfTheButtonsAndAboveTheArrows)
+// What a storyboard shows stands on the page of the window's background,
+// inside its gold edge, and above the Back and Next arrows (y = 382); the
+// command buttons and the tabs lie beyond.
+QRect pageArea()
+{
+    const QRectF page = art::kStoryboardPage;
+    return QRect(QPoint(int(page.left()) + 1, int(page.top()) + 1),
+                 QPoint(int(page.right()) - 1, 381));
+}
+
+TEST_F(GuideLayout, PlacesStayOnThePageAboveTheArrows)
 {
     // The calculators' sizes are their sheets' A7 and A8 in the workbook
     // template; the chart has its own fixed size.
     platform::Spreadsheet workbook;
     ASSERT_EQ(workbook.read(g.home + QStringLiteral("/Admin/varnelle.vts")), 0);
-    // The command buttons start at x = 550; the arrows and tabs at y = 382.
-    // A pane's scroll bar takes 18 pixels on its right, a calculator's 21;
-    // its shadow lies 3 pixels right of it and below.
-    const QRect area(4, 40, 546, 342);
-    auto inside = [&](const QRect& r) { return area.contains(r); };
+    // A pane's scroll bar takes 18 pixels on its right. A calculator's
+    // shadow lies 3 pixels right of it and below; where its sheet scrolls,
+    // a bar takes 21 pixels on its right or below instead.
+    const QRect area = pageArea();
     for (const Storyboard& s : g.storyboards) {
         SCOPED_TRACE(s.key.toStdString());
         if (s.topic.x() == 0 && s.topic.y() == 0)
             continue;
         const QRect pane = s.topic.adjusted(0, 0, 18, 0);
-        EXPECT_TRUE(inside(pane));
+        EXPECT_TRUE(area.contains(pane));
         for (const guide::Element* c : g.elementsOf(2, s.key)) {
             SCOPED_TRACE(c->name.toStdString());
             const int sheet = c->name.toInt();
             ASSERT_TRUE(workbook.setSheet(sheet)) << "no such sheet in the template";
             QSize size(387 + 3, 290 + 3);
             if (sheet != 69) {
-                size = QSize(int(workbook.number(7, 1)) + 21, int(workbook.number(8, 1)) + 3);
-                EXPECT_GT(size.width(), 21);
-                EXPECT_GT(size.height(), 3);
+                const int w = int(workbook.number(7, 1)), h = int(workbook.number(8, 1));
+                EXPECT_GT(w, 0);
+                EXPECT_GT(h, 0);
+                const auto bars = CalculatorScrollHandler::ScrollRanges(workbook, w, h);
+                size = QSize(w + (bars.vertical > 0 ? 21 : 3), h + (bars.horizontal > 0 ? 21 : 3));
             }
             const QRect calc(c->place.topLeft(), size);
-            EXPECT_TRUE(inside(calc));
+            EXPECT_TRUE(area.contains(calc)) << "left " << calc.left() << ", right " << calc.right()
+                                             << ", bottom " << calc.bottom();
             EXPECT_FALSE(calc.intersects(pane));
+            // The topic beside it takes the room the calculator leaves.
+            EXPECT_GE(calc.right(), area.right() - 24) << "the page's right part stays empty";
         }
     }
 }
 
 TEST_F(GuideLayout, PicturesAreInTheHomeAndBesideTheirTopics)
 {
-    const QRect area(4, 40, 546, 342);
+    const QRect area = pageArea();
     for (const guide::Element& e : g.elements) {
         if (e.sheet != 3)
             continue;
@@ -259,6 +275,41 @@ TEST_F(GuideLayout, PicturesAreInTheHomeAndBesideTheirTopics)
         EXPECT_FALSE(place.intersects(s->topic.adjusted(0, 0, 18, 0)));
         EXPECT_TRUE(g.elementsOf(2, s->key).empty()) << "a picture beside a calculator";
     }
+}
+
+TEST_F(GuideLayout, DetailsPanesCoverThePicturesBeneathThem)
+{
+    // A Details pane opens over the picture beside its topic. Its scroll
+    // bar starts one pixel right of the pane, so the column between them
+    // shows what lies beneath: it must fall on the picture's blank margin,
+    // not on its text or lines, and the bar must cover the rest.
+    int checked = 0;
+    for (const Storyboard& s : g.storyboards) {
+        if (s.type != u"pop-up" || s.topic.x() == 0 || s.topic.y() == 0)
+            continue;
+        SCOPED_TRACE(s.key.toStdString());
+        for (const guide::Element* e : g.elementsOf(3, s.parent)) {
+            const QImage picture = QImage(g.home + QStringLiteral("/Images/") + e->name)
+                                       .convertToFormat(QImage::Format_RGB32);
+            ASSERT_FALSE(picture.isNull());
+            const QRect place(e->place.topLeft(), picture.size());
+            if (!place.intersects(s.topic))
+                continue;
+            ++checked;
+            const int gap = s.topic.left() + s.topic.width();
+            EXPECT_GE(gap + 1 + 17, place.left() + place.width())
+                << "the bar leaves the picture's edge showing";
+            const int column = gap - place.left();
+            if (column < 0 || column >= picture.width())
+                continue;
+            const QRgb blank = picture.pixel(column, picture.height() / 2);
+            int marked = 0;
+            for (int y = 8; y < picture.height() - 8; ++y)
+                marked += picture.pixel(column, y) != blank;
+            EXPECT_EQ(marked, 0) << e->name.toStdString() << " shows at x = " << gap;
+        }
+    }
+    EXPECT_GT(checked, 0);
 }
 
 } // namespace

@@ -118,9 +118,10 @@ TEST_F(WorkbookFixture, SheetsControlCellsAndSizes)
 
 TEST_F(WorkbookFixture, OnlyTheLongSheetsScroll)
 {
-    // Up and down: the statements and lists longer than a screen; both
-    // ways: the savings projection. The others fill their control exactly.
-    const std::set<int> down = {1, 2, 10, 22, 25, 27, 54, 57, 62, 63};
+    // Up and down: the statements and lists longer than a screen; none
+    // sideways, where the labels would scroll away from their figures.
+    // The others fill their control exactly.
+    const std::set<int> down = {1, 2, 10, 22, 25, 27, 57, 62, 63};
     for (const auto& c : kCalculators) {
         if (c.sheet == calculator::kChartSheet)
             continue;
@@ -129,7 +130,7 @@ TEST_F(WorkbookFixture, OnlyTheLongSheetsScroll)
         const auto r = CalculatorScrollHandler::ScrollRanges(ss, static_cast<int>(ss.number(7, 1)),
                                                              static_cast<int>(ss.number(8, 1)));
         EXPECT_EQ(r.vertical > 0, down.count(c.sheet) == 1) << r.vertical;
-        EXPECT_EQ(r.horizontal > 0, c.sheet == calculator::kSavingsSheet) << r.horizontal;
+        EXPECT_EQ(r.horizontal, 0);
     }
 }
 
@@ -200,9 +201,11 @@ TEST_F(WorkbookFixture, TextsAreNotCutOff)
         const sheet::SheetPainter sp(ss.workbook(), s, platform::kTwipsPerPixel,
                                      platform::kTwipsPerPixel, true);
         const int lastColumn = s.usedRange().last.column;
+        // A text may run on over an empty neighbour, but not into a box
+        // where the user types a figure.
         auto filled = [&](int row, int column) {
             const sheet::Cell* cell = s.cell(row, column);
-            return cell && (!cell->value.isEmpty() || cell->hasFormula());
+            return cell && (!cell->value.isEmpty() || cell->hasFormula() || !cell->style->locked);
         };
         for (const auto& [k, cell] : s.cells()) {
             const int row = sheet::Sheet::keyRow(k), column = sheet::Sheet::keyColumn(k);
@@ -216,7 +219,8 @@ TEST_F(WorkbookFixture, TextsAreNotCutOff)
             const double need = fm.horizontalAdvance(text) + 4;
             double room = sp.columnWidth(column);
             const bool right = cell.style->alignment == sheet::HorizontalAlignment::Right;
-            if (cell.value.isText() && cell.style->alignment != sheet::HorizontalAlignment::Center) {
+            if (cell.value.isText() &&
+                cell.style->alignment != sheet::HorizontalAlignment::Center) {
                 // A text runs on over empty neighbours within the sheet.
                 if (right) {
                     for (int k2 = column - 1; k2 >= 2 && !filled(row, k2); --k2)
@@ -282,8 +286,9 @@ TEST_F(WorkbookFixture, RulesWorkOnTheShippedSheets)
                               {"F16", "2"},
                               {"F18", "60000"}})
         EXPECT_TRUE(type(cell, text)) << cell;
-    EXPECT_EQ(ss.text(9, 4), "$345,115.78 ");
-    EXPECT_EQ(ss.text(19, 6), "$4,800.00 ");
+    EXPECT_EQ(ss.text(9, 4), "$345,116");
+    EXPECT_NEAR(ss.number(9, 4), 345115.78, 0.005);
+    EXPECT_EQ(ss.text(19, 6), "$4,800");
 
     // The chart follows the asset mix.
     ASSERT_TRUE(ss.setSheet(38));
@@ -300,6 +305,118 @@ TEST_F(WorkbookFixture, RulesWorkOnTheShippedSheets)
     EXPECT_EQ(chart.value(3, 1), 93000);
     EXPECT_EQ(chart.value(1, 2), 15000);
     EXPECT_EQ(chart.value(3, 2), 75000);
+}
+
+TEST_F(WorkbookFixture, TypicalFiguresGiveTheRightResults)
+{
+    // A household's figures typed into each calculator as a user would, and
+    // the results worked out by hand: an annuity's present value is
+    // P (1 - (1 + r)^-n) / r, a sum grows by (1 + r)^n.
+    struct Result
+    {
+        const char* cell;
+        double number;
+        const char* text = nullptr; // the text shown instead of a number
+    };
+    const struct
+    {
+        int sheet;
+        std::vector<std::pair<const char*, const char*>> typed;
+        std::vector<Result> results;
+    } cases[] = {
+        // The disability gap of the worked example: $4,800 take-home pay,
+        // $2,900 from a group plan, $1,200 from the CPP.
+        {26,
+         {{"C3", "4800"}, {"C4", "2900"}, {"C5", "1200"}},
+         {{"C8", 4100}, {"C9", 700}, {"C10", 8400}}},
+        // $150,000 held 8 / 30 / 62 % against an ideal of 10 / 40 / 50 %.
+        {38,
+         {{"C4", "12000"},
+          {"C5", "45000"},
+          {"C6", "93000"},
+          {"C9", "10"},
+          {"C10", "40"},
+          {"C11", "50"}},
+         {{"C7", 150000},
+          {"C12", 1},
+          {"C13", 0, ""},
+          {"C15", 0, "add $3,000 "},
+          {"C16", 0, "add $15,000 "},
+          {"C17", 0, "take out $18,000 "}}},
+        // $30,000 a year for 30 years at a real 2 %; $100,000 saved growing
+        // at a real 3 % for 20 years.
+        {57,
+         {{"C3", "30000"}, {"C4", "30"}, {"C5", "2"}, {"C6", "100000"}, {"C7", "20"}, {"C8", "3"}},
+         {{"C10", 671893.67}, {"C11", 180611.12}, {"C12", 491282.54}, {"C13", 18283.43}}},
+        // $40,000 a year for 20 years at 3 %, $325,000 of debts, final
+        // costs and education, $150,000 already there.
+        {25,
+         {{"C4", "40000"},
+          {"C5", "20"},
+          {"C6", "3"},
+          {"C7", "250000"},
+          {"C8", "15000"},
+          {"C9", "60000"},
+          {"C11", "100000"},
+          {"C12", "50000"}},
+         {{"C14", 595098.99}, {"C15", 920098.99}, {"C16", 150000}, {"C17", 770098.99}}},
+        // $10,000 and $200 a month for 25 years at 6 % (0.5 % a month).
+        {37,
+         {{"C3", "10000"}, {"C4", "200"}, {"C5", "6"}, {"C6", "25"}},
+         {{"C8", 183248.49}, {"C9", 70000}, {"C10", 113248.49}}},
+        // 5 % taxed at 40 % with 2 % inflation.
+        {39, {{"C3", "5"}, {"C4", "40"}, {"C5", "2"}}, {{"C7", 0.03}, {"C8", 1.03 / 1.02 - 1}}},
+        // $90,000 over brackets from $0 at 20 %, $50,000 at 30 % and
+        // $100,000 at 40 %.
+        {45,
+         {{"C3", "90000"},
+          {"D5", "20"},
+          {"C6", "50000"},
+          {"D6", "30"},
+          {"C7", "100000"},
+          {"D7", "40"}},
+         {{"E5", 10000},
+          {"E6", 12000},
+          {"E7", 0},
+          {"C11", 22000},
+          {"C12", 0.3},
+          {"C13", 22000.0 / 90000}}},
+        // $5,000 into an RRSP at a 30 % marginal rate.
+        {46,
+         {{"C3", "80000"}, {"C4", "5000"}, {"C5", "30"}},
+         {{"C7", 1500}, {"C8", 3500}, {"C9", 75000}}},
+        // $20,000 at 5 % for 25 years, sheltered or taxed at 40 % a year.
+        {47,
+         {{"C3", "20000"}, {"C4", "5"}, {"C5", "25"}, {"C6", "40"}},
+         {{"C8", 67727.10}, {"C9", 41875.56}, {"C10", 25851.54}}},
+        // 70 % of $80,000 against $35,000 of pensions.
+        {55,
+         {{"C3", "80000"}, {"C4", "70"}, {"C5", "12000"}, {"C6", "15000"}, {"C7", "8000"}},
+         {{"C9", 56000}, {"C10", 35000}, {"C11", 21000}}},
+        // 18 % of $70,000 under a $31,560 limit, less a $3,000 pension
+        // adjustment, and $10,000 carried forward.
+        {56,
+         {{"C3", "70000"}, {"C4", "31560"}, {"C5", "3000"}, {"C6", "10000"}},
+         {{"C8", 12600}, {"C9", 9600}, {"C10", 19600}}},
+    };
+    NoEffects fx;
+    CalculatorHandlers handlers(ss, fx);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sheet);
+        ASSERT_TRUE(ss.setSheet(c.sheet));
+        for (auto [cell, text] : c.typed) {
+            const auto a = sheet::parseCellName(QString::fromLatin1(cell));
+            ss.setActiveCell(a->row, a->column);
+            EXPECT_TRUE(ss.finishEdit(QString::fromLatin1(text))) << cell;
+        }
+        for (const Result& r : c.results) {
+            const auto a = sheet::parseCellName(QString::fromLatin1(r.cell));
+            if (r.text)
+                EXPECT_EQ(ss.text(a->row, a->column), QString::fromUtf8(r.text)) << r.cell;
+            else
+                EXPECT_NEAR(ss.number(a->row, a->column), r.number, 0.006) << r.cell;
+        }
+    }
 }
 
 } // namespace

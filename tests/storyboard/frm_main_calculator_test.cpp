@@ -6,6 +6,7 @@
 #include "main_window_fixture.h"
 #include "platform/chart.h"
 #include "platform/sheet_check_box.h"
+#include "storyboard/calculator_rules.h"
 #include "storyboard/calculator_scroll_handler.h"
 
 #include <QAccessible>
@@ -94,8 +95,20 @@ TEST_F(CalculatorWindow, ASheetThatFitsShowsNoBarsAndStartsAtColumnA)
 
 TEST_F(CalculatorWindow, ACalculatorThatScrollsBothWaysHasBothBars)
 {
+    // The savings projection shown in a control smaller than its sheet:
+    // 250 x 244 over columns B 150, D to G 80 and H 4 pixels wide (to H)
+    // and rows to 20.
+    const QString data = home + QStringLiteral("/Admin/varnelle.vts");
+    std::unique_ptr<sheet::Workbook> book = sheet::NativeFile::read(data);
+    ASSERT_TRUE(book);
+    sheet::Sheet& savings = book->sheet(calculator::kSavingsSheet);
+    savings.setColumnWidth(2, 2250);
+    for (int column = 4; column <= 7; ++column)
+        savings.setColumnWidth(column, 1200);
+    book->setValue(calculator::kSavingsSheet, 7, 1, sheet::Value::number(250));
+    book->setValue(calculator::kSavingsSheet, 8, 1, sheet::Value::number(244));
+    ASSERT_TRUE(sheet::NativeFile::write(*book, data));
     frmMain& w = window();
-    // The savings projection: 250 x 244, columns to H, rows to 20.
     w.ShowCalculator(QStringLiteral("54"), 40, 60, 0, 0);
     ASSERT_FALSE(w.ssObjectView->isHidden());
     GScrollBar& v = *w.gsbCalcVert();

@@ -109,11 +109,11 @@ TEST_F(SampleLayout, WhatTheGuideReadsOfAModule)
     };
     EXPECT_EQ(board("m1_sb100"),
               QStringList({"m1_sb100 <Begin >m1_sb110 topic m1_sb100 'Why make a plan' s0 "
-                           "16,46,262,330",
-                           "  pic 1 [0] m1_gr1.bmp 300,46,0,0"}));
+                           "16,46,258,330",
+                           "  pic 1 [0] m1_gr1.bmp 296,46,0,0"}));
     EXPECT_EQ(board("m1_sb110"), QStringList({"m1_sb110 <m1_sb100 >m1_sb120 topic m1_sb110 "
-                                              "'Where you stand: net worth' s0 12,46,238,330",
-                                              "  calc m1_sb110 #1 276,46,0,0"}));
+                                              "'Where you stand: net worth' s0 12,46,232,330",
+                                              "  calc m1_sb110 #1 270,46,0,0"}));
     EXPECT_EQ(board("m1_sb140"), QStringList({"m1_sb140 <m1_sb135 >m1_sb150 topic m1_sb140 "
                                               "'A goal needs a figure and a date' s0 "
                                               "16,46,508,330",
@@ -123,7 +123,7 @@ TEST_F(SampleLayout, WhatTheGuideReadsOfAModule)
                                               "'Your goals checklist' s0 12,46,160,330",
                                               "  calc m1_sb135 #2 196,46,0,0"}));
     EXPECT_EQ(board("m1_sb220a"), QStringList({"m1_sb220a <m1_sb220 >m1_sb220 topic m1_sb220a "
-                                               "'The rule of 72' s1 300,46,228,330"}));
+                                               "'The rule of 72' s1 296,46,227,330"}));
     EXPECT_EQ(board("m10_sb100"),
               QStringList({"m10_sb100 < > topic m10_sb100 'Tips index' s0 16,46,508,330"}));
     // The chart is calculator 69.

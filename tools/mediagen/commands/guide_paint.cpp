@@ -609,6 +609,11 @@ int paintPicture(const SourceBlock& b, const QString& path)
                     : labels.empty() ? QStringLiteral("no series")
                                      : why);
     }
+    // A table's figures are read before its frame, so that its note can
+    // quote them as the notes of charts do.
+    Table table;
+    if (kind == u"table")
+        readTable(c, b, &table, &figures);
     const QRectF area = frame(c, b, &figures);
     if (!c.problems().isEmpty())
         return finish(c, path);
@@ -621,10 +626,7 @@ int paintPicture(const SourceBlock& b, const QString& path)
     } else if (kind == u"lines") {
         paintLines(c, b, area, figures, axis, labels);
     } else if (kind == u"table") {
-        Table t;
-        Figures tf;
-        if (readTable(c, b, &t, &tf))
-            paintTable(c, area, t, tf, 11);
+        paintTable(c, area, table, figures, 11);
     } else {
         problem(c, b, QStringLiteral("unknown kind of picture '%1'").arg(kind));
     }
