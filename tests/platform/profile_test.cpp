@@ -164,7 +164,8 @@ TEST_F(ProfileTest, AWriteRemovesTheTemporariesThatKilledWritesLeft)
               0);
     QStringList left = QDir(windows).entryList(QDir::Files);
     left.sort();
-    EXPECT_EQ(left, (QStringList{"other.ini.Ab3xQ9", "test.ini", "test.ini.Fresh1", "test.ini.bak"}));
+    EXPECT_EQ(left,
+              (QStringList{"other.ini.Ab3xQ9", "test.ini", "test.ini.Fresh1", "test.ini.bak"}));
 }
 
 TEST_F(ProfileTest, FailedWriteReportsFailureAndKeepsTheFile)
