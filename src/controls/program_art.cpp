@@ -13,21 +13,6 @@ namespace art {
 
 namespace {
 
-qreal ratio()
-{
-    const auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    return app ? app->devicePixelRatio() : 1.0;
-}
-
-QPixmap canvas(QSize size)
-{
-    const qreal r = ratio();
-    QPixmap pm(QSize(int(std::ceil(size.width() * r)), int(std::ceil(size.height() * r))));
-    pm.setDevicePixelRatio(r);
-    pm.fill(Qt::transparent);
-    return pm;
-}
-
 const QColor kDeepBlue(16, 32, 96);
 const QColor kMidBlue(40, 72, 160);
 const QColor kLightBlue(120, 160, 230);
@@ -56,6 +41,16 @@ void paintTexture(QPainter& p, const QRectF& r)
 
 } // namespace
 
+QPixmap ScreenCanvas(QSize size)
+{
+    const auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    const qreal r = app ? app->devicePixelRatio() : 1.0;
+    QPixmap pm(QSize(int(std::ceil(size.width() * r)), int(std::ceil(size.height() * r))));
+    pm.setDevicePixelRatio(r);
+    pm.fill(Qt::transparent);
+    return pm;
+}
+
 QColor lightYellow()
 {
     return QColor(255, 255, 192);
@@ -63,7 +58,7 @@ QColor lightYellow()
 
 QPixmap BigBlue(QSize size)
 {
-    QPixmap pm = canvas(size);
+    QPixmap pm = ScreenCanvas(size);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     paintTexture(p, QRectF(QPointF(0, 0), QSizeF(size)));
@@ -72,7 +67,7 @@ QPixmap BigBlue(QSize size)
 
 QPixmap ButtonFace(const QString& caption, bool pressed, QSize size)
 {
-    QPixmap pm = canvas(size);
+    QPixmap pm = ScreenCanvas(size);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF plate = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(1.5, 1.5, -1.5, -1.5);
@@ -105,7 +100,7 @@ QPixmap ButtonFace(const QString& caption, bool pressed, QSize size)
 QPixmap SplashPicture()
 {
     const QSize size(448, 280);
-    QPixmap pm = canvas(size);
+    QPixmap pm = ScreenCanvas(size);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF all(QPointF(0, 0), QSizeF(size));

@@ -10,6 +10,11 @@
 
 namespace art {
 
+// A transparent picture of size logical pixels with as many device pixels
+// as the screen's pixel ratio asks for, so that what is painted on it stays
+// sharp.
+QPixmap ScreenCanvas(QSize size);
+
 // The light yellow of dialog text.
 QColor lightYellow();
 

@@ -2,12 +2,10 @@
 
 #include "controls/program_art.h"
 
-#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
-#include <cmath>
 
 namespace art {
 
@@ -17,17 +15,6 @@ const QColor kInk(8, 16, 56);
 const QColor kDeepBlue(16, 32, 96);
 const QColor kMidBlue(40, 72, 160);
 const QColor kLightBlue(120, 160, 230);
-
-// A transparent picture of a logical size at the screen's pixel ratio.
-QPixmap canvas(QSize size)
-{
-    const auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    const qreal r = app ? app->devicePixelRatio() : 1.0;
-    QPixmap pm(QSize(int(std::ceil(size.width() * r)), int(std::ceil(size.height() * r))));
-    pm.setDevicePixelRatio(r);
-    pm.fill(Qt::transparent);
-    return pm;
-}
 
 // A square plate, raised (light from the top) or sunken.
 void paintPlate(QPainter& p, const QRectF& r, bool raised, qreal lift)
@@ -73,7 +60,7 @@ QPolygonF arrowhead(ArrowDirection d)
 
 QPixmap ScrollArrow(ArrowDirection direction, bool pressed)
 {
-    QPixmap pm = canvas({kScrollBarBreadth, kScrollBarBreadth});
+    QPixmap pm = ScreenCanvas({kScrollBarBreadth, kScrollBarBreadth});
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     paintPlate(p, QRectF(0.5, 0.5, 16, 16), !pressed, 0);
@@ -91,7 +78,7 @@ QPixmap ScrollTrack(Qt::Orientation orientation)
     const bool vertical = orientation == Qt::Vertical;
     const QSize size = vertical ? QSize(kScrollBarBreadth, kScrollTrackLength)
                                 : QSize(kScrollTrackLength, kScrollBarBreadth);
-    QPixmap pm = canvas(size);
+    QPixmap pm = ScreenCanvas(size);
     QPainter p(&pm);
     const QRectF all(QPointF(0, 0), QSizeF(size));
     // A groove: dark at both edges across the bar, the same all along it.
@@ -132,7 +119,7 @@ QPixmap ScrollTrack(Qt::Orientation orientation)
 
 QPixmap ScrollThumb()
 {
-    QPixmap pm = canvas({kScrollBarBreadth, kScrollBarBreadth});
+    QPixmap pm = ScreenCanvas({kScrollBarBreadth, kScrollBarBreadth});
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     paintPlate(p, QRectF(0.5, 0.5, 16, 16), true, 0.25);

@@ -8,6 +8,7 @@
 
 #include <QAudioDevice>
 #include <QAudioOutput>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +19,11 @@
 #include <QVideoSink>
 #include <QtEndian>
 #include <algorithm>
+#include <cstdlib>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace platform {
 
@@ -285,6 +291,24 @@ private:
 
 // --- The desktop's media stack ---------------------------------------------
 
+// A closed file's pipeline is taken down on the media stack's own threads
+// and leaves its frames and buffers as free memory scattered through the C
+// library's heap, which the process keeps. A moment after a close, once the
+// pipeline is gone, that memory is handed back to the system.
+void releaseFreedMemorySoon()
+{
+#if defined(__GLIBC__)
+    static QPointer<QTimer> timer;
+    if (!timer) {
+        timer = new QTimer(QCoreApplication::instance());
+        timer->setSingleShot(true);
+        timer->setInterval(1000);
+        QObject::connect(timer, &QTimer::timeout, [] { malloc_trim(0); });
+    }
+    timer->start();
+#endif
+}
+
 class QtPlayer : public MediaPlayer
 {
 public:
@@ -394,6 +418,7 @@ public:
             m_video->clear();
         }
         reportMedia(QStringLiteral("close"), m_path);
+        releaseFreedMemorySoon();
         if (was)
             emit interrupted();
     }

@@ -1,6 +1,7 @@
 #include "platform/profile.h"
 
 #include "platform/dos.h"
+#include "sheet/save_temporaries.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -197,6 +198,7 @@ int WritePrivateProfileString(const QString& section, const QString& key, const 
         }
     }
     p.finalEol = true;
+    sheet::removeStaleSaveTemporaries(host);
     QSaveFile out(host);
     if (!out.open(QIODevice::WriteOnly))
         return 0;

@@ -1,11 +1,9 @@
 #include "sheet/native_file.h"
 
 #include "sheet/byte_reader.h"
+#include "sheet/save_temporaries.h"
 
-#include <QDateTime>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
 #include <array>
@@ -491,34 +489,9 @@ std::unique_ptr<Workbook> NativeFile::read(const QString& path, QString* error)
     return parse(f.readAll(), error);
 }
 
-namespace {
-
-// A save writes "<file>.XXXXXX" beside the file and renames it into place;
-// a save that was killed leaves that temporary behind. One that has not
-// been touched for a minute belongs to no save still running.
-void removeStaleTemporaries(const QString& path)
-{
-    const QFileInfo target(path);
-    QDir dir = target.absoluteDir();
-    const QString prefix = target.fileName() + QLatin1Char('.');
-    const QDateTime limit = QDateTime::currentDateTimeUtc().addSecs(-60);
-    const auto entries = dir.entryInfoList({prefix + QStringLiteral("??????")},
-                                           QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    for (const QFileInfo& e : entries) {
-        const QString tail = e.fileName().mid(prefix.size());
-        const bool generated = std::all_of(tail.begin(), tail.end(), [](QChar c) {
-            return c.unicode() < 0x80 && c.isLetterOrNumber();
-        });
-        if (generated && e.lastModified().toUTC() < limit)
-            QFile::remove(e.absoluteFilePath());
-    }
-}
-
-} // namespace
-
 bool NativeFile::write(const Workbook& wb, const QString& path, QString* error)
 {
-    removeStaleTemporaries(path);
+    removeStaleSaveTemporaries(path);
     QSaveFile f(path);
     const QByteArray bytes = serialize(wb);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {

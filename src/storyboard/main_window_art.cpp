@@ -4,12 +4,11 @@
 
 #include <QFont>
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
-#include <cmath>
+#include <algorithm>
 
 namespace art {
 
@@ -20,23 +19,6 @@ const QColor kMidBlue(40, 72, 160);
 const QColor kLightBlue(120, 160, 230);
 const QColor kGold(236, 196, 96);
 const QColor kPaper(247, 243, 230);
-
-qreal ratio()
-{
-    const auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    return app ? app->devicePixelRatio() : 1.0;
-}
-
-// A transparent picture of a logical size, with as many device pixels as
-// the screen's ratio asks for.
-QPixmap canvas(QSize size)
-{
-    const qreal r = ratio();
-    QPixmap pm(QSize(int(std::ceil(size.width() * r)), int(std::ceil(size.height() * r))));
-    pm.setDevicePixelRatio(r);
-    pm.fill(Qt::transparent);
-    return pm;
-}
 
 // The caption font: bold, the largest size up to 15 pixels that leaves the
 // caption a margin on the plate.
@@ -102,7 +84,7 @@ QPixmap CommandFace(const QString& caption, FaceLook look, QSize size)
 
 QPixmap ArrowFace(bool next, bool pressed, QSize size)
 {
-    QPixmap pm = canvas(size);
+    QPixmap pm = ScreenCanvas(size);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal d = std::min(size.width(), size.height()) - 3;
@@ -130,7 +112,7 @@ QPixmap ArrowFace(bool next, bool pressed, QSize size)
 QPixmap BookmarkPicture()
 {
     const QSize size(19, 37);
-    QPixmap pm = canvas(size);
+    QPixmap pm = ScreenCanvas(size);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath ribbon;
@@ -156,7 +138,7 @@ QPixmap BookmarkPicture()
 QPixmap VideoButtonFace(bool play)
 {
     const QSize size(33, 32);
-    QPixmap pm = canvas(size);
+    QPixmap pm = ScreenCanvas(size);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF plate = QRectF(0, 0, 33, 32).adjusted(1.5, 1.5, -1.5, -1.5);

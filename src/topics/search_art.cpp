@@ -2,12 +2,10 @@
 
 #include "controls/program_art.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QRadialGradient>
 #include <algorithm>
-#include <cmath>
 
 namespace art {
 
@@ -33,11 +31,7 @@ QPixmap DisabledButtonFace(const QString& caption, QSize size)
 
 QPixmap OptionMark(bool selected, QSize size)
 {
-    const auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    const qreal r = app ? app->devicePixelRatio() : 1.0;
-    QPixmap pm(QSize(int(std::ceil(size.width() * r)), int(std::ceil(size.height() * r))));
-    pm.setDevicePixelRatio(r);
-    pm.fill(Qt::transparent);
+    QPixmap pm = ScreenCanvas(size);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal d = std::min(size.width(), size.height()) - 3.0;

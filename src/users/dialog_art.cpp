@@ -2,22 +2,11 @@
 
 #include "controls/program_art.h"
 
-#include <QGuiApplication>
 #include <QPainter>
 #include <QRadialGradient>
-#include <cmath>
+#include <algorithm>
 
 namespace art {
-
-QPixmap ScreenCanvas(QSize size)
-{
-    const auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    const qreal r = app ? app->devicePixelRatio() : 1.0;
-    QPixmap pm(QSize(int(std::ceil(size.width() * r)), int(std::ceil(size.height() * r))));
-    pm.setDevicePixelRatio(r);
-    pm.fill(Qt::transparent);
-    return pm;
-}
 
 QPixmap OptionMark(bool selected)
 {

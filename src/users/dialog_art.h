@@ -8,10 +8,6 @@
 
 namespace art {
 
-// A transparent picture of size pixels for the screen's pixel ratio, so
-// that what is painted on it stays sharp.
-QPixmap ScreenCanvas(QSize size);
-
 // The 23 x 19 mark beside a choice: a ring, filled when chosen.
 QPixmap OptionMark(bool selected);
 // A button face as it looks while the button is disabled.

@@ -1,6 +1,9 @@
 #include "fixtures/temp_system.h"
 #include "platform/profile.h"
 
+#include <QDateTime>
+#include <QDir>
+
 using platform::GetPrivateProfileString;
 using platform::WritePrivateProfileString;
 
@@ -140,6 +143,29 @@ TEST_F(ProfileTest, WriteThenReadRoundTrips)
               0);
     EXPECT_EQ(read(QStringLiteral("joe"), QStringLiteral("PATH")),
               QStringLiteral("C:\\VARNELLE\\JOE"));
+}
+
+TEST_F(ProfileTest, AWriteRemovesTheTemporariesThatKilledWritesLeft)
+{
+    auto touch = [&](const QString& name, int ageSeconds) {
+        QFile f(windows + u'/' + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[s]\nk=half");
+        f.flush();
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-ageSeconds),
+                                  QFileDevice::FileModificationTime));
+    };
+    touch(QStringLiteral("test.ini.Ab3xQ9"), 3600); // a write killed an hour ago
+    touch(QStringLiteral("test.ini.Fresh1"), 0);    // one that may still be running
+    touch(QStringLiteral("test.ini.bak"), 3600);    // not a write's temporary
+    touch(QStringLiteral("other.ini.Ab3xQ9"), 3600);
+    ASSERT_NE(WritePrivateProfileString(QStringLiteral("s"), QStringLiteral("k"),
+                                        QStringLiteral("v"), QStringLiteral("test.ini")),
+              0);
+    QStringList left = QDir(windows).entryList(QDir::Files);
+    left.sort();
+    EXPECT_EQ(left,
+              (QStringList{"other.ini.Ab3xQ9", "test.ini", "test.ini.Fresh1", "test.ini.bak"}));
 }
 
 TEST_F(ProfileTest, FailedWriteReportsFailureAndKeepsTheFile)

@@ -97,6 +97,16 @@ def main():
                 n.name.startswith("Varnelle") and find("push button", "Search", n) is not None
                 and n.getState().contains(pyatspi.STATE_SHOWING))
 
+        # The quick start window comes after the splash window; its Varnelle
+        # button opens the main window.
+        quick = wait_for(lambda: find("frame", "Varnelle QuickStart"))
+        if not check(quick is not None, "the quick start window shows"):
+            return session.finish()
+        enter = find("push button", "Varnelle", quick)
+        if not check(enter is not None, "the quick start has a Varnelle button"):
+            return session.finish()
+        press(enter)
+
         frame = wait_for(main_frame)
         if not check(frame is not None, "the main window shows (%s)" %
                      (frame.name if frame else "-")):
