@@ -141,23 +141,7 @@ def run(cups, saved):
             return session.finish()
         import pyatspi
 
-        def find(role, name=None, root=None):
-            return pyatspi.findDescendant(
-                root or app, lambda n: n is not None and n.getRoleName() == role
-                and (name is None or n.name == name) and
-                n.getState().contains(pyatspi.STATE_SHOWING))
-
-        scale = float(os.environ.get("QT_SCALE_FACTOR", "1"))
-
-        def extents(node):
-            e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-            b = type("Box", (), {})()
-            b.x, b.y = int(e.x * scale), int(e.y * scale)
-            b.width, b.height = int(e.width * scale), int(e.height * scale)
-            return b
-
-        def press(node):
-            node.queryAction().doAction(0)
+        find, extents, press = session.find, session.extents, session.press
 
         def key(*keys):
             subprocess.run(["xdotool", "key", "--delay", "60"] + list(keys), check=True)

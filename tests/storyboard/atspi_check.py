@@ -29,12 +29,7 @@ def main():
             return session.finish()
         import pyatspi
 
-        def find(role, name=None, root=None):
-            found = pyatspi.findDescendant(
-                root or app, lambda n: n is not None and n.getRoleName() == role
-                and (name is None or n.name == name) and
-                n.getState().contains(pyatspi.STATE_SHOWING))
-            return found
+        find = session.find
 
         # The quick start window comes after the splash window; its Varnelle
         # button opens the main window.

@@ -41,25 +41,7 @@ def main():
             return session.finish()
         import pyatspi
 
-        def find(role, name=None, root=None):
-            return pyatspi.findDescendant(
-                root or app, lambda n: n is not None and n.getRoleName() == role
-                and (name is None or n.name == name) and
-                n.getState().contains(pyatspi.STATE_SHOWING))
-
-        # Qt reports places in its own (scaled) pixels; xdotool and the
-        # screen pictures want the screen's.
-        scale = float(os.environ.get("QT_SCALE_FACTOR", "1"))
-
-        def extents(node):
-            e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-            b = type("Box", (), {})()
-            b.x, b.y = int(e.x * scale), int(e.y * scale)
-            b.width, b.height = int(e.width * scale), int(e.height * scale)
-            return b
-
-        def press(node):
-            node.queryAction().doAction(0)
+        find, extents, press = session.find, session.extents, session.press
 
         def click(node):
             e = extents(node)
