@@ -1,5 +1,6 @@
 #include "sheet/expr.h"
 
+#include <memory>
 #include <new>
 
 namespace sheet {
@@ -85,15 +86,49 @@ const QString& ExprText::empty()
 
 namespace {
 
-// Owns the nodes of a compacted tree and the argument argSlots that point
-// from one node to another, each in one array.
+// Owns the nodes of a compacted tree and the argument slots that point from
+// one node to another, in one block: the nodes in the order evaluation
+// visits them, then the slots. The block starts on a cache line.
 struct CompactTree
 {
-    // Declared first, so destroyed last: the nodes let go of their slots
-    // before the slots go.
-    std::unique_ptr<ExprList::Slot[]> argSlots;
-    std::vector<Expr> nodes;
+    static constexpr std::align_val_t kAlign{64};
+
+    CompactTree(size_t nodes, size_t slotTotal) : nodeCapacity(nodes), slotCount(slotTotal)
+    {
+        storage = ::operator new(bytes(nodes, slotTotal), kAlign);
+        argSlots = reinterpret_cast<ExprList::Slot*>(static_cast<char*>(storage) +
+                                                     nodes * sizeof(Expr));
+        for (size_t i = 0; i < slotTotal; ++i)
+            new (argSlots + i) ExprList::Slot();
+    }
+    CompactTree(const CompactTree&) = delete;
+    CompactTree& operator=(const CompactTree&) = delete;
+    ~CompactTree()
+    {
+        // The nodes let go of their slots before the slots go.
+        Expr* nodes = static_cast<Expr*>(storage);
+        for (size_t i = 0; i < nodeCount; ++i)
+            std::destroy_at(nodes + i);
+        for (size_t i = 0; i < slotCount; ++i)
+            std::destroy_at(argSlots + i);
+        ::operator delete(storage, kAlign);
+    }
+    static size_t bytes(size_t nodes, size_t slotTotal)
+    {
+        return nodes * sizeof(Expr) + slotTotal * sizeof(ExprList::Slot);
+    }
+    Expr& addNode()
+    {
+        return *new (static_cast<Expr*>(storage) + nodeCount++) Expr();
+    }
+
+    void* storage = nullptr;
+    ExprList::Slot* argSlots = nullptr;
+    size_t nodeCapacity = 0;
+    size_t nodeCount = 0;
+    size_t slotCount = 0;
 };
+static_assert(alignof(Expr) <= 64 && sizeof(Expr) % alignof(ExprList::Slot) == 0);
 
 void count(const Expr& e, size_t& nodes, size_t& argSlots)
 {
@@ -103,11 +138,11 @@ void count(const Expr& e, size_t& nodes, size_t& argSlots)
         count(*a, nodes, argSlots);
 }
 
-// Copies src and its arguments into the tree, depth first; the arrays have
+// Copies src and its arguments into the tree, depth first; the block has
 // room for all of them, so nothing moves once placed.
 Expr* place(CompactTree& tree, size_t& nextSlot, Expr& src)
 {
-    Expr& dst = tree.nodes.emplace_back();
+    Expr& dst = tree.addNode();
     dst.kind = src.kind;
     dst.op = src.op;
     dst.boolean = src.boolean;
@@ -123,7 +158,7 @@ Expr* place(CompactTree& tree, size_t& nextSlot, Expr& src)
     if (!src.text.isEmpty() || src.kind == Expr::Kind::Text)
         dst.text = src.text.get();
     const auto n = static_cast<uint32_t>(src.args.size());
-    ExprList::Slot* argSlots = tree.argSlots.get() + nextSlot;
+    ExprList::Slot* argSlots = tree.argSlots + nextSlot;
     nextSlot += n;
     for (uint32_t i = 0; i < n; ++i)
         argSlots[i].reset(place(tree, nextSlot, *src.args.begin()[i]));
@@ -139,12 +174,17 @@ std::shared_ptr<const Expr> compactExpr(std::unique_ptr<Expr> tree)
         return nullptr;
     size_t nodes = 0, argSlots = 0;
     count(*tree, nodes, argSlots);
-    auto block = std::make_shared<CompactTree>();
-    block->nodes.reserve(nodes);
-    block->argSlots = std::make_unique<ExprList::Slot[]>(argSlots);
+    auto block = std::make_shared<CompactTree>(nodes, argSlots);
     size_t nextSlot = 0;
     const Expr* root = place(*block, nextSlot, *tree);
     return std::shared_ptr<const Expr>(block, root);
+}
+
+size_t compactExprBytes(const Expr& root)
+{
+    size_t nodes = 0, argSlots = 0;
+    count(root, nodes, argSlots);
+    return CompactTree::bytes(nodes, argSlots);
 }
 
 } // namespace sheet

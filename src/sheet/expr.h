@@ -113,8 +113,12 @@ struct Expr
 };
 
 // The same tree with all its nodes in one block, in the order evaluation
-// visits them, so that walking it reads memory in sequence. The tree is
+// visits them, so that walking it reads memory in sequence (and the block
+// can be fetched ahead of its use). The tree is
 // read-only from then on; the block goes with the last reference.
 std::shared_ptr<const Expr> compactExpr(std::unique_ptr<Expr> tree);
+// The bytes a compacted tree's block takes from its root on: its nodes and
+// their argument slots, which start at the root on a cache line.
+size_t compactExprBytes(const Expr& root);
 
 } // namespace sheet

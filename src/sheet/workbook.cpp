@@ -289,7 +289,7 @@ void Workbook::run(const DependencyGraph::Schedule& plan, bool everything)
         if (Cell* c = cellOf(k))
             c->value = Value::error(kCycleError);
     }
-    const std::vector<Cell*>* cells = nullptr;
+    const std::vector<OrderedCell>* cells = nullptr;
     if (everything) {
         // Recalculating everything again and again (a workbook opened, a
         // view refreshed) finds the same cells in the same places.
@@ -297,16 +297,41 @@ void Workbook::run(const DependencyGraph::Schedule& plan, bool everything)
         if (m_allCellsGraph != m_graph.version() || m_allCellsLayout != layout ||
             m_allCells.size() != plan.order.size()) {
             m_allCells.clear();
-            for (uint64_t k : plan.order)
-                m_allCells.push_back(cellOf(k));
+            for (uint64_t k : plan.order) {
+                Cell* c = cellOf(k);
+                m_allCells.push_back({c, c && c->expr ? compactExprBytes(*c->expr) : 0});
+            }
             m_allCellsGraph = m_graph.version();
             m_allCellsLayout = layout;
         }
         cells = &m_allCells;
     }
-    for (size_t i = 0; i < plan.order.size(); ++i) {
+    const size_t count = plan.order.size();
+    for (size_t i = 0; i < count; ++i) {
         const uint64_t k = plan.order[i];
-        Cell* c = cells ? (*cells)[i] : cellOf(k);
+        Cell* c = cells ? (*cells)[i].cell : cellOf(k);
+        if (cells) {
+            // A workbook's formulas are far more than the caches hold, and
+            // each is read once a pass: ask for the cells and the formulas a
+            // few steps ahead, so that they are there when their turn comes.
+            // (A size kept from before a formula changed only fetches more
+            // or less than that formula needs.)
+            constexpr size_t kCellsAhead = 16, kFormulasAhead = 4;
+            if (i + kCellsAhead < count)
+                if (const Cell* ahead = (*cells)[i + kCellsAhead].cell) {
+                    // Both lines a cell may lie across.
+                    __builtin_prefetch(ahead);
+                    __builtin_prefetch(reinterpret_cast<const char*>(ahead + 1) - 1);
+                }
+            if (i + kFormulasAhead < count) {
+                const OrderedCell& ahead = (*cells)[i + kFormulasAhead];
+                if (ahead.cell && ahead.cell->expr) {
+                    const char* at = reinterpret_cast<const char*>(ahead.cell->expr.get());
+                    for (size_t b = 0; b < ahead.exprBytes; b += 64)
+                        __builtin_prefetch(at + b);
+                }
+            }
+        }
         if (!c)
             continue;
         if (!c->expr) {

@@ -97,8 +97,13 @@ private:
     std::set<uint64_t> m_unresolved; // formulas naming a sheet that is missing
     size_t m_lastRecalcCount = 0;
     // The formula cells of the full order, kept while no cell moves and the
-    // order stays the same.
-    std::vector<Cell*> m_allCells;
+    // order stays the same, with the size of each one's parsed formula.
+    struct OrderedCell
+    {
+        Cell* cell;
+        size_t exprBytes;
+    };
+    std::vector<OrderedCell> m_allCells;
     uint64_t m_allCellsGraph = ~uint64_t(0);
     uint64_t m_allCellsLayout = 0;
 };
