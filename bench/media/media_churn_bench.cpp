@@ -1,0 +1,207 @@
+// Memory over many opens of the demonstration's narrations and videos on the
+// desktop's media stack: each file is opened, played for a moment and
+// closed, as the looped demonstration does, through the controls the
+// program uses (a sound control and a video control).
+//
+//   BM_OpenPlayClose/N   anonymous memory (heap and the media threads'
+//                        arenas) after a first round of warm-up opens and
+//                        after N opens more, and the growth per 100 opens.
+//
+// VARNELLE_MEDIA picks the back-end ("qt" unless set), QT_QPA_PLATFORM the
+// window system (offscreen unless set). Run it under the PipeWire wrapper
+// (tests/media/with-pipewire.sh) for a sound output as the program has.
+#include "platform/dos.h"
+#include "platform/media_backend.h"
+#include "platform/media_controls.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace {
+
+const char* const kNarrations[] = {"demosb01", "demosb02", "demosb05", "demosb06",
+                                   "demosb09", "demosb11", "demosb15", "demosb18",
+                                   "demosb21", "demosb25", "demosb27"};
+const char* const kVideos[] = {"sb04", "sb14", "sb17", "sb20"};
+
+void runFor(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QEventLoop loop;
+        QTimer::singleShot(std::max<qint64>(1, ms - t.elapsed()), &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
+// The process's anonymous memory in MB, from /proc (0 where there is none).
+double anonymousMb()
+{
+    QFile f(QStringLiteral("/proc/self/smaps_rollup"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("Anonymous:"))
+            return line.mid(10).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+QString sampler(const char* name, const char* ext)
+{
+    return QStringLiteral("D:\\SAMPLER\\") + QString::fromLatin1(name) + QString::fromLatin1(ext);
+}
+
+// One open, a moment of play and a close of the i-th file of the round:
+// a narration, and every third time a video as well.
+void openPlayClose(platform::SoundControl& sound, platform::VideoControl& video, int i)
+{
+    using namespace platform::media_command;
+    sound.setFileName(sampler(kNarrations[i % std::size(kNarrations)], ".wav"));
+    sound.setCommand(kOpen);
+    sound.setCommand(kPlay);
+    if (i % 3 == 0) {
+        video.setFileName(sampler(kVideos[(i / 3) % std::size(kVideos)], ".avi"));
+        video.setCommand(kOpen);
+        video.setCommand(kPlay);
+    }
+    runFor(120);
+    sound.setCommand(kClose);
+    video.setCommand(kClose);
+}
+
+void BM_OpenPlayClose(benchmark::State& state)
+{
+    QTemporaryDir windows;
+    QFile ini(windows.filePath(QStringLiteral("platform.ini")));
+    if (!ini.open(QIODevice::WriteOnly))
+        state.SkipWithError("no Windows directory");
+    ini.write("[drives]\nD=cdrom," VARNELLE_HOME_DIR "\n");
+    ini.close();
+    qputenv("VARNELLE_WINDOWS", windows.path().toLocal8Bit());
+    platform::dos::reset();
+
+    QWidget screen;
+    screen.resize(400, 300);
+    platform::SoundControl sound;
+    auto* video = new platform::VideoControl(&screen);
+    video->setGeometry(10, 10, 160, 120);
+    screen.show();
+    const int opens = int(state.range(0));
+    for (auto _ : state) {
+        for (int i = 0; i < 30; ++i)
+            openPlayClose(sound, *video, i);
+        runFor(1500);
+        const double warm = anonymousMb();
+        for (int i = 0; i < opens; ++i) {
+            openPlayClose(sound, *video, i);
+            if (!qEnvironmentVariableIsEmpty("VARNELLE_BENCH_ROUNDS") && i % 50 == 49)
+                std::fprintf(stderr, "%d opens: %.1f MB\n", i + 1, anonymousMb());
+        }
+        runFor(1500);
+        const double end = anonymousMb();
+        state.counters["anon_warm_mb"] = warm;
+        state.counters["anon_end_mb"] = end;
+        state.counters["kb_per_100_opens"] = (end - warm) * 1024.0 * 100.0 / opens;
+    }
+}
+BENCHMARK(BM_OpenPlayClose)->Arg(300)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Plays files to their ends one after another for a number of seconds:
+// narrations (kind 0) or videos (kind 1).
+void BM_PlayThrough(benchmark::State& state)
+{
+    QTemporaryDir windows;
+    QFile ini(windows.filePath(QStringLiteral("platform.ini")));
+    if (!ini.open(QIODevice::WriteOnly))
+        state.SkipWithError("no Windows directory");
+    ini.write("[drives]\nD=cdrom," VARNELLE_HOME_DIR "\n");
+    ini.close();
+    qputenv("VARNELLE_WINDOWS", windows.path().toLocal8Bit());
+    platform::dos::reset();
+    using namespace platform::media_command;
+    QWidget screen;
+    screen.resize(400, 300);
+    platform::SoundControl sound;
+    auto* video = new platform::VideoControl(&screen);
+    video->setGeometry(10, 10, 160, 120);
+    screen.show();
+    const bool videos = state.range(0) == 1;
+    const int seconds = int(state.range(1));
+    for (auto _ : state) {
+        QElapsedTimer t;
+        t.start();
+        double warm = 0;
+        int i = 0;
+        while (t.elapsed() < seconds * 1000) {
+            bool ended = false;
+            QMetaObject::Connection c;
+            if (videos) {
+                video->setFileName(sampler(kVideos[i % std::size(kVideos)], ".avi"));
+                video->setCommand(kOpen);
+                c = QObject::connect(video, &platform::VideoControl::PlayEnded, [&] { ended = true; });
+                video->setCommand(kPlay);
+            } else {
+                sound.setFileName(sampler(kNarrations[i % std::size(kNarrations)], ".wav"));
+                sound.setNotifyEnd(true);
+                sound.setCommand(kOpen);
+                c = QObject::connect(&sound, &platform::SoundControl::Done, [&] { ended = true; });
+                sound.setCommand(kPlay);
+            }
+            QElapsedTimer p;
+            p.start();
+            while (!ended && p.elapsed() < 60000)
+                runFor(50);
+            QObject::disconnect(c);
+            sound.setCommand(kClose);
+            video->setCommand(kClose);
+            ++i;
+            if (i == 5) {
+                runFor(1500);
+                warm = anonymousMb();
+            }
+            if (!qEnvironmentVariableIsEmpty("VARNELLE_BENCH_ROUNDS"))
+                std::fprintf(stderr, "%lld s, %d files: %.1f MB\n", t.elapsed() / 1000, i,
+                             anonymousMb());
+        }
+        runFor(1500);
+        const double end = anonymousMb();
+        state.counters["files"] = i;
+        state.counters["anon_warm_mb"] = warm;
+        state.counters["anon_end_mb"] = end;
+    }
+}
+BENCHMARK(BM_PlayThrough)->Args({0, 600})->Args({1, 600})->Iterations(1)->Unit(benchmark::kSecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+#if defined(__GLIBC__)
+    // As the program does: two shared memory arenas for the media threads.
+    mallopt(M_ARENA_MAX, 2);
+#endif
+    if (qEnvironmentVariableIsEmpty("VARNELLE_MEDIA"))
+        qputenv("VARNELLE_MEDIA", "qt");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qapp(argc, argv);
+    if (!QFile::exists(QStringLiteral(VARNELLE_HOME_DIR "/Sampler/sb04.avi"))) {
+        std::fprintf(stderr, "the sample home is missing: build sample_home first\n");
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
