@@ -413,6 +413,10 @@ public:
         m_player.stop();
         m_player.setSource(QUrl());
         m_open = false;
+        // The player opens its next file afresh.
+        m_endWatch.stop();
+        m_to = -1;
+        m_pendingSeek = -1;
         if (m_video) {
             m_video->hide();
             m_video->clear();

@@ -20,41 +20,41 @@ namespace platform {
 
 namespace {
 
-// A player may be released from inside one of its own signals: let it go
-// once control has returned to the event loop.
-void dispose(std::unique_ptr<MediaPlayer>& player)
-{
-    if (!player)
-        return;
-    player->close();
-    player.release()->deleteLater();
-}
-
+// A control makes one player, on its first open, and opens every file on
+// it for the rest of its life. A player cannot be deleted at once when it is
+// let go of, since that may happen inside one of its own signals, and one
+// let go of with deleteLater inside the waits of a running demonstration is
+// not deleted until the demonstration returns to the outer event loop, which
+// a looped one never does: each file opened would keep a whole pipeline.
+//
 // Carries out a command number on a control's player; returns its error
 // code (0 when it worked).
 int runCommand(std::unique_ptr<MediaPlayer>& player, const QString& file, int command,
                QWidget* output)
 {
     using namespace media_command;
+    const bool open = player && player->isOpen();
     switch (command) {
     case kClose:
-        dispose(player);
+        if (player)
+            player->close();
         return 0;
     case kOpen: {
-        dispose(player);
+        if (player)
+            player->close();
         const QString host = mediaHostPath(file);
         if (file.isEmpty() || !QFileInfo(host).isFile())
             return static_cast<int>(mci::kFileNotFound);
-        auto p = mediaBackend().createPlayer();
-        if (!p->open(host))
+        if (!player)
+            player = mediaBackend().createPlayer();
+        if (!player->open(host))
             return static_cast<int>(mci::kInvalidFile);
         if (output)
-            p->setVideoOutput(output);
-        player = std::move(p);
+            player->setVideoOutput(output);
         return 0;
     }
     case kPlay:
-        if (!player)
+        if (!open)
             return static_cast<int>(mci::kInvalidDeviceName);
         // A medium that has played to its end plays again from the start.
         if (!player->isPlaying() && player->positionMs() >= player->info().durationMs)
@@ -63,18 +63,18 @@ int runCommand(std::unique_ptr<MediaPlayer>& player, const QString& file, int co
             player->play();
         return 0;
     case kPause:
-        if (!player)
+        if (!open)
             return static_cast<int>(mci::kInvalidDeviceName);
         player->pause();
         return 0;
     case kResume:
-        if (!player)
+        if (!open)
             return static_cast<int>(mci::kInvalidDeviceName);
         if (!player->isPlaying() && player->positionMs() < player->info().durationMs)
             player->play();
         return 0;
     case kStop:
-        if (!player)
+        if (!open)
             return static_cast<int>(mci::kInvalidDeviceName);
         player->stop();
         return 0;
@@ -107,8 +107,9 @@ void SoundControl::setFileName(const QString& dosPath)
 
 void SoundControl::setCommand(int command)
 {
+    const MediaPlayer* had = m_player.get();
     m_error = runCommand(m_player, m_fileName, command, nullptr);
-    if (command == media_command::kOpen && m_player) {
+    if (m_player && m_player.get() != had) {
         connect(m_player.get(), &MediaPlayer::finished, this, [this]() {
             if (m_notifyEnd)
                 emit Done();
@@ -141,8 +142,9 @@ VideoControl::~VideoControl()
 
 void VideoControl::setCommand(int command)
 {
+    const MediaPlayer* had = m_player.get();
     m_error = runCommand(m_player, m_fileName, command, this);
-    if (command == media_command::kOpen && m_player)
+    if (m_player && m_player.get() != had)
         connect(m_player.get(), &MediaPlayer::finished, this, &VideoControl::PlayEnded);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/mci_devices.h"
 #include "platform/palette.h"
 
+#include <QCoreApplication>
 #include <memory>
 
 namespace platform {
@@ -14,6 +15,9 @@ namespace {
 struct SystemSound
 {
     std::unique_ptr<MediaPlayer> player;
+    // The back-end the player came from: a player is made again when the
+    // program's back-end has been replaced.
+    const MediaBackend* backend = nullptr;
     bool loop = false;
 };
 
@@ -27,13 +31,11 @@ void stopSystemSound()
 {
     SystemSound& s = systemSound();
     s.loop = false;
-    if (s.player) {
-        // Release it after its signals have returned: stop may be called
-        // from inside the end handler.
-        std::unique_ptr<MediaPlayer> old = std::move(s.player);
-        old->close();
-        old.release()->deleteLater();
-    }
+    // The player stays for the next sound: stop may be called from inside
+    // its end handler, and one let go of inside a long wait would only be
+    // deleted once the wait is over.
+    if (s.player)
+        s.player->close();
 }
 
 } // namespace
@@ -50,16 +52,28 @@ bool sndPlaySound(const QString& path, unsigned flags)
     stopSystemSound();
     if (flags & SND_MEMORY)
         return false;
-    auto player = mediaBackend().createPlayer();
-    if (!player->open(mediaHostPath(path)))
-        return false;
-    s.player = std::move(player);
-    s.loop = (flags & SND_LOOP) && (flags & SND_ASYNC);
+    if (s.player && s.backend != &mediaBackend())
+        s.player.reset();
+    if (!s.player) {
+        s.player = mediaBackend().createPlayer();
+        s.backend = &mediaBackend();
+        // The media stack goes with the application object: so does the
+        // player, before it.
+        static bool releaseAtExit = [] {
+            qAddPostRoutine([] { systemSound().player.reset(); });
+            return true;
+        }();
+        static_cast<void>(releaseAtExit);
+        MediaPlayer* p = s.player.get();
+        QObject::connect(p, &MediaPlayer::finished, p, [p]() {
+            if (systemSound().loop)
+                p->play(0);
+        });
+    }
     MediaPlayer* p = s.player.get();
-    QObject::connect(p, &MediaPlayer::finished, p, [p]() {
-        if (systemSound().player.get() == p && systemSound().loop)
-            p->play(0);
-    });
+    if (!p->open(mediaHostPath(path)))
+        return false;
+    s.loop = (flags & SND_LOOP) && (flags & SND_ASYNC);
     p->play(0);
     if (!(flags & SND_ASYNC))
         waitForMediaEnd(p);

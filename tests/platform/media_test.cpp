@@ -1,6 +1,7 @@
 #include "media/media_files.h"
 #include "platform/clock.h"
 #include "platform/controls.h"
+#include "platform/forms.h"
 #include "platform/mci_control.h"
 #include "platform/mci_devices.h"
 #include "platform/media_backend.h"
@@ -13,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -375,6 +377,85 @@ TEST_F(MediaFixture, SoundControlCommandsWithoutAutoPlay)
     EXPECT_FALSE(snd.IsOpen());
     snd.setCommand(42);
     EXPECT_GT(snd.Error(), 0);
+}
+
+namespace {
+
+// The simulated back-end, counting the players that are alive.
+struct CountingBackend : SimulatedMediaBackend
+{
+    int made = 0;
+    int alive = 0;
+    std::unique_ptr<MediaPlayer> createPlayer() override
+    {
+        auto p = SimulatedMediaBackend::createPlayer();
+        ++made;
+        ++alive;
+        QObject::connect(p.get(), &QObject::destroyed, [this] { --alive; });
+        return p;
+    }
+};
+
+} // namespace
+
+TEST_F(MediaFixture, ControlsOpenEveryFileOnOnePlayerEvenFromInsideAWait)
+{
+    CountingBackend counting;
+    setMediaBackend(&counting);
+    clock.setAutoAdvance(true);
+    int mostAlive = 0, ends = 0;
+    {
+        SoundControl snd;
+        snd.setAutoPlay(true);
+        snd.setNotifyEnd(true);
+        QObject::connect(&snd, &SoundControl::Done, [&] { ++ends; });
+        VideoControl vid;
+        // As a running demonstration opens its files: from inside a wait
+        // that has not returned to the event loop it was started from.
+        QEventLoop outer;
+        QTimer::singleShot(0, [&] {
+            for (int i = 0; i < 12; ++i) {
+                snd.setFileName(path(i % 2 ? "one.wav" : "short.wav"));
+                vid.setFileName(path("clip.avi"));
+                vid.setCommand(media_command::kOpen);
+                vid.setCommand(media_command::kPlay);
+                WaitUntil([&] { return ends > i; }, 5000);
+                vid.setCommand(media_command::kClose);
+                mostAlive = std::max(mostAlive, counting.alive);
+            }
+            outer.quit();
+        });
+        outer.exec();
+        EXPECT_EQ(ends, 12);
+        EXPECT_EQ(count(QStringLiteral("play clip.avi")), 12);
+        EXPECT_FALSE(vid.IsOpen());
+        // A closed control commands nothing.
+        vid.setCommand(media_command::kPlay);
+        EXPECT_GT(vid.Error(), 0);
+    }
+    EXPECT_EQ(counting.made, 2);
+    EXPECT_EQ(mostAlive, 2);
+    EXPECT_EQ(counting.alive, 0);
+    setMediaBackend(&backend);
+}
+
+TEST_F(MediaFixture, SystemSoundsPlayOnOnePlayerThatFollowsTheBackEnd)
+{
+    CountingBackend counting;
+    setMediaBackend(&counting);
+    ASSERT_TRUE(sndPlaySound(path("one.wav"), SND_ASYNC));
+    ASSERT_TRUE(sndPlaySound(path("short.wav"), SND_ASYNC));
+    runUntil(5400);
+    EXPECT_EQ(count(QStringLiteral("end short.wav")), 1);
+    ASSERT_TRUE(sndPlaySound(path("one.wav"), SND_ASYNC | SND_LOOP));
+    runUntil(5400 + 1000 + 10);
+    EXPECT_EQ(count(QStringLiteral("play one.wav")), 3);
+    EXPECT_EQ(counting.made, 1);
+    EXPECT_EQ(counting.alive, 1);
+    // A back-end put in its place gets the next sound.
+    setMediaBackend(&backend);
+    ASSERT_TRUE(sndPlaySound(path("short.wav"), SND_ASYNC));
+    EXPECT_EQ(counting.alive, 0);
 }
 
 TEST_F(MediaFixture, VideoControlPauseKeepsThePosition)
