@@ -1,11 +1,16 @@
 // Memory over many opens of the demonstration's narrations and videos on the
-// desktop's media stack: each file is opened, played for a moment and
-// closed, as the looped demonstration does, through the controls the
-// program uses (a sound control and a video control).
+// desktop's media stack, through the controls the program uses (a sound
+// control and a video control). As in a running demonstration, the files
+// are opened from inside a wait that has not returned to the event loop it
+// was started from.
 //
-//   BM_OpenPlayClose/N   anonymous memory (heap and the media threads'
+//   BM_OpenPlayClose/N   each file opened, played for a moment and closed:
+//                        anonymous memory (heap and the media threads'
 //                        arenas) after a first round of warm-up opens and
-//                        after N opens more, and the growth per 100 opens.
+//                        after N opens more, and the growth per 100 opens;
+//   BM_PlayThrough/K/S   narrations (K 0) or videos (K 1) played to their
+//                        ends one after another for S seconds: anonymous
+//                        memory after the first five and at the end.
 //
 // VARNELLE_MEDIA picks the back-end ("qt" unless set), QT_QPA_PLATFORM the
 // window system (offscreen unless set). Run it under the PipeWire wrapper
@@ -43,6 +48,18 @@ void runFor(int ms)
         QTimer::singleShot(std::max<qint64>(1, ms - t.elapsed()), &loop, &QEventLoop::quit);
         loop.exec();
     }
+}
+
+// Runs fn inside an event handler of a nested event loop, as the
+// demonstration's script runs.
+template <class F> void insideAWait(F&& fn)
+{
+    QEventLoop loop;
+    QTimer::singleShot(0, [&] {
+        fn();
+        loop.quit();
+    });
+    loop.exec();
 }
 
 // The process's anonymous memory in MB, from /proc (0 where there is none).
@@ -99,17 +116,20 @@ void BM_OpenPlayClose(benchmark::State& state)
     screen.show();
     const int opens = int(state.range(0));
     for (auto _ : state) {
-        for (int i = 0; i < 30; ++i)
-            openPlayClose(sound, *video, i);
-        runFor(1500);
-        const double warm = anonymousMb();
-        for (int i = 0; i < opens; ++i) {
-            openPlayClose(sound, *video, i);
-            if (!qEnvironmentVariableIsEmpty("VARNELLE_BENCH_ROUNDS") && i % 50 == 49)
-                std::fprintf(stderr, "%d opens: %.1f MB\n", i + 1, anonymousMb());
-        }
-        runFor(1500);
-        const double end = anonymousMb();
+        double warm = 0, end = 0;
+        insideAWait([&] {
+            for (int i = 0; i < 30; ++i)
+                openPlayClose(sound, *video, i);
+            runFor(1500);
+            warm = anonymousMb();
+            for (int i = 0; i < opens; ++i) {
+                openPlayClose(sound, *video, i);
+                if (!qEnvironmentVariableIsEmpty("VARNELLE_BENCH_ROUNDS") && i % 50 == 49)
+                    std::fprintf(stderr, "%d opens: %.1f MB\n", i + 1, anonymousMb());
+            }
+            runFor(1500);
+            end = anonymousMb();
+        });
         state.counters["anon_warm_mb"] = warm;
         state.counters["anon_end_mb"] = end;
         state.counters["kb_per_100_opens"] = (end - warm) * 1024.0 * 100.0 / opens;
@@ -139,49 +159,53 @@ void BM_PlayThrough(benchmark::State& state)
     const bool videos = state.range(0) == 1;
     const int seconds = int(state.range(1));
     for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        double warm = 0;
+        double warm = 0, end = 0;
         int i = 0;
-        while (t.elapsed() < seconds * 1000) {
-            bool ended = false;
-            QMetaObject::Connection c;
-            if (videos) {
-                video->setFileName(sampler(kVideos[i % std::size(kVideos)], ".avi"));
-                video->setCommand(kOpen);
-                c = QObject::connect(video, &platform::VideoControl::PlayEnded, [&] { ended = true; });
-                video->setCommand(kPlay);
-            } else {
-                sound.setFileName(sampler(kNarrations[i % std::size(kNarrations)], ".wav"));
-                sound.setNotifyEnd(true);
-                sound.setCommand(kOpen);
-                c = QObject::connect(&sound, &platform::SoundControl::Done, [&] { ended = true; });
-                sound.setCommand(kPlay);
+        insideAWait([&] {
+            QElapsedTimer t;
+            t.start();
+            while (t.elapsed() < seconds * 1000) {
+                bool ended = false;
+                QMetaObject::Connection c;
+                if (videos) {
+                    video->setFileName(sampler(kVideos[i % std::size(kVideos)], ".avi"));
+                    video->setCommand(kOpen);
+                    c = QObject::connect(video, &platform::VideoControl::PlayEnded,
+                                         [&] { ended = true; });
+                    video->setCommand(kPlay);
+                } else {
+                    sound.setFileName(sampler(kNarrations[i % std::size(kNarrations)], ".wav"));
+                    sound.setNotifyEnd(true);
+                    sound.setCommand(kOpen);
+                    c = QObject::connect(&sound, &platform::SoundControl::Done,
+                                         [&] { ended = true; });
+                    sound.setCommand(kPlay);
+                }
+                QElapsedTimer p;
+                p.start();
+                while (!ended && p.elapsed() < 60000)
+                    runFor(50);
+                QObject::disconnect(c);
+                sound.setCommand(kClose);
+                video->setCommand(kClose);
+                ++i;
+                if (i == 5) {
+                    runFor(1500);
+                    warm = anonymousMb();
+                }
+                if (!qEnvironmentVariableIsEmpty("VARNELLE_BENCH_ROUNDS"))
+                    std::fprintf(stderr, "%lld s, %d files: %.1f MB\n", t.elapsed() / 1000, i,
+                                 anonymousMb());
             }
-            QElapsedTimer p;
-            p.start();
-            while (!ended && p.elapsed() < 60000)
-                runFor(50);
-            QObject::disconnect(c);
-            sound.setCommand(kClose);
-            video->setCommand(kClose);
-            ++i;
-            if (i == 5) {
-                runFor(1500);
-                warm = anonymousMb();
-            }
-            if (!qEnvironmentVariableIsEmpty("VARNELLE_BENCH_ROUNDS"))
-                std::fprintf(stderr, "%lld s, %d files: %.1f MB\n", t.elapsed() / 1000, i,
-                             anonymousMb());
-        }
-        runFor(1500);
-        const double end = anonymousMb();
+            runFor(1500);
+            end = anonymousMb();
+        });
         state.counters["files"] = i;
         state.counters["anon_warm_mb"] = warm;
         state.counters["anon_end_mb"] = end;
     }
 }
-BENCHMARK(BM_PlayThrough)->Args({0, 600})->Args({1, 600})->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_PlayThrough)->Args({0, 120})->Args({1, 120})->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 
