@@ -81,7 +81,8 @@ QString sampler(const char* name, const char* ext)
 
 // One open, a moment of play and a close of the i-th file of the round:
 // a narration, and every third time a video as well.
-void openPlayClose(platform::SoundControl& sound, platform::VideoControl& video, int i)
+// Returns false when a file did not open (no sound output, say).
+bool openPlayClose(platform::SoundControl& sound, platform::VideoControl& video, int i)
 {
     using namespace platform::media_command;
     sound.setFileName(sampler(kNarrations[i % std::size(kNarrations)], ".wav"));
@@ -92,9 +93,11 @@ void openPlayClose(platform::SoundControl& sound, platform::VideoControl& video,
         video.setCommand(kOpen);
         video.setCommand(kPlay);
     }
+    const bool opened = sound.Error() == 0 && video.Error() == 0;
     runFor(120);
     sound.setCommand(kClose);
     video.setCommand(kClose);
+    return opened;
 }
 
 void BM_OpenPlayClose(benchmark::State& state)
@@ -117,9 +120,12 @@ void BM_OpenPlayClose(benchmark::State& state)
     const int opens = int(state.range(0));
     for (auto _ : state) {
         double warm = 0, end = 0;
+        bool opened = true;
         insideAWait([&] {
             for (int i = 0; i < 30; ++i)
-                openPlayClose(sound, *video, i);
+                opened = openPlayClose(sound, *video, i) && opened;
+            if (!opened)
+                return;
             runFor(1500);
             warm = anonymousMb();
             for (int i = 0; i < opens; ++i) {
@@ -130,6 +136,10 @@ void BM_OpenPlayClose(benchmark::State& state)
             runFor(1500);
             end = anonymousMb();
         });
+        if (!opened) {
+            state.SkipWithError("a file did not open: run it with a sound output");
+            break;
+        }
         state.counters["anon_warm_mb"] = warm;
         state.counters["anon_end_mb"] = end;
         state.counters["kb_per_100_opens"] = (end - warm) * 1024.0 * 100.0 / opens;
@@ -161,6 +171,7 @@ void BM_PlayThrough(benchmark::State& state)
     for (auto _ : state) {
         double warm = 0, end = 0;
         int i = 0;
+        bool failed = false;
         insideAWait([&] {
             QElapsedTimer t;
             t.start();
@@ -181,6 +192,11 @@ void BM_PlayThrough(benchmark::State& state)
                                          [&] { ended = true; });
                     sound.setCommand(kPlay);
                 }
+                if (sound.Error() != 0 || video->Error() != 0) {
+                    QObject::disconnect(c);
+                    failed = true;
+                    return;
+                }
                 QElapsedTimer p;
                 p.start();
                 while (!ended && p.elapsed() < 60000)
@@ -200,6 +216,10 @@ void BM_PlayThrough(benchmark::State& state)
             runFor(1500);
             end = anonymousMb();
         });
+        if (failed) {
+            state.SkipWithError("a file did not play: run it with a sound output");
+            break;
+        }
         state.counters["files"] = i;
         state.counters["anon_warm_mb"] = warm;
         state.counters["anon_end_mb"] = end;
