@@ -299,7 +299,9 @@ void Workbook::run(const DependencyGraph::Schedule& plan, bool everything)
             m_allCells.clear();
             for (uint64_t k : plan.order) {
                 Cell* c = cellOf(k);
-                m_allCells.push_back({c, c && c->expr ? compactExprBytes(*c->expr) : 0});
+                const bool formula = c && c->expr;
+                m_allCells.push_back({c, formula ? c->expr.get() : nullptr,
+                                      formula ? compactExprBytes(*c->expr) : 0});
             }
             m_allCellsGraph = m_graph.version();
             m_allCellsLayout = layout;
@@ -314,8 +316,6 @@ void Workbook::run(const DependencyGraph::Schedule& plan, bool everything)
             // A workbook's formulas are far more than the caches hold, and
             // each is read once a pass: ask for the cells and the formulas a
             // few steps ahead, so that they are there when their turn comes.
-            // (A size kept from before a formula changed only fetches more
-            // or less than that formula needs.)
             constexpr size_t kCellsAhead = 16, kFormulasAhead = 4;
             if (i + kCellsAhead < count)
                 if (const Cell* ahead = (*cells)[i + kCellsAhead].cell) {
@@ -325,11 +325,9 @@ void Workbook::run(const DependencyGraph::Schedule& plan, bool everything)
                 }
             if (i + kFormulasAhead < count) {
                 const OrderedCell& ahead = (*cells)[i + kFormulasAhead];
-                if (ahead.cell && ahead.cell->expr) {
-                    const char* at = reinterpret_cast<const char*>(ahead.cell->expr.get());
-                    for (size_t b = 0; b < ahead.exprBytes; b += 64)
-                        __builtin_prefetch(at + b);
-                }
+                const char* at = static_cast<const char*>(ahead.exprAt);
+                for (size_t b = 0; b < ahead.exprBytes; b += 64)
+                    __builtin_prefetch(at + b);
             }
         }
         if (!c)

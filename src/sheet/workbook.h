@@ -97,10 +97,13 @@ private:
     std::set<uint64_t> m_unresolved; // formulas naming a sheet that is missing
     size_t m_lastRecalcCount = 0;
     // The formula cells of the full order, kept while no cell moves and the
-    // order stays the same, with the size of each one's parsed formula.
+    // order stays the same, with where each one's parsed formula lies and
+    // its size (only ever used to fetch it ahead: a formula changed since
+    // leaves a stale hint, never a wrong result).
     struct OrderedCell
     {
         Cell* cell;
+        const void* exprAt;
         size_t exprBytes;
     };
     std::vector<OrderedCell> m_allCells;
