@@ -18,6 +18,7 @@
 #include "platform/dos.h"
 #include "platform/media_backend.h"
 #include "platform/media_controls.h"
+#include "process_use.h"
 
 #include <QApplication>
 #include <QDir>
@@ -39,16 +40,7 @@ const char* const kNarrations[] = {"demosb01", "demosb02", "demosb05", "demosb06
                                    "demosb21", "demosb25", "demosb27"};
 const char* const kVideos[] = {"sb04", "sb14", "sb17", "sb20"};
 
-void runFor(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QEventLoop loop;
-        QTimer::singleShot(std::max<qint64>(1, ms - t.elapsed()), &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-}
+using bench::runFor;
 
 // Runs fn inside an event handler of a nested event loop, as the
 // demonstration's script runs.
@@ -103,13 +95,8 @@ bool openPlayClose(platform::SoundControl& sound, platform::VideoControl& video,
 void BM_OpenPlayClose(benchmark::State& state)
 {
     QTemporaryDir windows;
-    QFile ini(windows.filePath(QStringLiteral("platform.ini")));
-    if (!ini.open(QIODevice::WriteOnly))
+    if (!bench::useHomeAsCd(windows, VARNELLE_HOME_DIR))
         state.SkipWithError("no Windows directory");
-    ini.write("[drives]\nD=cdrom," VARNELLE_HOME_DIR "\n");
-    ini.close();
-    qputenv("VARNELLE_WINDOWS", windows.path().toLocal8Bit());
-    platform::dos::reset();
 
     QWidget screen;
     screen.resize(400, 300);
@@ -152,13 +139,8 @@ BENCHMARK(BM_OpenPlayClose)->Arg(300)->Iterations(1)->Unit(benchmark::kSecond);
 void BM_PlayThrough(benchmark::State& state)
 {
     QTemporaryDir windows;
-    QFile ini(windows.filePath(QStringLiteral("platform.ini")));
-    if (!ini.open(QIODevice::WriteOnly))
+    if (!bench::useHomeAsCd(windows, VARNELLE_HOME_DIR))
         state.SkipWithError("no Windows directory");
-    ini.write("[drives]\nD=cdrom," VARNELLE_HOME_DIR "\n");
-    ini.close();
-    qputenv("VARNELLE_WINDOWS", windows.path().toLocal8Bit());
-    platform::dos::reset();
     using namespace platform::media_command;
     QWidget screen;
     screen.resize(400, 300);

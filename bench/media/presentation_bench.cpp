@@ -33,13 +33,8 @@ void BM_AutomaticRun(benchmark::State& state)
 {
     // The sample home as the CD drive D:, as an installed title sees it.
     QTemporaryDir windows;
-    QFile ini(windows.filePath(QStringLiteral("platform.ini")));
-    if (!ini.open(QIODevice::WriteOnly))
+    if (!bench::useHomeAsCd(windows, VARNELLE_HOME_DIR))
         state.SkipWithError("no Windows directory");
-    ini.write("[drives]\nD=cdrom," VARNELLE_HOME_DIR "\n");
-    ini.close();
-    qputenv("VARNELLE_WINDOWS", windows.path().toLocal8Bit());
-    platform::dos::reset();
     app::strHomePath = QStringLiteral("D:");
     for (auto _ : state) {
         auto* pres = new frmPresentation;

@@ -1,13 +1,21 @@
 // What the benchmark process uses: CPU seconds so far, resident memory now
 // and at its peak, and screenshots of the screen when VARNELLE_SHOTS names
-// a folder.
+// a folder; and the set-up the media benchmarks share: the sample home as
+// the CD drive, and the event loop run for a time.
 #pragma once
 
+#include "platform/dos.h"
+
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QString>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
 #include <sys/resource.h>
 
 namespace bench {
@@ -49,6 +57,33 @@ inline void shoot(const QString& name)
     QDir().mkpath(dir);
     QGuiApplication::primaryScreen()->grabWindow(0).save(dir + QLatin1Char('/') + name +
                                                          QStringLiteral(".png"));
+}
+
+// Makes the home folder the CD drive D:, as an installed title sees it:
+// `windows` becomes the Windows directory, with a drive table that maps D:
+// there. Returns false when the table cannot be written.
+inline bool useHomeAsCd(const QTemporaryDir& windows, const char* home)
+{
+    QFile ini(windows.filePath(QStringLiteral("platform.ini")));
+    if (!ini.open(QIODevice::WriteOnly))
+        return false;
+    ini.write(QByteArray("[drives]\nD=cdrom,") + home + "\n");
+    ini.close();
+    qputenv("VARNELLE_WINDOWS", windows.path().toLocal8Bit());
+    platform::dos::reset();
+    return true;
+}
+
+// Runs the event loop for ms of real time.
+inline void runFor(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QEventLoop loop;
+        QTimer::singleShot(std::max<qint64>(1, ms - t.elapsed()), &loop, &QEventLoop::quit);
+        loop.exec();
+    }
 }
 
 } // namespace bench

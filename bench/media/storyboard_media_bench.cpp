@@ -45,17 +45,7 @@ namespace {
 // The storyboards of the sample title that carry a video.
 const char* const kVideoStoryboards[] = {"m1_sb380", "m2_sb186", "m4_sb493", "m5_sb25", "m6_sb130"};
 
-// Runs the event loop for ms of real time.
-void runFor(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QEventLoop loop;
-        QTimer::singleShot(std::max<qint64>(1, ms - t.elapsed()), &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-}
+using bench::runFor;
 
 // The main window on the sample home as drive D:, on screen, with tips off
 // (a tip would wait for the viewer).
@@ -63,13 +53,8 @@ frmMain& window()
 {
     static QTemporaryDir* windows = [] {
         auto* d = new QTemporaryDir;
-        QFile ini(d->filePath(QStringLiteral("platform.ini")));
-        if (ini.open(QIODevice::WriteOnly))
-            ini.write("[drives]\nD=cdrom," VARNELLE_HOME_DIR "\n");
-        ini.close();
-        qputenv("VARNELLE_WINDOWS", d->path().toLocal8Bit());
         qputenv("VARNELLE_PROGRAM", d->filePath(QStringLiteral("program")).toLocal8Bit());
-        platform::dos::reset();
+        bench::useHomeAsCd(*d, VARNELLE_HOME_DIR);
         return d;
     }();
     static frmMain* w = [] {
