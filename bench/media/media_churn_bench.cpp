@@ -29,10 +29,6 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 namespace {
 
 const char* const kNarrations[] = {"demosb01", "demosb02", "demosb05", "demosb06",
@@ -71,6 +67,21 @@ QString sampler(const char* name, const char* ext)
     return QStringLiteral("D:\\SAMPLER\\") + QString::fromLatin1(name) + QString::fromLatin1(ext);
 }
 
+// A sound control, and a video control on a window on screen, as the
+// demonstration has them.
+struct Controls
+{
+    Controls()
+    {
+        screen.resize(400, 300);
+        video->setGeometry(10, 10, 160, 120);
+        screen.show();
+    }
+    QWidget screen;
+    platform::SoundControl sound;
+    platform::VideoControl* video = new platform::VideoControl(&screen);
+};
+
 // One open, a moment of play and a close of the i-th file of the round:
 // a narration, and every third time a video as well.
 // Returns false when a file did not open (no sound output, say).
@@ -98,12 +109,9 @@ void BM_OpenPlayClose(benchmark::State& state)
     if (!bench::useHomeAsCd(windows, VARNELLE_HOME_DIR))
         state.SkipWithError("no Windows directory");
 
-    QWidget screen;
-    screen.resize(400, 300);
-    platform::SoundControl sound;
-    auto* video = new platform::VideoControl(&screen);
-    video->setGeometry(10, 10, 160, 120);
-    screen.show();
+    Controls controls;
+    platform::SoundControl& sound = controls.sound;
+    platform::VideoControl* video = controls.video;
     const int opens = int(state.range(0));
     for (auto _ : state) {
         double warm = 0, end = 0;
@@ -142,12 +150,9 @@ void BM_PlayThrough(benchmark::State& state)
     if (!bench::useHomeAsCd(windows, VARNELLE_HOME_DIR))
         state.SkipWithError("no Windows directory");
     using namespace platform::media_command;
-    QWidget screen;
-    screen.resize(400, 300);
-    platform::SoundControl sound;
-    auto* video = new platform::VideoControl(&screen);
-    video->setGeometry(10, 10, 160, 120);
-    screen.show();
+    Controls controls;
+    platform::SoundControl& sound = controls.sound;
+    platform::VideoControl* video = controls.video;
     const bool videos = state.range(0) == 1;
     const int seconds = int(state.range(1));
     for (auto _ : state) {
@@ -213,19 +218,10 @@ BENCHMARK(BM_PlayThrough)->Args({0, 120})->Args({1, 120})->Iterations(1)->Unit(b
 
 int main(int argc, char** argv)
 {
-#if defined(__GLIBC__)
-    // As the program does: two shared memory arenas for the media threads.
-    mallopt(M_ARENA_MAX, 2);
-#endif
-    if (qEnvironmentVariableIsEmpty("VARNELLE_MEDIA"))
-        qputenv("VARNELLE_MEDIA", "qt");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::useMediaDefaults();
     QApplication qapp(argc, argv);
-    if (!QFile::exists(QStringLiteral(VARNELLE_HOME_DIR "/Sampler/sb04.avi"))) {
-        std::fprintf(stderr, "the sample home is missing: build sample_home first\n");
+    if (!bench::sampleHomeHas(QStringLiteral(VARNELLE_HOME_DIR "/Sampler/sb04.avi")))
         return 1;
-    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -16,7 +16,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <cstdio>
 #include <sys/resource.h>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace bench {
 
@@ -72,6 +77,30 @@ inline bool useHomeAsCd(const QTemporaryDir& windows, const char* home)
     qputenv("VARNELLE_WINDOWS", windows.path().toLocal8Bit());
     platform::dos::reset();
     return true;
+}
+
+// Before the application object: the memory arenas the program uses, and
+// the desktop's media stack and the offscreen platform unless the
+// environment names others.
+inline void useMediaDefaults()
+{
+#if defined(__GLIBC__)
+    // As the program does: two shared memory arenas for the media threads.
+    mallopt(M_ARENA_MAX, 2);
+#endif
+    if (qEnvironmentVariableIsEmpty("VARNELLE_MEDIA"))
+        qputenv("VARNELLE_MEDIA", "qt");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// False, with a word to the user, when the sample home lacks the file.
+inline bool sampleHomeHas(const QString& file)
+{
+    if (QFile::exists(file))
+        return true;
+    std::fprintf(stderr, "the sample home is missing: build sample_home first\n");
+    return false;
 }
 
 // Runs the event loop for ms of real time.

@@ -36,10 +36,6 @@
 #include <cstdio>
 #include <vector>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 namespace {
 
 // The storyboards of the sample title that carry a video.
@@ -193,19 +189,10 @@ void takeShots()
 
 int main(int argc, char** argv)
 {
-#if defined(__GLIBC__)
-    // As the program does: two shared memory arenas for the media threads.
-    mallopt(M_ARENA_MAX, 2);
-#endif
-    if (qEnvironmentVariableIsEmpty("VARNELLE_MEDIA"))
-        qputenv("VARNELLE_MEDIA", "qt");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::useMediaDefaults();
     QApplication qapp(argc, argv);
-    if (!QFile::exists(QStringLiteral(VARNELLE_HOME_DIR "/video/m4_v1.avi"))) {
-        std::fprintf(stderr, "the sample home is missing: build sample_home first\n");
+    if (!bench::sampleHomeHas(QStringLiteral(VARNELLE_HOME_DIR "/video/m4_v1.avi")))
         return 1;
-    }
     if (!qEnvironmentVariableIsEmpty("VARNELLE_SHOTS"))
         takeShots();
     benchmark::Initialize(&argc, argv);
