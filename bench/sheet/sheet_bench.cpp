@@ -1,24 +1,30 @@
 // A 90-sheet workbook of 300 cells a sheet (100 inputs, 200 formulas with
 // chains, running sums, loan payments and a reference to the previous
-// sheet): full recalculation, one edit with its dependents, load and save.
+// sheet): full recalculation, one edit with its dependents, load and save;
+// and load and save against a full recalculation of the same workbook, in
+// one run, at 500 sheets (100,000 formulas).
 #include "sheet/native_file.h"
 #include "sheet/workbook.h"
 
+#include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <vector>
 
 namespace {
 
 constexpr int kSheets = 90;
 constexpr int kRows = 100; // x 3 columns = 300 cells a sheet
 
-std::unique_ptr<sheet::Workbook> makeWorkbook()
+std::unique_ptr<sheet::Workbook> makeWorkbook(int sheets = kSheets)
 {
     auto wb = std::make_unique<sheet::Workbook>();
     wb->setAutoRecalculate(false);
-    for (int s = 1; s <= kSheets; ++s)
+    for (int s = 1; s <= sheets; ++s)
         wb->addSheet(QStringLiteral("Calc %1").arg(s));
-    for (int s = 1; s <= kSheets; ++s) {
+    for (int s = 1; s <= sheets; ++s) {
         for (int r = 1; r <= kRows; ++r) {
             wb->setValue(s, r, 1, sheet::Value::number(1000 + r * 10 + s));
             wb->setFormula(s, r, 2,
@@ -78,6 +84,76 @@ void BM_Save(benchmark::State& state)
         sheet::NativeFile::write(*wb, path);
 }
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
+
+// Each round times a full recalculation, a load from the file and a save to
+// it, one after the other on the same workbook, so that the three meet the
+// same state of the machine, and a load of the same workbook from a file of
+// version 2, whose formulas are parsed from their texts. The counters are
+// the medians over the rounds (milliseconds; free_ms is the loaded
+// workbook's release, outside the load; save_ms includes the flush to the
+// disk that a save waits for) and the ratios of the load's and the save's
+// medians to the recalculation's.
+void BM_FileAgainstRecalculation(benchmark::State& state)
+{
+    using Clock = std::chrono::steady_clock;
+    auto wb = makeWorkbook(static_cast<int>(state.range(0)));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("varnelle.vts");
+    const QString oldPath = dir.filePath("version2.vts");
+    QFile old(oldPath);
+    if (!sheet::NativeFile::write(*wb, path) || !old.open(QIODevice::WriteOnly) ||
+        old.write(sheet::NativeFile::serialize(*wb, 2)) < 0 || !old.flush()) {
+        state.SkipWithError("cannot write the workbook");
+        return;
+    }
+    old.close();
+    std::vector<double> recalc, load, release, save, loadOld;
+    auto ms = [](Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<double, std::milli>(b - a).count();
+    };
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        wb->recalculateAll();
+        const auto t1 = Clock::now();
+        auto loaded = sheet::NativeFile::read(path);
+        const auto t2 = Clock::now();
+        if (!loaded) {
+            state.SkipWithError("cannot read the workbook");
+            return;
+        }
+        loaded.reset();
+        const auto t3 = Clock::now();
+        sheet::NativeFile::write(*wb, path);
+        const auto t4 = Clock::now();
+        auto loadedOld = sheet::NativeFile::read(oldPath);
+        const auto t5 = Clock::now();
+        if (!loadedOld) {
+            state.SkipWithError("cannot read the version 2 workbook");
+            return;
+        }
+        loadedOld.reset();
+        recalc.push_back(ms(t0, t1));
+        load.push_back(ms(t1, t2));
+        release.push_back(ms(t2, t3));
+        save.push_back(ms(t3, t4));
+        loadOld.push_back(ms(t4, t5));
+    }
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const double r = median(recalc), l = median(load), s = median(save);
+    state.counters["formulas"] = static_cast<double>(wb->lastRecalculationCount());
+    state.counters["bytes"] = static_cast<double>(QFile(path).size());
+    state.counters["recalc_ms"] = r;
+    state.counters["load_ms"] = l;
+    state.counters["save_ms"] = s;
+    state.counters["free_ms"] = median(release);
+    state.counters["load_v2_ms"] = median(loadOld);
+    state.counters["load_x"] = l / r;
+    state.counters["save_x"] = s / r;
+}
+BENCHMARK(BM_FileAgainstRecalculation)->Arg(500)->Unit(benchmark::kMillisecond)->Iterations(15);
 
 } // namespace
 

@@ -44,6 +44,21 @@ public:
         std::memcpy(&d, &bits, sizeof d);
         return d;
     }
+    // 7 bits a byte, low bits first (at most 64 bits).
+    uint64_t varint()
+    {
+        uint64_t v = 0;
+        for (int shift = 0; shift < 64; shift += 7) {
+            if (!take(1))
+                return 0;
+            const uint8_t b = static_cast<uint8_t>(m_data[m_pos - 1]);
+            v |= static_cast<uint64_t>(b & 0x7F) << shift;
+            if (!(b & 0x80))
+                return v;
+        }
+        m_failed = true;
+        return 0;
+    }
     // n raw bytes (empty view on failure).
     std::string_view bytes(size_t n)
     {
@@ -56,6 +71,17 @@ public:
     {
         const uint32_t n = u32();
         const std::string_view b = bytes(n);
+        return QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size()));
+    }
+    // A UTF-8 text with a varint length in front.
+    QString shortText()
+    {
+        const uint64_t n = varint();
+        if (n > remaining()) {
+            m_failed = true;
+            return {};
+        }
+        const std::string_view b = bytes(static_cast<size_t>(n));
         return QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size()));
     }
     void skip(size_t n) { take(n); }

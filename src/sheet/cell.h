@@ -17,7 +17,7 @@ struct Cell
     // Source text with its leading "=", empty for a constant.
     QString formula;
     // The parsed formula; null for a constant or a formula that does not parse.
-    std::shared_ptr<const Expr> expr;
+    ExprTree expr;
     CellStyleRef style;
 
     bool hasFormula() const { return !formula.isEmpty(); }

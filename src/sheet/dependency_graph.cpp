@@ -12,59 +12,86 @@ void DependencyGraph::changedShape()
     m_all = {};
 }
 
-void DependencyGraph::set(uint64_t formula, Precedents precedents)
+void DependencyGraph::set(uint64_t formula, const Precedents& precedents)
 {
-    remove(formula);
-    std::sort(precedents.cells.begin(), precedents.cells.end());
-    precedents.cells.erase(std::unique(precedents.cells.begin(), precedents.cells.end()),
-                           precedents.cells.end());
-    Id id;
-    if (!m_free.empty()) {
+    // One lookup: a formula seen before keeps its id.
+    Id& id = m_idOf[{formula}].id;
+    if (id != kNoId) {
+        unlink(id);
+    } else if (!m_free.empty()) {
         id = m_free.back();
         m_free.pop_back();
     } else {
         id = static_cast<Id>(m_nodes.size());
         m_nodes.emplace_back();
     }
-    for (uint64_t c : precedents.cells)
-        m_cellDependents[c].push_back(id);
-    for (const auto& r : precedents.ranges)
-        m_rangeDependents[r.sheet].push_back({r.range, id});
     Node& n = m_nodes[id];
     n.key = formula;
-    n.precedents = std::move(precedents);
+    n.cells.clear();
+    n.cells.reserve(static_cast<uint32_t>(precedents.cells.size()));
+    for (uint64_t c : precedents.cells)
+        n.cells.push_back(c);
+    std::sort(n.cells.data(), n.cells.data() + n.cells.size());
+    n.cells.erase_duplicates();
+    n.rangeSheets.clear();
+    for (const auto& r : precedents.ranges) {
+        m_rangeDependents[r.sheet].push_back({r.range, id});
+        if (std::find(n.rangeSheets.begin(), n.rangeSheets.end(), r.sheet) == n.rangeSheets.end())
+            n.rangeSheets.push_back(r.sheet);
+    }
+    for (uint64_t c : n.cells)
+        m_cellDependents[{c}].push_back(id);
     n.live = true;
-    m_idOf.emplace(formula, id);
     changedShape();
 }
 
-void DependencyGraph::remove(uint64_t formula)
+void DependencyGraph::unlink(Id id)
 {
-    auto it = m_idOf.find(formula);
-    if (it == m_idOf.end())
-        return;
-    const Id id = it->second;
     Node& n = m_nodes[id];
-    for (uint64_t c : n.precedents.cells) {
-        auto d = m_cellDependents.find(c);
+    for (uint64_t c : n.cells) {
+        auto d = m_cellDependents.find({c});
         if (d == m_cellDependents.end())
             continue;
-        std::erase(d->second, id);
-        if (d->second.empty())
+        d.value().erase(id);
+        if (d.value().empty())
             m_cellDependents.erase(d);
     }
-    for (const auto& r : n.precedents.ranges) {
-        auto d = m_rangeDependents.find(r.sheet);
+    for (int sheet : n.rangeSheets) {
+        auto d = m_rangeDependents.find(sheet);
         if (d == m_rangeDependents.end())
             continue;
         std::erase_if(d->second, [&](const RangeDependent& rd) { return rd.formula == id; });
         if (d->second.empty())
             m_rangeDependents.erase(d);
     }
-    n = Node{};
+}
+
+void DependencyGraph::remove(uint64_t formula)
+{
+    auto it = m_idOf.find({formula});
+    if (it == m_idOf.end())
+        return;
+    const Id id = it.value().id;
+    unlink(id);
+    m_nodes[id] = Node{};
     m_free.push_back(id);
     m_idOf.erase(it);
     changedShape();
+}
+
+void DependencyGraph::reserve(size_t more)
+{
+    // Called once a sheet, a file's sheets after one another: grow by at
+    // least twice, so that the table is not made again for every sheet.
+    const auto wanted = static_cast<qsizetype>(m_idOf.size() + more);
+    if (wanted <= m_idOf.capacity())
+        return;
+    const qsizetype room = std::max(wanted, 2 * m_idOf.size());
+    m_nodes.reserve(static_cast<size_t>(room));
+    m_idOf.reserve(room);
+    // Formulas mostly read as many cells as there are formulas.
+    if (m_cellDependents.capacity() < room)
+        m_cellDependents.reserve(std::max(room, 2 * m_cellDependents.size()));
 }
 
 void DependencyGraph::clear()
@@ -83,8 +110,8 @@ std::vector<uint64_t> DependencyGraph::formulas() const
 {
     std::vector<uint64_t> r;
     r.reserve(m_idOf.size());
-    for (const auto& [k, id] : m_idOf)
-        r.push_back(k);
+    for (auto it = m_idOf.cbegin(); it != m_idOf.cend(); ++it)
+        r.push_back(it.key().key);
     std::sort(r.begin(), r.end());
     return r;
 }
@@ -110,9 +137,10 @@ DependencyGraph::affectedIds(const std::vector<uint64_t>& changed) const
     std::vector<Id> out;
     std::vector<uint64_t> stack;
     for (uint64_t c : changed) {
-        if (auto it = m_idOf.find(c); it != m_idOf.end() && m_mark[it->second] != round) {
-            m_mark[it->second] = round;
-            out.push_back(it->second);
+        if (auto it = m_idOf.constFind({c});
+            it != m_idOf.constEnd() && m_mark[it.value().id] != round) {
+            m_mark[it.value().id] = round;
+            out.push_back(it.value().id);
         }
         stack.push_back(c);
     }
@@ -143,8 +171,8 @@ DependencyGraph::Schedule DependencyGraph::schedule(const std::vector<uint64_t>&
     std::vector<Id> ids;
     ids.reserve(formulas.size());
     for (uint64_t k : formulas) {
-        if (auto it = m_idOf.find(k); it != m_idOf.end())
-            ids.push_back(it->second);
+        if (auto it = m_idOf.constFind({k}); it != m_idOf.constEnd())
+            ids.push_back(it.value().id);
     }
     return scheduleIds(ids);
 }

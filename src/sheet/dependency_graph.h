@@ -10,7 +10,9 @@
 #pragma once
 
 #include "sheet/cell_address.h"
+#include "sheet/small_vector.h"
 
+#include <QHash>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -42,10 +44,12 @@ public:
     };
 
     // Records what a formula cell reads, replacing what it read before.
-    void set(uint64_t formula, Precedents precedents);
+    void set(uint64_t formula, const Precedents& precedents);
     void remove(uint64_t formula);
     void clear();
-    bool isFormula(uint64_t k) const { return m_idOf.count(k) != 0; }
+    // Room for this many more formulas.
+    void reserve(size_t more);
+    bool isFormula(uint64_t k) const { return m_idOf.contains({k}); }
     size_t formulaCount() const { return m_idOf.size(); }
     // Every formula cell, in key order.
     std::vector<uint64_t> formulas() const;
@@ -75,10 +79,13 @@ public:
 
 private:
     using Id = uint32_t;
+    // A formula: its cell, and what it reads, kept to take it out of the
+    // dependents' lists again (the cells, and the sheets of its ranges).
     struct Node
     {
         uint64_t key = 0;
-        Precedents precedents;
+        SmallVector<uint64_t, 2> cells;
+        SmallVector<int, 2> rangeSheets;
         bool live = false;
     };
     struct RangeDependent
@@ -87,7 +94,12 @@ private:
         Id formula;
     };
 
+    // The formulas that read one cell: most cells are read by one or two.
+    using IdList = SmallVector<Id, 4>;
+
     template <class F> void forEachDependentId(uint64_t k, F&& f) const;
+    // Takes the formula out of the lists of what it reads.
+    void unlink(Id id);
     // Starts a new round of marks: afterwards no id counts as marked.
     uint32_t newRound() const;
     std::vector<Id> affectedIds(const std::vector<uint64_t>& changed) const;
@@ -96,8 +108,30 @@ private:
 
     std::vector<Node> m_nodes;
     std::vector<Id> m_free;
-    std::unordered_map<uint64_t, Id> m_idOf;
-    std::unordered_map<uint64_t, std::vector<Id>> m_cellDependents;
+    // Open hashing (entries in arrays rather than a node each): a workbook
+    // holds a hundred thousand formulas and the cells they read, and a
+    // lookup that chases a node costs a fetch from memory of its own. Cells
+    // side by side and one below another hash to places near each other,
+    // so that a sheet's formulas, which mostly read their neighbours, are
+    // recorded and looked up in memory already at hand.
+    struct CellKey
+    {
+        uint64_t key;
+        bool operator==(const CellKey&) const = default;
+        friend size_t qHash(CellKey k, size_t = 0)
+        {
+            const uint64_t sheet = k.key >> 48, row = (k.key >> 16) & 0xFFFFFFFF,
+                           column = k.key & 0xFFFF;
+            return static_cast<size_t>(sheet * 0x9E3779B97F4A7C15ull + row * 64 + column);
+        }
+    };
+    struct IdOf
+    {
+        Id id = kNoId;
+    };
+    static constexpr Id kNoId = ~Id(0);
+    QHash<CellKey, IdOf> m_idOf;
+    QHash<CellKey, IdList> m_cellDependents;
     std::unordered_map<int, std::vector<RangeDependent>> m_rangeDependents;
 
     // Scratch of the walks, indexed by id: a mark is valid when it equals
@@ -113,8 +147,8 @@ private:
 
 template <class F> void DependencyGraph::forEachDependentId(uint64_t k, F&& f) const
 {
-    if (auto it = m_cellDependents.find(k); it != m_cellDependents.end()) {
-        for (Id d : it->second)
+    if (auto it = m_cellDependents.constFind({k}); it != m_cellDependents.constEnd()) {
+        for (Id d : it.value())
             f(d);
     }
     if (auto it = m_rangeDependents.find(keySheet(k)); it != m_rangeDependents.end()) {

@@ -1,5 +1,8 @@
 #include "sheet/expr.h"
 
+#include "sheet/compact_tree.h"
+#include "sheet/expr_codec.h"
+
 #include <memory>
 #include <new>
 
@@ -37,9 +40,7 @@ void ExprList::drop()
     if (!m_data)
         return;
     if (m_capacity == 0) {
-        // Lent argSlots: the block they live in destroys the nodes.
-        for (uint32_t i = 0; i < m_size; ++i)
-            static_cast<void>(m_data[i].release());
+        // Lent slots: the block they live in lets go of them.
     } else {
         for (uint32_t i = 0; i < m_size; ++i)
             m_data[i].~Slot();
@@ -84,51 +85,34 @@ const QString& ExprText::empty()
 
 // --- Compacted trees ---------------------------------------------------------
 
-namespace {
-
-// Owns the nodes of a compacted tree and the argument slots that point from
-// one node to another, in one block: the nodes in the order evaluation
-// visits them, then the slots. The block starts on a cache line.
-struct CompactTree
+ExprTree::ExprTree(const ExprTree& o) noexcept : m_block(o.m_block)
 {
-    static constexpr std::align_val_t kAlign{64};
+    if (m_block)
+        m_block->refs.fetch_add(1, std::memory_order_relaxed);
+}
 
-    CompactTree(size_t nodes, size_t slotTotal) : nodeCapacity(nodes), slotCount(slotTotal)
-    {
-        storage = ::operator new(bytes(nodes, slotTotal), kAlign);
-        argSlots = reinterpret_cast<ExprList::Slot*>(static_cast<char*>(storage) +
-                                                     nodes * sizeof(Expr));
-        for (size_t i = 0; i < slotTotal; ++i)
-            new (argSlots + i) ExprList::Slot();
-    }
-    CompactTree(const CompactTree&) = delete;
-    CompactTree& operator=(const CompactTree&) = delete;
-    ~CompactTree()
-    {
-        // The nodes let go of their slots before the slots go.
-        Expr* nodes = static_cast<Expr*>(storage);
-        for (size_t i = 0; i < nodeCount; ++i)
-            std::destroy_at(nodes + i);
-        for (size_t i = 0; i < slotCount; ++i)
-            std::destroy_at(argSlots + i);
-        ::operator delete(storage, kAlign);
-    }
-    static size_t bytes(size_t nodes, size_t slotTotal)
-    {
-        return nodes * sizeof(Expr) + slotTotal * sizeof(ExprList::Slot);
-    }
-    Expr& addNode()
-    {
-        return *new (static_cast<Expr*>(storage) + nodeCount++) Expr();
-    }
+ExprTree::~ExprTree()
+{
+    if (m_block && m_block->refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        Block::destroy(m_block);
+}
 
-    void* storage = nullptr;
-    ExprList::Slot* argSlots = nullptr;
-    size_t nodeCapacity = 0;
-    size_t nodeCount = 0;
-    size_t slotCount = 0;
-};
-static_assert(alignof(Expr) <= 64 && sizeof(Expr) % alignof(ExprList::Slot) == 0);
+const Expr* ExprTree::get() const
+{
+    return m_block ? m_block->nodes() : nullptr;
+}
+
+size_t ExprTree::treeBytes() const
+{
+    return m_block ? m_block->treeBytes() : 0;
+}
+
+std::string_view ExprTree::storedForm() const
+{
+    return m_block ? std::string_view(m_block->form(), m_block->formBytes) : std::string_view();
+}
+
+namespace {
 
 void count(const Expr& e, size_t& nodes, size_t& argSlots)
 {
@@ -138,9 +122,9 @@ void count(const Expr& e, size_t& nodes, size_t& argSlots)
         count(*a, nodes, argSlots);
 }
 
-// Copies src and its arguments into the tree, depth first; the block has
+// Copies src and its arguments into the block, depth first; the block has
 // room for all of them, so nothing moves once placed.
-Expr* place(CompactTree& tree, size_t& nextSlot, Expr& src)
+Expr* place(ExprTreeBuilder& tree, const Expr& src)
 {
     Expr& dst = tree.addNode();
     dst.kind = src.kind;
@@ -157,34 +141,27 @@ Expr* place(CompactTree& tree, size_t& nextSlot, Expr& src)
         dst.number = src.number;
     if (!src.text.isEmpty() || src.kind == Expr::Kind::Text)
         dst.text = src.text.get();
-    const auto n = static_cast<uint32_t>(src.args.size());
-    ExprList::Slot* argSlots = tree.argSlots + nextSlot;
-    nextSlot += n;
-    for (uint32_t i = 0; i < n; ++i)
-        argSlots[i].reset(place(tree, nextSlot, *src.args.begin()[i]));
-    dst.args.lend(argSlots, n);
+    const size_t n = src.args.size();
+    ExprList::Slot* argSlots = tree.lendSlots(dst, n);
+    for (size_t i = 0; i < n; ++i)
+        argSlots[i].reset(place(tree, *src.args[i]));
     return &dst;
 }
 
 } // namespace
 
-std::shared_ptr<const Expr> compactExpr(std::unique_ptr<Expr> tree)
+ExprTree compactExpr(std::unique_ptr<Expr> tree)
 {
     if (!tree)
-        return nullptr;
+        return {};
     size_t nodes = 0, argSlots = 0;
     count(*tree, nodes, argSlots);
-    auto block = std::make_shared<CompactTree>(nodes, argSlots);
-    size_t nextSlot = 0;
-    const Expr* root = place(*block, nextSlot, *tree);
-    return std::shared_ptr<const Expr>(block, root);
-}
-
-size_t compactExprBytes(const Expr& root)
-{
-    size_t nodes = 0, argSlots = 0;
-    count(root, nodes, argSlots);
-    return CompactTree::bytes(nodes, argSlots);
+    ByteWriter form(256);
+    encodeExpr(*tree, form);
+    ExprTreeBuilder block(nodes, argSlots, static_cast<size_t>(form.size()));
+    place(block, *tree);
+    std::memcpy(block.form(), form.at(0), static_cast<size_t>(form.size()));
+    return block.finish();
 }
 
 } // namespace sheet

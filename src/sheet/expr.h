@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace sheet {
@@ -112,13 +114,49 @@ struct Expr
     ExprText text;
 };
 
-// The same tree with all its nodes in one block, in the order evaluation
-// visits them, so that walking it reads memory in sequence (and the block
-// can be fetched ahead of its use). The tree is
-// read-only from then on; the block goes with the last reference.
-std::shared_ptr<const Expr> compactExpr(std::unique_ptr<Expr> tree);
-// The bytes a compacted tree's block takes from its root on: its nodes and
-// their argument slots, which start at the root on a cache line.
-size_t compactExprBytes(const Expr& root);
+// A parsed formula in its compacted form: all its nodes in one block, in the
+// order evaluation visits them, so that walking it reads memory in sequence
+// (and the block can be fetched ahead of its use), with the argument slots
+// after the nodes and the tree's binary form (expr_codec.h) at the end, so
+// that saving a workbook copies those bytes instead of walking the tree.
+// The tree is read-only; copies share the block, which goes with the last.
+class ExprTree
+{
+public:
+    ExprTree() = default;
+    ExprTree(const ExprTree& o) noexcept;
+    ExprTree(ExprTree&& o) noexcept : m_block(o.m_block) { o.m_block = nullptr; }
+    ExprTree& operator=(ExprTree o) noexcept
+    {
+        std::swap(m_block, o.m_block);
+        return *this;
+    }
+    ~ExprTree();
+
+    // The root; nullptr for no tree.
+    const Expr* get() const;
+    const Expr& operator*() const { return *get(); }
+    const Expr* operator->() const { return get(); }
+    explicit operator bool() const { return m_block != nullptr; }
+    void reset() { *this = ExprTree(); }
+
+    // The bytes the nodes and their argument slots take from the root on;
+    // the root starts on a cache line.
+    size_t treeBytes() const;
+    // The tree's binary form, as encodeExpr writes it.
+    std::string_view storedForm() const;
+    // Where the block starts (its sizes), for fetching it ahead of its use.
+    const void* block() const { return m_block; }
+
+    struct Block;
+
+private:
+    friend class ExprTreeBuilder;
+    explicit ExprTree(Block* block) : m_block(block) {}
+    Block* m_block = nullptr;
+};
+
+// The tree, compacted.
+ExprTree compactExpr(std::unique_ptr<Expr> tree);
 
 } // namespace sheet

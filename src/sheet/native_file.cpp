@@ -1,6 +1,9 @@
 #include "sheet/native_file.h"
 
 #include "sheet/byte_reader.h"
+#include "sheet/byte_writer.h"
+#include "sheet/expr_codec.h"
+#include "sheet/functions.h"
 #include "sheet/save_temporaries.h"
 
 #include <QFile>
@@ -9,6 +12,8 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <unordered_map>
+#include <zlib.h>
 
 namespace sheet {
 
@@ -17,51 +22,7 @@ namespace {
 constexpr size_t kHeaderSize = 16; // magic, version, reserved, size, checksum
 constexpr uint32_t kMaxText = 1u << 20;
 
-class Writer
-{
-public:
-    void u8(uint8_t v) { m_out.append(static_cast<char>(v)); }
-    void u16(uint16_t v)
-    {
-        u8(static_cast<uint8_t>(v));
-        u8(static_cast<uint8_t>(v >> 8));
-    }
-    void u32(uint32_t v)
-    {
-        u16(static_cast<uint16_t>(v));
-        u16(static_cast<uint16_t>(v >> 16));
-    }
-    void i32(int32_t v) { u32(static_cast<uint32_t>(v)); }
-    void f64(double d)
-    {
-        uint64_t bits;
-        std::memcpy(&bits, &d, sizeof bits);
-        u32(static_cast<uint32_t>(bits));
-        u32(static_cast<uint32_t>(bits >> 32));
-    }
-    void text(const QString& s)
-    {
-        const QByteArray b = s.toUtf8();
-        u32(static_cast<uint32_t>(b.size()));
-        m_out.append(b);
-    }
-    QByteArray& bytes() { return m_out; }
-
-private:
-    QByteArray m_out;
-};
-
-bool styleLess(const CellStyle& a, const CellStyle& b)
-{
-    auto tie = [](const CellStyle& s) {
-        return std::make_tuple(s.numberFormat, s.fontName, s.fontSize, s.bold, s.italic,
-                               s.fontColour, s.fill, s.alignment, s.borderLeft, s.borderTop,
-                               s.borderRight, s.borderBottom, s.locked);
-    };
-    return tie(a) < tie(b);
-}
-
-void writeStyle(Writer& w, const CellStyle& s)
+void writeStyle(ByteWriter& w, const CellStyle& s)
 {
     w.text(s.numberFormat);
     w.text(s.fontName);
@@ -78,7 +39,7 @@ void writeStyle(Writer& w, const CellStyle& s)
 
 enum ValueTag : uint8_t { TagEmpty, TagNumber, TagText, TagBoolean, TagError };
 
-void writeValue(Writer& w, const Value& v)
+void writeValue(ByteWriter& w, const Value& v)
 {
     switch (v.type()) {
     case Value::Type::Empty:
@@ -144,6 +105,21 @@ private:
         return QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size()));
     }
 
+    QString shortText()
+    {
+        const uint64_t n = m_in.varint();
+        if (n > kMaxText || n > m_in.remaining()) {
+            m_in.fail();
+            return {};
+        }
+        const std::string_view b = m_in.bytes(static_cast<size_t>(n));
+        return QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size()));
+    }
+
+    // A cell's row, column or style number: 32 bits before version 3, a
+    // varint since.
+    uint64_t cellField() { return m_version >= 3 ? m_in.varint() : m_in.u32(); }
+
     // A count of records that each take at least minBytes.
     bool count(uint32_t& n, size_t minBytes)
     {
@@ -160,8 +136,10 @@ private:
         uint32_t styleCount;
         if (!count(styleCount, 30))
             return bad(QStringLiteral("bad style count"));
-        std::vector<CellStyle> styles(styleCount);
-        for (CellStyle& s : styles) {
+        std::vector<CellStyleRef> styles;
+        styles.reserve(styleCount);
+        for (uint32_t i = 0; i < styleCount; ++i) {
+            CellStyle s;
             s.numberFormat = text();
             s.fontName = text();
             s.fontSize = m_in.f64();
@@ -189,16 +167,38 @@ private:
             s.borderTop = static_cast<BorderStyle>(borders[1]);
             s.borderRight = static_cast<BorderStyle>(borders[2]);
             s.borderBottom = static_cast<BorderStyle>(borders[3]);
+            styles.emplace_back(s);
+        }
+
+        // The functions that stored trees name by number, as this program
+        // knows them (an unknown name calls nothing and gives #NAME?).
+        std::vector<const FunctionInfo*> functions;
+        bool sameFunctions = true;
+        if (m_version >= 3) {
+            const std::span<const FunctionInfo> mine = allFunctions();
+            const int n = m_in.u16();
+            for (int i = 0; i < n && !m_in.failed(); ++i) {
+                const FunctionInfo* f = findFunction(m_in.shortText());
+                if (static_cast<size_t>(i) >= mine.size() || f != &mine[static_cast<size_t>(i)])
+                    sameFunctions = false;
+                functions.push_back(f);
+            }
+            if (m_in.failed())
+                return false;
+            sameFunctions = sameFunctions && functions.size() == mine.size();
         }
 
         const int sheets = m_in.u16();
         if (m_in.failed() || static_cast<size_t>(sheets) * 4 > m_in.remaining())
             return bad(QStringLiteral("bad sheet count"));
-        // Formulas are set once every sheet exists, so that references to
-        // later sheets resolve.
+        // A formula cell takes some 60 bytes of the file.
+        if (m_version >= 3)
+            wb.beginLoading(m_in.remaining() / 64);
+        // Formulas without a stored tree are parsed once every sheet exists.
         struct Pending
         {
             int sheet, row, column;
+            CellStyleRef style;
             QString formula;
             Value value;
         };
@@ -246,23 +246,46 @@ private:
                              {static_cast<int>(view[6]), static_cast<int>(view[7])}});
 
             uint32_t cells;
-            if (!count(cells, 17))
+            if (!count(cells, m_version >= 3 ? 5 : 17))
                 return bad(QStringLiteral("bad cell count"));
+            // Files list the cells in order: a cell after the last one is
+            // new, any other is looked up.
+            uint32_t lastRow = 0, lastColumn = 0;
             for (uint32_t i = 0; i < cells; ++i) {
-                const uint32_t r = m_in.u32(), c = m_in.u32(), st = m_in.u32();
-                const Value v = readValue();
-                const QString formula = text();
+                const uint64_t r = cellField(), c = cellField(), st = cellField();
+                Value v = readValue();
+                QString formula = m_version >= 3 ? shortText() : text();
+                ExprTree expr;
+                if (m_version >= 3 && !formula.isEmpty()) {
+                    expr = decodeExpr(m_in, functions, sheets, sameFunctions);
+                    if (m_in.failed())
+                        return bad(QStringLiteral("bad formula"));
+                }
                 if (m_in.failed())
                     return false;
                 if (r < 1 || r > kMaxRow || c < 1 || c > kMaxColumn || st >= styleCount)
                     return bad(QStringLiteral("bad cell"));
-                if (sh.cell(static_cast<int>(r), static_cast<int>(c)))
+                const bool after = r > lastRow || (r == lastRow && c > lastColumn);
+                static_assert(kMaxRow <= UINT32_MAX && kMaxColumn <= UINT32_MAX);
+                if (!after && sh.cell(static_cast<int>(r), static_cast<int>(c)))
                     return bad(QStringLiteral("cell stored twice"));
-                sh.setStyle(static_cast<int>(r), static_cast<int>(c), styles[st]);
-                if (formula.isEmpty())
-                    wb.loadValue(n, static_cast<int>(r), static_cast<int>(c), v);
-                else
-                    formulas.push_back({n, static_cast<int>(r), static_cast<int>(c), formula, v});
+                if (after) {
+                    lastRow = static_cast<uint32_t>(r);
+                    lastColumn = static_cast<uint32_t>(c);
+                }
+                const int row = static_cast<int>(r), column = static_cast<int>(c);
+                if (formula.isEmpty()) {
+                    wb.loadCell(n, row, column, styles[st], std::move(v));
+                } else if (expr) {
+                    wb.loadFormula(n, row, column, styles[st], std::move(formula),
+                                   std::move(expr), std::move(v));
+                } else {
+                    // Parsed once every sheet exists, so that references to
+                    // later sheets resolve.
+                    wb.loadCell(n, row, column, styles[st], Value());
+                    formulas.push_back(
+                        {n, row, column, styles[st], std::move(formula), std::move(v)});
+                }
             }
 
             uint32_t boxes;
@@ -293,8 +316,10 @@ private:
                 sh.setShowGridLines(display & 1);
             }
         }
-        for (const Pending& p : formulas)
-            wb.loadFormula(p.sheet, p.row, p.column, p.formula, p.value);
+        wb.finishLoading();
+        for (Pending& p : formulas)
+            wb.loadFormula(p.sheet, p.row, p.column, p.style, std::move(p.formula), ExprTree(),
+                           std::move(p.value));
         if (sheets > 0 && (active < 1 || active > sheets))
             return bad(QStringLiteral("bad active sheet"));
         wb.setActiveSheet(active);
@@ -346,51 +371,53 @@ bool NativeFile::looksLike(const QByteArray& bytes)
 
 uint32_t NativeFile::crc32(const char* data, size_t size)
 {
-    static const std::array<uint32_t, 256> table = [] {
-        std::array<uint32_t, 256> t{};
-        for (uint32_t i = 0; i < 256; ++i) {
-            uint32_t c = i;
-            for (int k = 0; k < 8; ++k)
-                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    uint32_t c = 0xFFFFFFFFu;
-    for (size_t i = 0; i < size; ++i)
-        c = table[(c ^ static_cast<uint8_t>(data[i])) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
+    uLong c = ::crc32(0L, Z_NULL, 0);
+    const auto* p = reinterpret_cast<const Bytef*>(data);
+    // zlib takes lengths of 32 bits.
+    while (size > 0) {
+        const auto n = static_cast<uInt>(std::min<size_t>(size, 1u << 30));
+        c = ::crc32(c, p, n);
+        p += n;
+        size -= n;
+    }
+    return static_cast<uint32_t>(c);
 }
 
-QByteArray NativeFile::serialize(const Workbook& wb)
+QByteArray NativeFile::serialize(const Workbook& wb, uint16_t version)
 {
-    // Styles in a table of their own, in a fixed order, so that saving the
-    // same workbook twice gives the same bytes.
-    std::vector<CellStyle> styles;
-    {
-        std::vector<CellStyle> all;
-        for (int n = 1; n <= wb.sheetCount(); ++n) {
-            for (const auto& [k, c] : wb.sheet(n).cells())
-                all.push_back(c.style);
-        }
-        std::sort(all.begin(), all.end(), styleLess);
-        for (const CellStyle& s : all) {
-            if (styles.empty() || !(styles.back() == s))
-                styles.push_back(s);
-        }
-    }
-    auto styleIndex = [&](const CellStyle& s) {
-        auto it = std::lower_bound(styles.begin(), styles.end(), s, styleLess);
-        return static_cast<uint32_t>(it - styles.begin());
-    };
+    version = std::clamp<uint16_t>(version, 2, kVersion);
+    const bool trees = version >= 3;
+    size_t cellCount = 0;
+    for (int n = 1; n <= wb.sheetCount(); ++n)
+        cellCount += wb.sheet(n).cells().size();
 
-    Writer w;
+    // Cells take some 60 bytes each with their formulas' texts and trees:
+    // room for more, so that the buffer is not copied as it grows (room
+    // not written to costs no memory).
+    ByteWriter w(static_cast<qsizetype>(kHeaderSize + 4096 + cellCount * 128));
+    w.bytes(kMagic, 4);
+    w.u16(version);
+    w.u16(0);
+    w.u32(0); // size and checksum, filled in at the end
+    w.u32(0);
     w.u16(static_cast<uint16_t>(wb.sheetCount() ? wb.activeSheet() : 0));
     for (int i = 1; i <= Palette::kSize; ++i)
         w.u32(wb.palette().entry(i));
-    w.u32(static_cast<uint32_t>(styles.size()));
-    for (const CellStyle& s : styles)
-        writeStyle(w, s);
+
+    // The style table comes next, but which styles it holds is known once
+    // the cells are written: it is put in place afterwards. Cells share one
+    // copy of each distinct style, numbered in the order the cells meet
+    // them, so that the same workbook always gives the same bytes.
+    const qsizetype tablesAt = w.size();
+    std::vector<const CellStyle*> styles;
+    std::unordered_map<const CellStyle*, uint32_t> indexOf;
+    auto styleIndex = [&](const CellStyle* s) {
+        auto [it, fresh] = indexOf.try_emplace(s, static_cast<uint32_t>(styles.size()));
+        if (fresh)
+            styles.push_back(s);
+        return it->second;
+    };
+
     w.u16(static_cast<uint16_t>(wb.sheetCount()));
     for (int n = 1; n <= wb.sheetCount(); ++n) {
         const Sheet& sh = wb.sheet(n);
@@ -412,12 +439,75 @@ QByteArray NativeFile::serialize(const Workbook& wb)
                       sel.first.row, sel.first.column, sel.last.row, sel.last.column})
             w.u32(static_cast<uint32_t>(v));
         w.u32(static_cast<uint32_t>(sh.cells().size()));
-        for (const auto& [k, c] : sh.cells()) {
-            w.u32(static_cast<uint32_t>(Sheet::keyRow(k)));
-            w.u32(static_cast<uint32_t>(Sheet::keyColumn(k)));
-            w.u32(styleIndex(c.style));
-            writeValue(w, c.value);
-            w.text(c.formula);
+        const CellStyle* lastStyle = nullptr;
+        uint32_t lastIndex = 0;
+        // Rows' cells, formulas' texts and stored trees lie all over the
+        // heap, far more than the caches hold: ask for the cells some rows
+        // ahead and for what they point to some cells ahead. A tree's stored
+        // form is at the start of its block.
+        const auto& rows = sh.cells().rows();
+        size_t aheadRow = 0, aheadCell = 0;
+        constexpr size_t kRowsAhead = 6;
+        auto prefetchRow = [&rows](size_t r) {
+            if (r < rows.size()) {
+                const char* cells = reinterpret_cast<const char*>(rows[r].cells.data());
+                __builtin_prefetch(cells);
+                __builtin_prefetch(cells + 64);
+                __builtin_prefetch(cells + 128);
+            }
+        };
+        for (size_t r = 0; r < kRowsAhead; ++r)
+            prefetchRow(r);
+        auto prefetchNext = [&] {
+            while (aheadRow < rows.size() && aheadCell >= rows[aheadRow].cells.size()) {
+                ++aheadRow;
+                aheadCell = 0;
+                prefetchRow(aheadRow + kRowsAhead);
+            }
+            if (aheadRow == rows.size())
+                return;
+            const Cell& c = rows[aheadRow].cells[aheadCell++].cell;
+            if (c.expr) {
+                const char* block = static_cast<const char*>(c.expr.block());
+                __builtin_prefetch(c.formula.constData());
+                __builtin_prefetch(block);
+                __builtin_prefetch(block + 64);
+            }
+        };
+        for (int i = 0; i < 10; ++i)
+            prefetchNext();
+        for (const auto& row : rows) {
+            const size_t count = row.cells.size();
+            for (size_t i = 0; i < count; ++i) {
+                prefetchNext();
+                const CellStore::Entry& e = row.cells[i];
+                const Cell& c = e.cell;
+                const CellStyle* s = &c.style.get();
+                if (s != lastStyle) {
+                    lastStyle = s;
+                    lastIndex = styleIndex(s);
+                }
+                if (trees) {
+                    // Rows, columns and style numbers are mostly small.
+                    w.varint(static_cast<uint64_t>(row.row));
+                    w.varint(static_cast<uint64_t>(e.column));
+                    w.varint(lastIndex);
+                    writeValue(w, c.value);
+                    w.shortText(c.formula);
+                } else {
+                    w.u32(static_cast<uint32_t>(row.row));
+                    w.u32(static_cast<uint32_t>(e.column));
+                    w.u32(lastIndex);
+                    writeValue(w, c.value);
+                    w.text(c.formula);
+                }
+                if (trees && c.hasFormula()) {
+                    if (c.expr)
+                        encodeStoredExpr(c.expr, w);
+                    else
+                        encodeNoExpr(w); // a text that does not parse
+                }
+            }
         }
         w.u32(static_cast<uint32_t>(sh.checkBoxes().size()));
         for (const CheckBox& b : sh.checkBoxes()) {
@@ -433,15 +523,23 @@ QByteArray NativeFile::serialize(const Workbook& wb)
         w.u8(sh.showGridLines() ? 1 : 0);
     }
 
-    const QByteArray& payload = w.bytes();
-    Writer h;
-    h.bytes().append(kMagic, 4);
-    h.u16(kVersion);
-    h.u16(0);
-    h.u32(static_cast<uint32_t>(payload.size()));
-    h.u32(crc32(payload.constData(), static_cast<size_t>(payload.size())));
-    h.bytes().append(payload);
-    return h.bytes();
+    ByteWriter tables(static_cast<qsizetype>(4096 + styles.size() * 48));
+    tables.u32(static_cast<uint32_t>(styles.size()));
+    for (const CellStyle* st : styles)
+        writeStyle(tables, *st);
+    if (trees) {
+        // The functions a stored tree names by number.
+        const std::span<const FunctionInfo> functions = allFunctions();
+        tables.u16(static_cast<uint16_t>(functions.size()));
+        for (const FunctionInfo& f : functions)
+            tables.shortText(QString::fromLatin1(f.name));
+    }
+    w.insert(tablesAt, tables.at(0), tables.size());
+
+    const auto payload = static_cast<size_t>(w.size()) - kHeaderSize;
+    w.patchU32(8, static_cast<uint32_t>(payload));
+    w.patchU32(12, crc32(w.at(kHeaderSize), payload));
+    return w.take();
 }
 
 std::unique_ptr<Workbook> NativeFile::parseContents(const char* data, size_t size, QString* error,

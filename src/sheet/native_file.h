@@ -1,7 +1,7 @@
 // The workbook file of our own ("varnelle.vts"): everything a workbook holds
-// (sheets, cells with formulas as source text and their last values, styles,
-// widths and heights, view state, check boxes, palette) in a versioned,
-// checksummed binary form. Writing replaces the file atomically; reading a
+// (sheets, cells with formulas as source text, their parsed trees and their
+// last values, styles, widths and heights, view state, check boxes, palette)
+// in a versioned, checksummed binary form. Writing replaces the file atomically; reading a
 // damaged, truncated or foreign file fails cleanly and loads nothing.
 #pragma once
 
@@ -17,13 +17,17 @@ class NativeFile
 {
 public:
     static constexpr char kMagic[4] = {'V', 'N', 'T', 'S'};
-    // 2 added the sheets' display settings (grid lines); 1 is still read.
-    static constexpr uint16_t kVersion = 2;
+    // 2 added the sheets' display settings (grid lines), 3 each formula's
+    // parsed tree (see expr_codec.h), so that opening a workbook parses no
+    // formula; 1 and 2 are still read, their formulas parsed from the text.
+    static constexpr uint16_t kVersion = 3;
 
     // True when the bytes start like a file of this kind.
     static bool looksLike(const QByteArray& bytes);
 
-    static QByteArray serialize(const Workbook& wb);
+    // Version 2 gives the form that programs from before version 3 read
+    // (versions below 2 are written as 2).
+    static QByteArray serialize(const Workbook& wb, uint16_t version = kVersion);
     // The whole file: header, checksum and contents.
     static std::unique_ptr<Workbook> parse(const QByteArray& bytes, QString* error = nullptr);
     // The contents after the header, without the checksum test.

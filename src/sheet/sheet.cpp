@@ -61,12 +61,15 @@ std::vector<CellStore::Row>::iterator CellStore::rowAt(int row)
     if (m_rows.empty() || m_rows.back().row < row) {
         ++m_layoutChanges;
         m_rows.push_back({row, {}});
+        // Rows mostly hold a few cells side by side: room for them at once.
+        m_rows.back().cells.reserve(kFirstRowRoom);
         return m_rows.end() - 1;
     }
     auto r = std::lower_bound(m_rows.begin(), m_rows.end(), row, rowBefore);
     if (r == m_rows.end() || r->row != row) {
         ++m_layoutChanges;
         r = m_rows.insert(r, Row{row, {}});
+        r->cells.reserve(kFirstRowRoom);
     }
     return r;
 }

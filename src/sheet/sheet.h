@@ -77,6 +77,7 @@ public:
     const_iterator end() const { return {&m_rows, m_rows.size(), 0}; }
 
 private:
+    static constexpr size_t kFirstRowRoom = 4;
     std::vector<Row>::iterator rowAt(int row);
     std::vector<Row> m_rows;
     size_t m_count = 0;

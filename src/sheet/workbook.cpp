@@ -3,6 +3,11 @@
 #include "sheet/evaluator.h"
 #include "sheet/formula_parser.h"
 
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
 namespace sheet {
 
 namespace {
@@ -12,13 +17,7 @@ bool validAddress(int row, int column)
     return row >= 1 && row <= kMaxRow && column >= 1 && column <= kMaxColumn;
 }
 
-struct Collected
-{
-    DependencyGraph::Precedents precedents;
-    bool unresolved = false;
-};
-
-void collect(const Expr& e, int ownSheet, Collected& out)
+void collect(const Expr& e, int ownSheet, Workbook::Collected& out)
 {
     if (e.kind == Expr::Kind::Reference) {
         if (e.sheet < 0) {
@@ -37,6 +36,84 @@ void collect(const Expr& e, int ownSheet, Collected& out)
 }
 
 } // namespace
+
+// The thread that records a file's formulas in the graph while the file is
+// read, fed in batches.
+struct Workbook::Loading
+{
+    struct Item
+    {
+        uint64_t key;
+        int sheet;
+        const Expr* expr; // the cell's tree, which stays where it is
+    };
+    static constexpr size_t kBatch = 2048;
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::vector<std::vector<Item>> queue;
+    bool done = false;
+    std::vector<Item> batch;
+    std::vector<uint64_t> unresolved; // found by the thread
+    std::thread thread;
+};
+
+Workbook::Workbook() = default;
+
+Workbook::~Workbook()
+{
+    finishLoading();
+}
+
+void Workbook::beginLoading(size_t formulas)
+{
+    m_graph.reserve(formulas);
+    // A thread costs more than the graph of a small file.
+    if (m_loading || formulas < 8 * Loading::kBatch)
+        return;
+    auto loading = std::make_unique<Loading>();
+    Loading* l = loading.get();
+    try {
+        l->thread = std::thread([this, l] {
+            Collected scratch;
+            for (;;) {
+                std::vector<Loading::Item> items;
+                {
+                    std::unique_lock lock(l->mutex);
+                    l->wake.wait(lock, [l] { return !l->queue.empty() || l->done; });
+                    if (l->queue.empty())
+                        return;
+                    items = std::move(l->queue.front());
+                    l->queue.erase(l->queue.begin());
+                }
+                for (const Loading::Item& i : items)
+                    if (link(i.key, i.sheet, i.expr, scratch))
+                        l->unresolved.push_back(i.key);
+            }
+        });
+    } catch (const std::system_error&) {
+        return; // no thread to be had: the formulas are recorded as they come
+    }
+    l->batch.reserve(Loading::kBatch);
+    m_loading = std::move(loading);
+}
+
+void Workbook::finishLoading()
+{
+    if (!m_loading)
+        return;
+    Loading& l = *m_loading;
+    {
+        std::lock_guard lock(l.mutex);
+        if (!l.batch.empty())
+            l.queue.push_back(std::move(l.batch));
+        l.done = true;
+    }
+    l.wake.notify_one();
+    l.thread.join();
+    m_unresolved.insert(l.unresolved.begin(), l.unresolved.end());
+    m_loading.reset();
+}
 
 Sheet* Workbook::findSheet(int number)
 {
@@ -92,26 +169,35 @@ void Workbook::setActiveSheet(int number)
         m_activeSheet = number;
 }
 
-std::shared_ptr<const Expr> Workbook::parse(const QString& formula, QString* error) const
+ExprTree Workbook::parse(const QString& formula, QString* error) const
 {
     FormulaParser parser([this](QStringView name) { return sheetNumber(name); });
     ParseResult r = parser.parse(formula);
     if (!r.expr) {
         if (error)
             *error = r.error;
-        return nullptr;
+        return {};
     }
     return compactExpr(std::move(r.expr));
+}
+
+bool Workbook::link(uint64_t key, int sheet, const Expr* expr, Collected& c)
+{
+    // One list, used again for every formula: the graph keeps what it
+    // needs in room of its own.
+    c.precedents.cells.clear();
+    c.precedents.ranges.clear();
+    c.unresolved = false;
+    if (expr)
+        collect(*expr, sheet, c);
+    m_graph.set(key, c.precedents);
+    return c.unresolved;
 }
 
 void Workbook::attach(int sheet, int row, int column, Cell& cell)
 {
     const uint64_t k = DependencyGraph::key(sheet, row, column);
-    Collected c;
-    if (cell.expr)
-        collect(*cell.expr, sheet, c);
-    m_graph.set(k, std::move(c.precedents));
-    if (c.unresolved)
+    if (link(k, sheet, cell.expr.get(), m_collected))
         m_unresolved.insert(k);
     else
         m_unresolved.erase(k);
@@ -192,6 +278,54 @@ void Workbook::loadFormula(int sheet, int row, int column, const QString& formul
     c.expr = parse(c.formula, nullptr);
     c.value = c.expr ? last : Value::error(ErrorCode::Name);
     attach(sheet, row, column, c);
+}
+
+void Workbook::loadFormula(int sheet, int row, int column, const CellStyleRef& style,
+                           QString formula, ExprTree expr, Value last)
+{
+    Sheet* s = findSheet(sheet);
+    if (!s || !validAddress(row, column) || formula.isEmpty())
+        return;
+    Cell& c = s->cellForEdit(row, column);
+    c.style = style;
+    c.formula = formula.startsWith(QLatin1Char('=')) ? std::move(formula)
+                                                     : QLatin1Char('=') + formula;
+    c.expr = expr ? std::move(expr) : parse(c.formula, nullptr);
+    c.value = c.expr ? std::move(last) : Value::error(ErrorCode::Name);
+    if (m_loading && c.expr) {
+        Loading& l = *m_loading;
+        l.batch.push_back({DependencyGraph::key(sheet, row, column), sheet, c.expr.get()});
+        if (l.batch.size() == Loading::kBatch) {
+            {
+                std::lock_guard lock(l.mutex);
+                l.queue.push_back(std::move(l.batch));
+            }
+            l.wake.notify_one();
+            l.batch.clear();
+            l.batch.reserve(Loading::kBatch);
+        }
+        return;
+    }
+    attach(sheet, row, column, c);
+}
+
+void Workbook::loadCell(int sheet, int row, int column, const CellStyleRef& style, Value value)
+{
+    Sheet* s = findSheet(sheet);
+    if (!s || !validAddress(row, column))
+        return;
+    if (value.isEmpty() && style == CellStyleRef()) {
+        loadValue(sheet, row, column, value);
+        return;
+    }
+    Cell& c = s->cellForEdit(row, column);
+    if (c.hasFormula()) {
+        c.formula.clear();
+        c.expr.reset();
+        m_graph.remove(DependencyGraph::key(sheet, row, column));
+    }
+    c.style = style;
+    c.value = std::move(value);
 }
 
 void Workbook::loadValue(int sheet, int row, int column, const Value& value)
@@ -301,7 +435,7 @@ void Workbook::run(const DependencyGraph::Schedule& plan, bool everything)
                 Cell* c = cellOf(k);
                 const bool formula = c && c->expr;
                 m_allCells.push_back({c, formula ? c->expr.get() : nullptr,
-                                      formula ? compactExprBytes(*c->expr) : 0});
+                                      formula ? c->expr.treeBytes() : 0});
             }
             m_allCellsGraph = m_graph.version();
             m_allCellsLayout = layout;
@@ -338,7 +472,9 @@ void Workbook::run(const DependencyGraph::Schedule& plan, bool everything)
         }
         Evaluator ev(*this, DependencyGraph::keySheet(k), DependencyGraph::keyRow(k),
                      DependencyGraph::keyColumn(k));
-        Value v = ev.evaluate(*c->expr);
+        // The root kept with the order needs no look at the tree's block.
+        const Expr& root = cells ? *static_cast<const Expr*>((*cells)[i].exprAt) : *c->expr;
+        Value v = ev.evaluate(root);
         // A formula that points at an empty cell shows 0.
         c->value = v.isEmpty() ? Value::number(0) : std::move(v);
     }

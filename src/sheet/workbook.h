@@ -20,9 +20,10 @@ public:
     // The value a formula takes when it lies on a cycle of references.
     static constexpr ErrorCode kCycleError = ErrorCode::Ref;
 
-    Workbook() = default;
+    Workbook();
     Workbook(const Workbook&) = delete;
     Workbook& operator=(const Workbook&) = delete;
+    ~Workbook();
 
     int sheetCount() const { return static_cast<int>(m_sheets.size()); }
     // Sheets are numbered from 1; findSheet gives nullptr outside the range.
@@ -54,8 +55,21 @@ public:
     // A formula as a file stores it: source text and last value, without
     // recalculating; a text that does not parse is kept and shows #NAME?.
     void loadFormula(int sheet, int row, int column, const QString& formula, const Value& last);
+    // The same with the tree the file keeps beside the text (a null tree:
+    // the text is parsed) and the cell's style, in one step.
+    void loadFormula(int sheet, int row, int column, const CellStyleRef& style, QString formula,
+                     ExprTree expr, Value last);
     // A constant as a file stores it, without recalculating.
     void loadValue(int sheet, int row, int column, const Value& value);
+    // A cell's style and constant as a file stores them, in one step.
+    void loadCell(int sheet, int row, int column, const CellStyleRef& style, Value value);
+    // A file's formulas, about this many, are loaded between the two calls.
+    // A workbook's graph takes as long to make as its cells: for a large
+    // file it is made on a thread of its own meanwhile, from the trees the
+    // file gives to loadFormula. In between, the workbook may only be given
+    // sheets and loaded cells.
+    void beginLoading(size_t formulas);
+    void finishLoading();
     // Takes text the way a typed entry is taken: "=" starts a formula,
     // numbers (with "$", thousands commas, "%"), TRUE/FALSE, else text. An
     // empty text clears the value.
@@ -79,9 +93,20 @@ public:
 
     const DependencyGraph& graph() const { return m_graph; }
 
+    // What a formula reads, as attaching it to the graph collects it.
+    struct Collected
+    {
+        DependencyGraph::Precedents precedents;
+        bool unresolved = false;
+    };
+
 private:
-    std::shared_ptr<const Expr> parse(const QString& formula, QString* error) const;
+    struct Loading;
+    ExprTree parse(const QString& formula, QString* error) const;
     void attach(int sheet, int row, int column, Cell& cell);
+    // Records what the formula at key reads; true when it names a sheet
+    // that is missing.
+    bool link(uint64_t key, int sheet, const Expr* expr, Collected& scratch);
     void changed(uint64_t key);
     void run(const DependencyGraph::Schedule& plan, bool everything = false);
     // Changes of the cells' places in memory, over all sheets.
@@ -96,6 +121,8 @@ private:
     std::vector<uint64_t> m_pending;
     std::set<uint64_t> m_unresolved; // formulas naming a sheet that is missing
     size_t m_lastRecalcCount = 0;
+    Collected m_collected;
+    std::unique_ptr<Loading> m_loading;
     // The formula cells of the full order, kept while no cell moves and the
     // order stays the same, with where each one's parsed formula lies and
     // its size (only ever used to fetch it ahead: a formula changed since

@@ -96,12 +96,12 @@ TEST(NativeFile, RoundTripKeepsEverythingAndSavesIdentically)
 
 TEST(NativeFile, ReadsTheFirstVersionWithoutDisplaySettings)
 {
-    // A one-sheet file of the first version is this version's file without
-    // the display byte that ends each sheet.
+    // A one-sheet file of the first version is the second version's file
+    // without the display byte that ends each sheet.
     Workbook wb;
     wb.addSheet("Goals");
     wb.setValue(1, 2, 2, Value::text("Pay off the car loan"));
-    QByteArray payload = NativeFile::serialize(wb).mid(16);
+    QByteArray payload = NativeFile::serialize(wb, 2).mid(16);
     ASSERT_EQ(payload.back(), '\0');
     payload.chop(1);
     QByteArray v1("VNTS\x01\x00\x00\x00", 8);
@@ -117,9 +117,108 @@ TEST(NativeFile, ReadsTheFirstVersionWithoutDisplaySettings)
     ASSERT_TRUE(loaded) << error.toStdString();
     EXPECT_EQ(loaded->sheet(1).value(2, 2), Value::text("Pay off the car loan"));
     EXPECT_FALSE(loaded->sheet(1).showGridLines());
-    // The same bytes read as the current version lack the display byte.
+    // The same bytes read as the second version lack the display byte.
     EXPECT_FALSE(
-        NativeFile::parseContents(payload.constData(), static_cast<size_t>(payload.size())));
+        NativeFile::parseContents(payload.constData(), static_cast<size_t>(payload.size()),
+                                  nullptr, 2));
+}
+
+TEST(NativeFile, StoredTreesLoadAsTheTextsOfTheSecondVersionParse)
+{
+    // Every kind of node, a reference to a sheet that follows and one to a
+    // sheet that does not exist, a text that does not parse and an unknown
+    // function.
+    auto wb = sampleWorkbook();
+    wb->addSheet("Later");
+    wb->setFormula(1, 20, 1, "=SUM('Loan Calc'!B4:B6,Later!A1)*-2^2%");
+    wb->setFormula(1, 21, 1, "=IF(A1<>0,{1,2;3,4},\"Ü\"&TRUE)");
+    wb->setFormula(1, 22, 1, "=Missing!A1+NOSUCH(1,,3)");
+    wb->loadFormula(1, 23, 1, "=1+", Value::number(0));
+    wb->setValue(3, 1, 1, Value::number(7));
+    const QByteArray current = NativeFile::serialize(*wb);
+    const QByteArray second = NativeFile::serialize(*wb, 2);
+    ASSERT_EQ(second.mid(4, 2), QByteArray("\x02\x00", 2));
+    QString error;
+    auto fromTrees = NativeFile::parse(current, &error);
+    ASSERT_TRUE(fromTrees) << error.toStdString();
+    auto fromTexts = NativeFile::parse(second, &error);
+    ASSERT_TRUE(fromTexts) << error.toStdString();
+
+    int formulas = 0;
+    for (int n = 1; n <= wb->sheetCount(); ++n) {
+        for (const auto& [k, c] : wb->sheet(n).cells()) {
+            const int r = sheet::Sheet::keyRow(k), col = sheet::Sheet::keyColumn(k);
+            const sheet::Cell* a = fromTrees->sheet(n).cell(r, col);
+            const sheet::Cell* b = fromTexts->sheet(n).cell(r, col);
+            ASSERT_TRUE(a && b);
+            EXPECT_EQ(a->formula, c.formula);
+            EXPECT_EQ(a->value, b->value) << c.formula.toStdString();
+            EXPECT_EQ(bool(a->expr), bool(b->expr)) << c.formula.toStdString();
+            if (a->expr && b->expr) {
+                ++formulas;
+                EXPECT_EQ(a->expr.storedForm(), b->expr.storedForm()) << c.formula.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(formulas, 6);
+    EXPECT_EQ(fromTrees->sheet(1).value(23, 1), Value::error(sheet::ErrorCode::Name));
+    // Both read back give the file they were read from.
+    EXPECT_EQ(NativeFile::serialize(*fromTrees), current);
+    EXPECT_EQ(NativeFile::serialize(*fromTexts), current);
+
+    // Both are live alike: an edit, and the missing sheet added.
+    for (Workbook* w : {fromTrees.get(), fromTexts.get()}) {
+        w->setValue(3, 1, 1, Value::number(10));
+        w->addSheet("Missing");
+        w->setValue(w->sheetCount(), 1, 1, Value::number(5));
+    }
+    EXPECT_EQ(fromTrees->sheet(1).value(20, 1), fromTexts->sheet(1).value(20, 1));
+    EXPECT_EQ(fromTrees->sheet(1).value(22, 1), Value::error(sheet::ErrorCode::Name));
+    EXPECT_EQ(fromTexts->sheet(1).value(22, 1), Value::error(sheet::ErrorCode::Name));
+    EXPECT_EQ(NativeFile::serialize(*fromTrees), NativeFile::serialize(*fromTexts));
+}
+
+TEST(NativeFile, ALargeWorkbookIsLiveWhenItsGraphIsMadeBesideTheLoad)
+{
+    // Enough formulas (30,000, some 1.6 MB) that the graph is made on a
+    // thread of its own while the file is read: chains down each sheet, a running total across the
+    // sheets, and references to a sheet that is added only later.
+    Workbook wb;
+    wb.setAutoRecalculate(false);
+    constexpr int kSheets = 60, kRows = 500;
+    for (int s = 1; s <= kSheets; ++s)
+        wb.addSheet(QStringLiteral("S%1").arg(s));
+    for (int s = 1; s <= kSheets; ++s) {
+        for (int r = 1; r <= kRows; ++r) {
+            wb.setValue(s, r, 1, Value::number(r));
+            wb.setFormula(s, r, 2,
+                          r == 1 ? (s == 1 ? QStringLiteral("=A1")
+                                           : QStringLiteral("=A1+S%1!B%2").arg(s - 1).arg(kRows))
+                                 : QStringLiteral("=A%1+B%2").arg(r).arg(r - 1));
+        }
+        wb.setFormula(s, 1, 3, "=Extra!A1*2");
+    }
+    wb.setAutoRecalculate(true);
+    wb.recalculateAll();
+    const QByteArray bytes = NativeFile::serialize(wb);
+    const QByteArray second = NativeFile::serialize(wb, 2);
+    auto threaded = NativeFile::parse(bytes);
+    auto parsed = NativeFile::parse(second);
+    ASSERT_TRUE(threaded && parsed);
+    EXPECT_EQ(threaded->graph().formulaCount(), wb.graph().formulaCount());
+
+    for (Workbook* w : {threaded.get(), parsed.get()}) {
+        w->setValue(1, 1, 1, Value::number(1000)); // reaches every chain after it
+        const int extra = w->addSheet("Extra");
+        w->setValue(extra, 1, 1, Value::number(21));
+    }
+    const double sumOfRows = kRows * (kRows + 1) / 2.0;
+    EXPECT_EQ(threaded->sheet(kSheets).value(kRows, 2),
+              Value::number(kSheets * sumOfRows + 999));
+    EXPECT_EQ(threaded->sheet(7).value(1, 3), Value::number(42));
+    for (int s = 1; s <= kSheets; ++s)
+        for (int r = 1; r <= kRows; r += 97)
+            ASSERT_EQ(threaded->sheet(s).value(r, 2), parsed->sheet(s).value(r, 2)) << s << r;
 }
 
 TEST(NativeFile, WritesAtomicallyAndReadsBack)
@@ -195,7 +294,8 @@ TEST(NativeFile, DamagedTruncatedOrForeignInputFailsCleanly)
     const qsizetype cellCount = payload.indexOf(QByteArray("Inputs")) + 6 + 8 + 4 + 4 + 32;
     ASSERT_GT(cellCount, 0);
     QByteArray broken = payload;
-    broken[cellCount + 4 + 8] = static_cast<char>(0x7F); // style of the first cell
+    // The count, then the first cell's row and column (a byte each).
+    broken[cellCount + 4 + 2] = static_cast<char>(0x7F); // style of the first cell
     EXPECT_FALSE(NativeFile::parseContents(broken.constData(), static_cast<size_t>(broken.size())));
 }
 
