@@ -1,5 +1,6 @@
 // A synthetic title of 10,000 topics: compiling it, opening it, showing a
-// topic in a display control, and any-word and all-word searches.
+// topic in a display control, and any-word and all-word searches; the first
+// search after opening it and one of 100,000 topics.
 #include "hypertext/title_compiler.h"
 #include "hypertext/title_file.h"
 #include "platform/hypertext.h"
@@ -7,6 +8,9 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <map>
+#include <memory>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -86,22 +90,70 @@ void BM_SearchAllRare(benchmark::State& s)
 {
     search(s, true, QStringLiteral("word17 insurance"));
 }
-// The first search of a freshly opened title also reads its topic list.
+// The first search of a freshly opened title (of 10,000 or 100,000 topics)
+// reads what the ranking needs of every topic; the same search again on a
+// control that has searched once, for comparison. Each reads what the
+// guide's search reads of the results: the count, and the topic and title
+// of the first 2000.
+Title& titleOf(int64_t topics)
+{
+    if (topics == kTopics)
+        return title();
+    static std::map<int64_t, std::unique_ptr<Title>> made;
+    auto& t = made[topics];
+    if (!t)
+        t = std::make_unique<Title>(static_cast<int>(topics));
+    return *t;
+}
+
+int readResults(const platform::HypertextControl& mv)
+{
+    const int n = std::min(2000, int(mv.resultCount()));
+    int sum = 0;
+    for (int i = 0; i < n; ++i)
+        sum += mv.resultTopic(i) + int(mv.resultTitle(i).size());
+    return sum;
+}
+
 void BM_FirstSearchAfterOpen(benchmark::State& state)
 {
+    const QString path = titleOf(state.range(0)).path;
     for (auto _ : state) {
-        platform::HypertextControl mv;
-        mv.setTitleFile(title().path);
-        mv.runQuery(QStringLiteral("budget mortgage"));
-        benchmark::DoNotOptimize(mv.resultCount());
+        state.PauseTiming();
+        auto mv = std::make_unique<platform::HypertextControl>();
+        mv->setTitleFile(path);
+        state.ResumeTiming();
+        mv->runQuery(QStringLiteral("budget mortgage"));
+        benchmark::DoNotOptimize(readResults(*mv));
+        state.PauseTiming();
+        mv.reset();
+        state.ResumeTiming();
     }
 }
+BENCHMARK(BM_FirstSearchAfterOpen)
+    ->Arg(kTopics)
+    ->Arg(10 * kTopics)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_SearchAgain(benchmark::State& state)
+{
+    platform::HypertextControl mv;
+    mv.setTitleFile(titleOf(state.range(0)).path);
+    mv.runQuery(QStringLiteral("budget mortgage"));
+    for (auto _ : state) {
+        mv.runQuery(QStringLiteral("budget mortgage"));
+        benchmark::DoNotOptimize(readResults(mv));
+    }
+    state.counters["results"] = mv.resultCount();
+}
+BENCHMARK(BM_SearchAgain)->Arg(kTopics)->Arg(10 * kTopics)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_SearchAnyCommon)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchAllCommon)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchAnyRare)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SearchAllRare)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_FirstSearchAfterOpen)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -21,13 +21,14 @@ const char* const kWords[] = {"budget",  "savings", "income",  "mortgage", "insu
                               "will",    "expense", "holiday", "house",    "children"};
 constexpr int kWordCount = int(std::size(kWords));
 
-// Sources of kTopics topics, each with a heading and three paragraphs whose
-// words vary with the topic number, and hotspots to its neighbours.
-inline QStringList sources()
+// Sources of kTopics (or topics) topics, each with a heading and three
+// paragraphs whose words vary with the topic number, and hotspots to its
+// neighbours.
+inline QStringList sources(int topics = kTopics)
 {
     QStringList out;
     QString s;
-    for (int n = 1; n <= kTopics; ++n) {
+    for (int n = 1; n <= topics; ++n) {
         s += QStringLiteral("@topic t%1\n@title Topic %1 about %2\n@heading\n<h1>Topic %1</h1>\n"
                             "@body\n")
                  .arg(n)
@@ -39,9 +40,9 @@ inline QStringList sources()
                      QLatin1Char(' ');
             s += QStringLiteral("word%1 <a href=\"'t%2' 'master'\">next</a></p>\n")
                      .arg(n % 997)
-                     .arg(n % kTopics + 1);
+                     .arg(n % topics + 1);
         }
-        if (n % kPerSource == 0) {
+        if (n % kPerSource == 0 || n == topics) {
             out << s;
             s.clear();
         }
@@ -54,12 +55,12 @@ struct Title
 {
     QTemporaryDir dir;
     QString path;
-    Title()
+    explicit Title(int topics = kTopics)
     {
         path = dir.filePath(QStringLiteral("big.m14"));
         hypertext::TitleCompiler c;
         int i = 0;
-        for (const QString& s : sources())
+        for (const QString& s : sources(topics))
             c.addSource(QStringLiteral("s%1.txt").arg(i++), s, dir.path());
         if (!c.compile(path))
             qFatal("cannot build the benchmark title");

@@ -140,6 +140,16 @@ std::vector<SearchHit> TitleFile::search(const QString& query, bool allWords, in
     return m_index->search(queryTerms(query), allWords, limit);
 }
 
+SearchResults TitleFile::rank(const QString& query, bool allWords, int limit) const
+{
+    return m_index->rank(queryTerms(query), allWords, limit);
+}
+
+const QString& TitleFile::title(const SearchResult& r) const
+{
+    return m_index->title(r);
+}
+
 std::vector<QByteArray> TitleFile::queryTerms(const QString& query) const
 {
     return m_tokenizer->queryTerms(query);

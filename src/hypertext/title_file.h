@@ -64,6 +64,9 @@ public:
     // topic number order), at most limit of them. The query is a list of
     // words whatever it holds: there are no operators.
     std::vector<SearchHit> search(const QString& query, bool allWords, int limit = 32767) const;
+    // The same, each title to be asked for when it is wanted.
+    SearchResults rank(const QString& query, bool allWords, int limit = 32767) const;
+    const QString& title(const SearchResult& r) const;
     // The search terms of a query, as search() looks them up.
     std::vector<QByteArray> queryTerms(const QString& query) const;
     // The word breaker the title's index was built with.

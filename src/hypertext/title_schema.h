@@ -16,7 +16,11 @@ inline constexpr int kVersion = 2;
 // the list without reading the topics' texts.
 // search_terms holds, for every term, the topics that hold it, encoded as
 // encodePostings (search_index.h) writes them; a topic's place in those
-// lists is its position in number order.
+// lists is its position in number order. search_topics holds in its part 1
+// what the ranking needs of every topic, and its title, in one blob
+// (encodeTopicList), so that the first search of an opened title reads one
+// row rather than every topic; titles written without it are searched from
+// their topics.
 inline constexpr const char* kCreate = R"SQL(
 CREATE TABLE title_info(key TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;
 CREATE TABLE topics(
@@ -31,6 +35,7 @@ CREATE TABLE topics(
 CREATE INDEX topic_list ON topics(number, title, title_words, text_words);
 CREATE TABLE pictures(name TEXT PRIMARY KEY, data BLOB NOT NULL) WITHOUT ROWID;
 CREATE TABLE search_terms(term BLOB PRIMARY KEY, postings BLOB NOT NULL) WITHOUT ROWID;
+CREATE TABLE search_topics(part INTEGER PRIMARY KEY, data BLOB NOT NULL);
 )SQL";
 
 } // namespace hypertext::schema

@@ -94,6 +94,8 @@ bool TitleWriter::write(const QString& path, QString* error) const
                                   "VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
         // Postings per term, in topic order (the map is ordered by number).
         std::map<QByteArray, std::vector<TermCount>> postings;
+        std::vector<TopicRank> ranks;
+        ranks.reserve(m_topics.size());
         uint32_t ordinal = 0;
         for (const auto& [number, t] : m_topics) {
             const auto titleWords = tokenizer.tokens(t.title);
@@ -124,7 +126,16 @@ bool TitleWriter::write(const QString& path, QString* error) const
                 return false;
             }
             topic.reset();
+            ranks.push_back(
+                {number, uint32_t(titleWords.size()), uint32_t(textWords.size()), t.title});
             ++ordinal;
+        }
+        SqliteStatement rankList(db, "INSERT INTO search_topics(part, data) VALUES(1, ?)");
+        rankList.bind(1, encodeTopicList(ranks));
+        if (!rankList.exec()) {
+            if (error)
+                *error = QString::fromUtf8(sqlite3_errmsg(db));
+            return false;
         }
         SqliteStatement term(db, "INSERT INTO search_terms(term, postings) VALUES(?, ?)");
         for (const auto& [word, list] : postings) {

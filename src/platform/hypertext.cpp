@@ -483,7 +483,7 @@ int HypertextControl::setTitleFile(const QString& path)
 {
     clearTopic();
     endMarking();
-    m_results.clear();
+    m_results.reset();
     m_queryTerms.clear();
     if (m_titleHandle)
         titles().remove(m_titleHandle);
@@ -663,27 +663,28 @@ int HypertextControl::topOffset() const
 
 void HypertextControl::runQuery(const QString& text)
 {
-    m_results.clear();
+    m_results.reset();
     m_queryTerms.clear();
     if (m_title) {
-        m_results = m_title->search(text, m_andMode);
+        m_results = std::make_unique<hypertext::SearchResults>(m_title->rank(text, m_andMode));
         m_queryTerms = m_title->queryTerms(text);
     }
 }
 
 int32_t HypertextControl::resultCount() const
 {
-    return int32_t(m_results.size());
+    return m_results ? int32_t(m_results->size()) : 0;
 }
 
 QString HypertextControl::resultTitle(int32_t i) const
 {
-    return i >= 0 && i < resultCount() ? m_results[std::size_t(i)].title : QString();
+    return i >= 0 && i < resultCount() && m_title ? m_title->title(m_results->at(std::size_t(i)))
+                                                  : QString();
 }
 
 int32_t HypertextControl::resultTopic(int32_t i) const
 {
-    return i >= 0 && i < resultCount() ? m_results[std::size_t(i)].number : 0;
+    return i >= 0 && i < resultCount() ? m_results->at(std::size_t(i)).number : 0;
 }
 
 bool HypertextControl::showPopup(int32_t topicNumber)

@@ -19,7 +19,7 @@ namespace hypertext {
 class TitleFile;
 class TopicDocument;
 struct LineSpan;
-struct SearchHit;
+class SearchResults;
 struct Topic;
 } // namespace hypertext
 
@@ -265,7 +265,8 @@ private:
     QString m_heading;
     QString m_body;
     bool m_andMode = false;
-    std::vector<hypertext::SearchHit> m_results;
+    // Found topics; their titles are read as they are asked for.
+    std::unique_ptr<hypertext::SearchResults> m_results;
     std::vector<QByteArray> m_queryTerms;
     int32_t m_markTopic = 0;
     bool m_markShown = false;

@@ -5,6 +5,7 @@
 #include "hypertext/sqlite_statement.h"
 #include "hypertext/test_title.h"
 #include "hypertext/title_file.h"
+#include "hypertext/title_schema.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -242,6 +243,82 @@ TEST_F(SearchTest, TypedTextIsAlwaysAListOfWords)
         EXPECT_TRUE(numbers(QString::fromUtf8(nothing), false).empty()) << nothing;
     }
     EXPECT_EQ(title->topicCount(), 12);
+}
+
+TEST_F(SearchTest, ATitleWrittenWithoutTheTopicListSearchesTheSame)
+{
+    // A title from before the list was kept: its topics are read instead.
+    const QString old = dir->filePath(QStringLiteral("without_list.m14"));
+    QFile::remove(old);
+    ASSERT_TRUE(QFile::copy(*path, old));
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(old.toUtf8().constData(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "DROP TABLE search_topics", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    const auto without = TitleFile::open(old);
+    ASSERT_TRUE(without);
+    for (const char* q : {"income tax", "tax", "budget", "savings account", "emergency", "zzyzx"})
+        for (bool all : {false, true}) {
+            SCOPED_TRACE(q);
+            const auto a = title->search(QString::fromUtf8(q), all);
+            const auto b = without->search(QString::fromUtf8(q), all);
+            ASSERT_EQ(a.size(), b.size());
+            for (std::size_t i = 0; i < a.size(); ++i) {
+                EXPECT_EQ(a[i].number, b[i].number);
+                EXPECT_EQ(a[i].title, b[i].title);
+            }
+        }
+}
+
+TEST(SearchResults, ReadInAnyOrderTheyAreInTheSameOrder)
+{
+    // An index of 20,000 topics, all holding one word, some in their titles,
+    // with counts and lengths that give many equal scores: the order is
+    // worked out in steps as far as it is read, and whichever end is read
+    // first, each place holds the same topic.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, hypertext::schema::kCreate, nullptr, nullptr, nullptr), SQLITE_OK);
+    constexpr uint32_t kTopics = 20000;
+    std::vector<hypertext::TopicRank> topics;
+    std::vector<hypertext::TermCount> postings;
+    for (uint32_t i = 0; i < kTopics; ++i) {
+        topics.push_back({int32_t(2 * i + 1), 1 + i % 5, 20 + (i * 7) % 60,
+                          QStringLiteral("Topic %1").arg(i)});
+        postings.push_back({i, i % 97 == 0 ? 1u : 0u, 1 + (i * 13) % 4});
+    }
+    {
+        hypertext::SqliteStatement list(db, "INSERT INTO search_topics(part, data) VALUES(1, ?)");
+        list.bind(1, hypertext::encodeTopicList(topics));
+        ASSERT_TRUE(list.exec());
+        hypertext::SqliteStatement term(db, "INSERT INTO search_terms(term, postings) VALUES(?, ?)");
+        term.bind(1, QByteArray("word"));
+        term.bind(2, hypertext::encodePostings(postings));
+        ASSERT_TRUE(term.exec());
+    }
+    const hypertext::SearchIndex index(db);
+    const std::vector<QByteArray> terms{QByteArray("word")};
+    const auto forward = index.rank(terms, false, 32767);
+    const auto backward = index.rank(terms, false, 32767);
+    ASSERT_EQ(forward.size(), kTopics);
+    std::vector<int32_t> ahead(kTopics), behind(kTopics);
+    for (std::size_t i = 0; i < kTopics; ++i)
+        ahead[i] = forward.at(i).number;
+    for (std::size_t i = kTopics; i-- > 0;)
+        behind[i] = backward.at(i).number;
+    EXPECT_EQ(ahead, behind);
+    // Whole titles first, the fewest title words first; each topic once.
+    EXPECT_EQ(forward.at(0).number % (2 * 97), 1);
+    std::vector<int32_t> sorted = ahead;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    // Limited: the best of them, in the same order.
+    const auto some = index.rank(terms, false, 5000);
+    ASSERT_EQ(some.size(), 5000u);
+    for (int i = 4999; i >= 0; i -= 613)
+        EXPECT_EQ(some.at(std::size_t(i)).number, ahead[std::size_t(i)]);
+    EXPECT_EQ(index.title(some.at(0)), QStringLiteral("Topic %1").arg((ahead[0] - 1) / 2));
+    sqlite3_close(db);
 }
 
 TEST(SearchTokenizer, WordsKeepTheirPlaceInTheText)
