@@ -1,6 +1,7 @@
 // A synthetic title of 10,000 topics: compiling it, opening it, showing a
-// topic in a display control, and any-word and all-word searches; the first
-// search after opening it and one of 100,000 topics.
+// topic in a display control, any-word and all-word searches, a reader's
+// question and misspelt words; the first search after opening it and one of
+// 100,000 topics.
 #include "hypertext/title_compiler.h"
 #include "hypertext/title_file.h"
 #include "platform/hypertext.h"
@@ -90,6 +91,26 @@ void BM_SearchAllRare(benchmark::State& s)
 {
     search(s, true, QStringLiteral("word17 insurance"));
 }
+// A reader's question: function words, forms of "pay" and "retire".
+void BM_SearchQuestion(benchmark::State& s)
+{
+    search(s, false, QStringLiteral("how much should I pay on my mortgage when I retire"));
+}
+// Two misspelt words, each read as the title's nearest word.
+void BM_SearchMisspelt(benchmark::State& s)
+{
+    search(s, false, QStringLiteral("morgage budgte"));
+}
+// The first misspelling after opening also reads the title's vocabulary.
+void BM_FirstMisspeltSearchAfterOpen(benchmark::State& state)
+{
+    for (auto _ : state) {
+        platform::HypertextControl mv;
+        mv.setTitleFile(title().path);
+        mv.runQuery(QStringLiteral("morgage budgte"));
+        benchmark::DoNotOptimize(mv.resultCount());
+    }
+}
 // The first search of a freshly opened title (of 10,000 or 100,000 topics)
 // reads what the ranking needs of every topic; the same search again on a
 // control that has searched once, for comparison. Each reads what the
@@ -154,6 +175,9 @@ BENCHMARK(BM_SearchAnyCommon)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchAllCommon)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchAnyRare)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SearchAllRare)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SearchQuestion)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchMisspelt)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstMisspeltSearchAfterOpen)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

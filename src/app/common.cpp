@@ -11,6 +11,7 @@
 #include "platform/trace.h"
 
 #include <QStringList>
+#include <QTextBoundaryFinder>
 #include <cstring>
 
 namespace app {
@@ -28,6 +29,8 @@ void resetGlobals()
     strDataFile.clear();
     strStoryboard.clear();
     strBookmark.clear();
+    strMissingDataFile.clear();
+    strSaveBeside.clear();
     bPlaySounds = bShowTips = bSaveData = bSoundLooping = bSoundSuspended = false;
 }
 
@@ -137,16 +140,48 @@ QString RemoveCharacter(const QString& text, const QString& ch)
     return out;
 }
 
-QString UniqueDirectory(QString& dir)
+namespace {
+
+// Where each character of text ends, as a reader counts characters.
+std::vector<qsizetype> characterEnds(const QString& text)
 {
-    if (!platform::dos::directoryExists(dir))
+    std::vector<qsizetype> ends;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    while (finder.toNextBoundary() > 0)
+        ends.push_back(finder.position());
+    return ends;
+}
+
+} // namespace
+
+QString LeftCharacters(const QString& text, int n)
+{
+    const std::vector<qsizetype> ends = characterEnds(text);
+    if (n <= 0)
+        return QString();
+    if (size_t(n) >= ends.size())
+        return text;
+    return text.left(ends[size_t(n) - 1]);
+}
+
+QString UniqueDirectory(QString& dir, const std::function<bool(const QString&)>& alsoTaken)
+{
+    const auto taken = [&](const QString& path) {
+        return platform::dos::directoryExists(path) || (alsoTaken && alsoTaken(path));
+    };
+    if (!taken(dir))
         return dir;
     const QString given = dir;
+    // The counter replaces whole characters of the last name part, never
+    // half of one and never the folder above.
+    const qsizetype nameStart = given.lastIndexOf(u'\\') + 1;
+    const QString name = given.mid(nameStart);
+    const std::vector<qsizetype> ends = characterEnds(name);
     for (int i = 1; i < 10000; ++i) {
         const int k = i < 10 ? 1 : i < 100 ? 2 : i < 1000 ? 3 : 4;
-        const QString candidate =
-            given.left(std::max<qsizetype>(0, given.size() - k)) + QString::number(i);
-        if (!platform::dos::directoryExists(candidate)) {
+        const qsizetype kept = size_t(k) < ends.size() ? ends[ends.size() - size_t(k) - 1] : 0;
+        const QString candidate = given.left(nameStart + kept) + QString::number(i);
+        if (!taken(candidate)) {
             dir = candidate;
             return candidate;
         }

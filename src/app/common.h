@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class QWidget;
 
@@ -46,8 +47,13 @@ constexpr int kExitFatal = 1;
 // Removes every ch from text, trimming blanks around the pieces between.
 QString RemoveCharacter(const QString& text, const QString& ch);
 // A directory path that does not exist yet, numbered in its last characters
-// so that the name keeps its length; stored back into dir.
-QString UniqueDirectory(QString& dir);
+// so that the name keeps its length; stored back into dir. A path for which
+// alsoTaken answers true counts as existing.
+QString UniqueDirectory(QString& dir,
+                        const std::function<bool(const QString&)>& alsoTaken = nullptr);
+// The first n characters of text as a reader counts them (a letter with its
+// accents, an emoji with its modifiers), never part of one.
+QString LeftCharacters(const QString& text, int n);
 // The text of a zero-terminated UTF-8 string (as the hypertext control
 // passes hotspot data).
 QString PointerToString(const char* pointer);

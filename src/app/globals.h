@@ -20,6 +20,13 @@ inline bool bSaveData = false;
 inline bool bSoundLooping = false;
 inline bool bSoundSuspended = false;
 
+// The user's workbook that was missing when the main window opened the
+// figures, so that the empty set was supplied instead (its DOS path), and,
+// once the user chose to keep a workbook that turned up there later, where
+// this session's figures are saved instead.
+inline QString strMissingDataFile;
+inline QString strSaveBeside;
+
 // The command line after the program name, arguments joined by blanks,
 // as the original program received it (" k" makes the demonstration loop).
 inline QString strCommandLine;

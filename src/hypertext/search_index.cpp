@@ -1,10 +1,13 @@
 #include "hypertext/search_index.h"
 
+#include "hypertext/search_language.h"
+#include "hypertext/search_tokenizer.h"
 #include "hypertext/sqlite_statement.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <set>
 
 namespace hypertext {
 
@@ -67,6 +70,37 @@ std::vector<TermCount> decodePostings(const QByteArray& bytes)
     return out;
 }
 
+int editDistance(QStringView a, QStringView b, int limit)
+{
+    if (std::abs(int(a.size()) - int(b.size())) > limit)
+        return limit + 1;
+    // Three rows of the table of distances between prefixes: two back for
+    // a swap of neighbours.
+    const int m = int(b.size());
+    std::vector<int> before(std::size_t(m) + 1), previous(std::size_t(m) + 1),
+        row(std::size_t(m) + 1);
+    for (int j = 0; j <= m; ++j)
+        previous[std::size_t(j)] = j;
+    for (int i = 1; i <= int(a.size()); ++i) {
+        row[0] = i;
+        int least = row[0];
+        for (int j = 1; j <= m; ++j) {
+            const int cost = a[i - 1] == b[j - 1] ? 0 : 1;
+            int d = std::min({previous[std::size_t(j)] + 1, row[std::size_t(j - 1)] + 1,
+                              previous[std::size_t(j - 1)] + cost});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d = std::min(d, before[std::size_t(j - 2)] + 1);
+            row[std::size_t(j)] = d;
+            least = std::min(least, d);
+        }
+        if (least > limit)
+            return limit + 1;
+        std::swap(before, previous);
+        std::swap(previous, row);
+    }
+    return std::min(previous[std::size_t(m)], limit + 1);
+}
+
 QByteArray encodeTopicList(const std::vector<TopicRank>& topics)
 {
     QByteArray out;
@@ -77,6 +111,7 @@ QByteArray encodeTopicList(const std::vector<TopicRank>& topics)
         putVarint(out, uint64_t(int64_t(t.number) - previous));
         putVarint(out, t.titleWords);
         putVarint(out, t.textWords);
+        putVarint(out, t.glossary ? 1 : 0);
         putVarint(out, uint64_t(title.size()));
         out.append(title);
         previous = t.number;
@@ -87,14 +122,15 @@ QByteArray encodeTopicList(const std::vector<TopicRank>& topics)
 bool SearchIndex::loadList(const QByteArray& list) const
 {
     std::vector<Entry> topics;
-    // A topic takes at least its four counts and a title of some letters.
+    // A topic takes at least its five counts and a title of some letters.
     topics.reserve(std::size_t(list.size() / 8));
     qsizetype pos = 0;
     int64_t number = 0;
     while (pos < list.size()) {
-        uint64_t delta = 0, titleWords = 0, textWords = 0, bytes = 0;
+        uint64_t delta = 0, titleWords = 0, textWords = 0, glossary = 0, bytes = 0;
         if (!getVarint(list, pos, delta) || !getVarint(list, pos, titleWords) ||
-            !getVarint(list, pos, textWords) || !getVarint(list, pos, bytes) || delta == 0 ||
+            !getVarint(list, pos, textWords) || !getVarint(list, pos, glossary) ||
+            !getVarint(list, pos, bytes) || delta == 0 || glossary > 1 ||
             bytes > uint64_t(list.size() - pos))
             return false;
         number += int64_t(delta);
@@ -104,6 +140,7 @@ bool SearchIndex::loadList(const QByteArray& list) const
         e.number = int32_t(number);
         e.titleWords = uint32_t(std::min<uint64_t>(titleWords, UINT32_MAX));
         e.textWords = uint32_t(std::min<uint64_t>(textWords, UINT32_MAX));
+        e.glossary = glossary == 1;
         e.titleAt = uint32_t(pos);
         e.titleBytes = uint32_t(bytes);
         pos += qsizetype(bytes);
@@ -116,13 +153,14 @@ bool SearchIndex::loadList(const QByteArray& list) const
 
 bool SearchIndex::loadTopics() const
 {
-    SqliteStatement q(m_db,
-                      "SELECT number, title, title_words, text_words FROM topics ORDER BY number");
+    SqliteStatement q(m_db, "SELECT number, title, title_words, text_words, glossary FROM topics "
+                            "ORDER BY number");
     while (q.step()) {
         Entry e;
         e.number = int32_t(q.integer(0));
         e.titleWords = uint32_t(std::max<int64_t>(0, q.integer(2)));
         e.textWords = uint32_t(std::max<int64_t>(0, q.integer(3)));
+        e.glossary = q.integer(4) != 0;
         m_topics.push_back(e);
         m_titles.push_back(q.text(1));
     }
@@ -175,41 +213,33 @@ bool SearchIndex::load() const
     return true;
 }
 
-const QString& SearchIndex::title(const SearchResult& r) const
+const QString& SearchIndex::title(uint32_t ordinal) const
 {
     static const QString none;
-    if (r.ordinal >= m_titles.size())
+    if (ordinal >= m_titles.size())
         return none;
-    QString& t = m_titles[r.ordinal];
+    QString& t = m_titles[ordinal];
     if (t.isNull()) {
-        const Entry& e = m_topics[r.ordinal];
+        const Entry& e = m_topics[ordinal];
         t = QString::fromUtf8(m_titleBytes.constData() + e.titleAt, qsizetype(e.titleBytes));
     }
     return t;
 }
 
-std::vector<SearchHit> SearchIndex::search(const std::vector<QByteArray>& terms, bool allTerms,
-                                           int limit) const
+SearchHit SearchIndex::hit(const RankedTopic& t) const
 {
-    std::vector<SearchHit> out;
-    const SearchResults found = rank(terms, allTerms, limit);
-    out.reserve(found.size());
-    for (std::size_t i = 0; i < found.size(); ++i) {
-        const SearchResult r = found.at(i);
-        out.push_back({r.number, title(r)});
-    }
-    return out;
+    return {t.number, title(t.ordinal), t.glossary};
 }
 
-SearchResult SearchResults::at(std::size_t i) const
+RankedTopic RankedTopics::at(std::size_t i) const
 {
     if (i >= m_ordered)
         orderTo(i + 1);
     const Candidate& c = m_found[i];
-    return {c.number, c.ordinal};
+    return {c.number, c.ordinal, (c.group & kGlossaryBit) != 0};
 }
 
-void SearchResults::orderTo(std::size_t n) const
+void RankedTopics::orderTo(std::size_t n) const
 {
     // Ahead in steps that grow, so that reading all of them costs about
     // one sort; the first step holds a list's worth (the guide shows 2000).
@@ -222,61 +252,178 @@ void SearchResults::orderTo(std::size_t n) const
     m_ordered = end;
 }
 
-SearchResults SearchIndex::rank(const std::vector<QByteArray>& terms, bool allTerms,
-                                int limit) const
+void SearchIndex::loadVocabulary() const
 {
-    SearchResults out;
-    if (terms.empty() || limit <= 0 || !load())
+    if (m_vocabularyLoaded)
+        return;
+    m_vocabularyLoaded = true;
+    SqliteStatement q(m_db, "SELECT word, spelling, count FROM search_words");
+    while (q.step())
+        m_vocabulary.push_back({q.text(0), q.text(1), q.integer(2)});
+    if (q.failed())
+        m_vocabulary.clear();
+}
+
+std::optional<SearchIndex::Nearest> SearchIndex::nearestWord(const QString& word) const
+{
+    const int letters = int(word.toUcs4().size());
+    if (letters < 4 || SearchLanguage::isFunctionWordOfAnyLanguage(word) ||
+        std::any_of(word.begin(), word.end(), [](QChar c) { return !c.isLetter(); }))
+        return std::nullopt;
+    const int limit = letters <= 7 ? 1 : 2;
+    loadVocabulary();
+    const Vocable* best = nullptr;
+    int bestDistance = limit + 1;
+    for (const Vocable& v : m_vocabulary) {
+        const int d = editDistance(word, v.word, limit);
+        if (d == 0 || d > limit)
+            continue;
+        if (!best || d < bestDistance || (d == bestDistance && v.count > best->count) ||
+            (d == bestDistance && v.count == best->count && v.word < best->word)) {
+            best = &v;
+            bestDistance = d;
+        }
+    }
+    if (!best)
+        return std::nullopt;
+    return Nearest{best->word, best->spelling};
+}
+
+SearchResult SearchIndex::find(const QString& query, bool allWords, int limit) const
+{
+    RankedSearch r = rankQuery(query, allWords, limit);
+    SearchResult result;
+    result.hits.reserve(r.topics.size());
+    for (std::size_t i = 0; i < r.topics.size(); ++i)
+        result.hits.push_back(hit(r.topics.at(i)));
+    result.corrections = std::move(r.corrections);
+    result.matchedTerms = std::move(r.matchedTerms);
+    return result;
+}
+
+RankedSearch SearchIndex::rankQuery(const QString& query, bool allWords, int limit) const
+{
+    RankedSearch result;
+    const std::vector<SearchTokenizer::QueryWord> typed = m_tokenizer.queryWords(query);
+    // A search made of function words alone looks for them.
+    const bool onlyFunctionWords =
+        std::all_of(typed.begin(), typed.end(), [](const auto& w) { return w.function; });
+    std::vector<Word> words;
+    std::set<std::vector<QByteArray>> seen; // husband and wife are one word
+    std::set<QByteArray> matched;
+    SqliteStatement probe(m_db, "SELECT 1 FROM search_terms WHERE term = ?");
+    auto holds = [&](const QByteArray& term) {
+        probe.reset();
+        probe.bind(1, term);
+        return probe.step();
+    };
+    for (const SearchTokenizer::QueryWord& w : typed) {
+        if (w.function && !onlyFunctionWords)
+            continue;
+        std::vector<QByteArray> terms = m_tokenizer.forms(w.term);
+        if (!onlyFunctionWords && std::none_of(terms.begin(), terms.end(),
+                                               [&](const QByteArray& t) { return holds(t); })) {
+            if (const auto near = nearestWord(QString::fromUtf8(w.word))) {
+                const QByteArray word = near->word.toUtf8();
+                // A misspelt function word (whta) is no word of the search.
+                if (!m_tokenizer.language().isFunctionWord(near->word)) {
+                    terms = m_tokenizer.forms(m_tokenizer.termOf(word));
+                    result.corrections.push_back({w.typed, near->spelling});
+                } else {
+                    continue;
+                }
+            }
+        }
+        std::vector<QByteArray> key = terms;
+        std::sort(key.begin(), key.end());
+        if (!seen.insert(key).second)
+            continue;
+        if (!onlyFunctionWords)
+            matched.insert(terms.begin(), terms.end());
+        words.push_back({std::move(terms)});
+    }
+    result.matchedTerms.assign(matched.begin(), matched.end());
+    result.topics = rank(words, allWords, limit);
+    return result;
+}
+
+std::vector<SearchHit> SearchIndex::search(const std::vector<Word>& words, bool allTerms,
+                                           int limit) const
+{
+    std::vector<SearchHit> out;
+    const RankedTopics found = rank(words, allTerms, limit);
+    out.reserve(found.size());
+    for (std::size_t i = 0; i < found.size(); ++i)
+        out.push_back(hit(found.at(i)));
+    return out;
+}
+
+RankedTopics SearchIndex::rank(const std::vector<Word>& words, bool allTerms, int limit) const
+{
+    RankedTopics out;
+    if (words.empty() || limit <= 0 || !load())
         return out;
     const std::size_t n = m_topics.size();
 
     struct Score
     {
         double score = 0;
-        uint16_t terms = 0;   // query terms the topic holds
+        uint16_t words = 0;   // words of the search the topic holds
         uint16_t inTitle = 0; // of them, in its title
     };
     std::vector<Score> acc(n);
-    std::size_t known = 0; // query terms that some topic holds
+    // A word's counts in each topic, summed over its forms.
+    std::vector<uint32_t> titleCount(n), textCount(n);
+    std::vector<uint32_t> touched;
+    std::size_t known = 0; // words that some topic holds
     SqliteStatement q(m_db, "SELECT postings FROM search_terms WHERE term = ?");
-    std::vector<TermCount> postings;
-    for (const QByteArray& term : terms) {
-        q.reset();
-        q.bind(1, term);
-        if (!q.step())
-            continue;
-        postings = decodePostings(q.blob(0));
-        if (postings.empty())
+    for (const Word& word : words) {
+        touched.clear();
+        for (const QByteArray& term : word.terms) {
+            q.reset();
+            q.bind(1, term);
+            if (!q.step())
+                continue;
+            for (const TermCount& p : decodePostings(q.blob(0))) {
+                if (p.ordinal >= n)
+                    break;
+                if (titleCount[p.ordinal] == 0 && textCount[p.ordinal] == 0)
+                    touched.push_back(p.ordinal);
+                titleCount[p.ordinal] += p.inTitle;
+                textCount[p.ordinal] += p.inText;
+            }
+        }
+        if (touched.empty())
             continue;
         ++known;
-        const double df = double(postings.size());
+        const double df = double(touched.size());
         const double idf = std::log(1.0 + (double(n) - df + 0.5) / (df + 0.5));
-        for (const TermCount& p : postings) {
-            if (p.ordinal >= n)
-                break;
-            Score& s = acc[p.ordinal];
-            const double tf = kTitleWeight * p.inTitle + p.inText;
-            s.score += idf * tf * (kK1 + 1) / (tf + m_norm[p.ordinal]);
-            if (p.inTitle > 0)
+        for (const uint32_t o : touched) {
+            Score& s = acc[o];
+            const double tf = kTitleWeight * titleCount[o] + textCount[o];
+            s.score += idf * tf * (kK1 + 1) / (tf + m_norm[o]);
+            if (titleCount[o] > 0)
                 ++s.inTitle;
-            ++s.terms;
+            ++s.words;
+            titleCount[o] = textCount[o] = 0;
         }
     }
-    if (known == 0 || (allTerms && known < terms.size()))
+    if (known == 0 || (allTerms && known < words.size()))
         return out;
 
-    std::vector<SearchResults::Candidate>& found = out.m_found;
+    std::vector<RankedTopics::Candidate>& found = out.m_found;
     found.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         const Score& s = acc[i];
-        if (s.terms == 0 || (allTerms && s.terms < known))
+        if (s.words == 0 || (allTerms && s.words < known))
             continue;
+        const Entry& e = m_topics[i];
+        const bool wholeTitle = s.inTitle == known;
         uint64_t bits;
         std::memcpy(&bits, &s.score, sizeof bits);
-        const uint32_t group =
-            s.inTitle == known ? std::min<uint32_t>(m_topics[i].titleWords, UINT32_MAX - 1)
-                               : UINT32_MAX;
-        found.push_back({group, uint32_t(i), ~bits, m_topics[i].number});
+        const uint64_t group = (wholeTitle ? e.titleWords : RankedTopics::kNotWholeBit) |
+                               (e.glossary ? RankedTopics::kGlossaryBit : 0);
+        found.push_back({group, ~bits, uint32_t(i), e.number});
     }
     out.m_size = std::min(found.size(), std::size_t(limit));
     return out;

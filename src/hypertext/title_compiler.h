@@ -3,6 +3,7 @@
 // collects every problem as a "file:line: message" diagnostic.
 #pragma once
 
+#include "hypertext/search_language.h"
 #include "hypertext/topic_source.h"
 
 #include <QSize>
@@ -27,6 +28,9 @@ public:
     // ("Images/NAME") pictures must exist; without one they are not checked.
     void setHomeDirectory(const QString& dir) { m_home = dir; }
     void setTitleName(const QString& name) { m_name = name; }
+    // The language the topics are written in (English when not set), which
+    // the title records for its search.
+    void setLanguage(const SearchLanguage& language) { m_language = &language; }
     // The pane (pixels) in which the topic of that context string shows:
     // a topic too tall for the pane's 16-bit scroll range is reported.
     // Topics without a pane are not measured. Measuring needs a
@@ -40,13 +44,16 @@ public:
     void addSource(const QString& fileName, const QString& text, const QString& baseDir);
 
     // Checks everything and, when no problem was found, writes the title.
-    // Problems come in the order of the sources and of their lines.
+    // Problems come in the order of the sources and of their lines, at most
+    // kMaxProblemsPerFile of each file and a count of the rest.
     bool compile(const QString& outputPath);
 
     const std::vector<Diagnostic>& diagnostics() const { return m_diagnostics; }
 
     // The most a pane scrolls, in pixels.
     static constexpr int kMaxScroll = 32767;
+    // Problems listed for one file; the rest are counted in one more line.
+    static constexpr size_t kMaxProblemsPerFile = 100;
 
 private:
     struct Source
@@ -57,12 +64,13 @@ private:
         std::vector<SourceTopic> topics;
     };
     void error(const QString& file, int line, const QString& message);
-    void sortDiagnostics();
+    void finishDiagnostics();
     void checkTopicHeight(const SourceTopic& t, QSize pane);
 
     QString m_home;
     std::map<QString, QSize> m_panes; // by case-folded context
     QString m_name = QStringLiteral("Varnelle");
+    const SearchLanguage* m_language = &SearchLanguage::english();
     std::vector<Source> m_sources;
     std::vector<Diagnostic> m_diagnostics;
 };

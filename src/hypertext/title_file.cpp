@@ -1,5 +1,6 @@
 #include "hypertext/title_file.h"
 
+#include "hypertext/search_language.h"
 #include "hypertext/search_tokenizer.h"
 #include "hypertext/sqlite_statement.h"
 #include "hypertext/title_schema.h"
@@ -39,7 +40,7 @@ std::unique_ptr<TitleFile> TitleFile::open(const QString& path, QString* error)
         return fail(QStringLiteral("%1: cannot open").arg(path));
 
     SqliteStatement info(t->m_db, "SELECT key, value FROM title_info");
-    QString format, version, tokenizer;
+    QString format, version, tokenizer, language;
     while (info.step()) {
         const QString key = info.text(0);
         if (key == u"format")
@@ -50,27 +51,35 @@ std::unique_ptr<TitleFile> TitleFile::open(const QString& path, QString* error)
             t->m_name = info.text(1);
         else if (key == u"tokenizer")
             tokenizer = info.text(1);
+        else if (key == u"language")
+            language = info.text(1);
     }
     if (!info.ok() || info.failed() || format != QLatin1String(schema::kFormat))
         return fail(QStringLiteral("%1: not a title file").arg(path));
     if (version != QString::number(schema::kVersion))
         return fail(QStringLiteral("%1: title version %2 is not supported").arg(path, version));
+    t->m_language = SearchLanguage::find(language);
+    if (!t->m_language)
+        return fail(QStringLiteral("%1: the title is written in the unknown language \"%2\"")
+                        .arg(path, language));
     // A search must break words as the index did.
-    if (tokenizer != QLatin1String(kSearchTokenizer))
+    if (tokenizer != QLatin1String(t->m_language->wordBreaker()))
         return fail(QStringLiteral("%1: the title's search index uses the unknown word breaker "
                                    "\"%2\"")
                         .arg(path, tokenizer));
-    t->m_tokenizer = std::make_unique<SearchTokenizer>(t->m_db);
+    t->m_tokenizer = std::make_unique<SearchTokenizer>(t->m_db, *t->m_language);
     if (!t->m_tokenizer->ok())
         return fail(QStringLiteral("%1: no word breaker for the search index").arg(path));
     // The tables a reader needs must all be there and readable.
     SqliteStatement probe(t->m_db, "SELECT (SELECT count(*) FROM topics),"
                                    " (SELECT count(*) FROM pictures),"
                                    " (SELECT count(*) FROM search_terms),"
-                                   " (SELECT title_words + text_words FROM topics LIMIT 1)");
+                                   " (SELECT word FROM search_words LIMIT 1),"
+                                   " (SELECT title_words + text_words + glossary FROM topics "
+                                   "LIMIT 1)");
     if (!probe.step() || probe.failed())
         return fail(QStringLiteral("%1: the title is damaged").arg(path));
-    t->m_index = std::make_unique<SearchIndex>(t->m_db);
+    t->m_index = std::make_unique<SearchIndex>(t->m_db, *t->m_tokenizer);
     return t;
 }
 
@@ -135,19 +144,30 @@ QByteArray TitleFile::picture(const QString& name) const
     return q.step() ? q.blob(0) : QByteArray();
 }
 
+SearchResult TitleFile::find(const QString& query, bool allWords, int limit) const
+{
+    return m_index->find(query, allWords, limit);
+}
+
 std::vector<SearchHit> TitleFile::search(const QString& query, bool allWords, int limit) const
 {
-    return m_index->search(queryTerms(query), allWords, limit);
+    return find(query, allWords, limit).hits;
 }
 
-SearchResults TitleFile::rank(const QString& query, bool allWords, int limit) const
+QString TitleFile::resultLine(const SearchHit& hit) const
 {
-    return m_index->rank(queryTerms(query), allWords, limit);
+    return hit.glossary ? hit.title + QStringLiteral(" \u2014 ") + m_language->glossaryLabel()
+                        : hit.title;
 }
 
-const QString& TitleFile::title(const SearchResult& r) const
+RankedSearch TitleFile::rank(const QString& query, bool allWords, int limit) const
 {
-    return m_index->title(r);
+    return m_index->rankQuery(query, allWords, limit);
+}
+
+QString TitleFile::resultLine(const RankedTopic& topic) const
+{
+    return resultLine(m_index->hit(topic));
 }
 
 std::vector<QByteArray> TitleFile::queryTerms(const QString& query) const

@@ -17,6 +17,7 @@ struct sqlite3;
 
 namespace hypertext {
 
+class SearchLanguage;
 class SearchTokenizer;
 
 struct Topic
@@ -61,22 +62,32 @@ public:
     QByteArray picture(const QString& name) const;
 
     // Topics holding any (or all) of the query's words, best first (ties in
-    // topic number order), at most limit of them. The query is a list of
-    // words whatever it holds: there are no operators.
+    // topic number order), at most limit of them, with the words taken for
+    // misspellings and the terms found (see search_index.h). The query is a
+    // list of words whatever it holds: there are no operators.
+    SearchResult find(const QString& query, bool allWords, int limit = 32767) const;
+    // The topics alone.
     std::vector<SearchHit> search(const QString& query, bool allWords, int limit = 32767) const;
-    // The same, each title to be asked for when it is wanted.
-    SearchResults rank(const QString& query, bool allWords, int limit = 32767) const;
-    const QString& title(const SearchResult& r) const;
+    // A result as a list shows it: its title, and for a glossary entry the
+    // word "glossary" after a dash ("Probate — glossary").
+    QString resultLine(const SearchHit& hit) const;
+    // The same search, each title to be read when it is asked for, and the
+    // line of a topic it found.
+    RankedSearch rank(const QString& query, bool allWords, int limit = 32767) const;
+    QString resultLine(const RankedTopic& topic) const;
     // The search terms of a query, as search() looks them up.
     std::vector<QByteArray> queryTerms(const QString& query) const;
     // The word breaker the title's index was built with.
     const SearchTokenizer& tokenizer() const { return *m_tokenizer; }
+    // The language the title is written in.
+    const SearchLanguage& language() const { return *m_language; }
 
 private:
     TitleFile() = default;
     std::optional<Topic> readTopic(const char* sql, const QString* text, int64_t number) const;
 
     sqlite3* m_db = nullptr;
+    const SearchLanguage* m_language = nullptr;
     // Both use m_db and go before it.
     std::unique_ptr<SearchTokenizer> m_tokenizer;
     std::unique_ptr<SearchIndex> m_index;

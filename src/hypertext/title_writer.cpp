@@ -7,6 +7,8 @@
 #include "hypertext/title_schema.h"
 
 #include <QFile>
+#include <QHash>
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace hypertext {
@@ -47,6 +49,37 @@ bool run(sqlite3* db, const char* sql, QString* error)
     return false;
 }
 
+// A word of the title's vocabulary: how often it is used and, where it is
+// written with accents, how often in each spelling.
+struct Vocable
+{
+    int64_t count = 0;
+    QHash<QString, int64_t> spellings; // lower case, with accents
+
+    void add(const QString& text, const SearchTokenizer::Token& t)
+    {
+        ++count;
+        const QStringView written = QStringView(text).mid(t.start, t.end - t.start);
+        if (std::any_of(written.begin(), written.end(), [](QChar c) { return c.unicode() > 0x7F; }))
+            ++spellings[written.toString().toLower()];
+    }
+    // The spelling used most; the word as the breaker gives it when that is
+    // used as often (ties go to the first in alphabetical order).
+    QString spelling(const QByteArray& word) const
+    {
+        QString best = QString::fromUtf8(word);
+        int64_t bestCount = count;
+        for (auto it = spellings.begin(); it != spellings.end(); ++it)
+            bestCount -= it.value();
+        for (auto it = spellings.begin(); it != spellings.end(); ++it)
+            if (it.value() > bestCount || (it.value() == bestCount && it.key() < best)) {
+                best = it.key();
+                bestCount = it.value();
+            }
+        return best;
+    }
+};
+
 } // namespace
 
 bool TitleWriter::write(const QString& path, QString* error) const
@@ -66,7 +99,7 @@ bool TitleWriter::write(const QString& path, QString* error) const
 
     if (!run(db, schema::kCreate, error) || !run(db, "BEGIN", error))
         return false;
-    const SearchTokenizer tokenizer(db);
+    const SearchTokenizer tokenizer(db, *m_language);
     if (!tokenizer.ok()) {
         if (error)
             *error = QStringLiteral("the database has no word breaker for the search index");
@@ -78,7 +111,8 @@ bool TitleWriter::write(const QString& path, QString* error) const
             {QStringLiteral("format"), QString::fromLatin1(schema::kFormat)},
             {QStringLiteral("version"), QString::number(schema::kVersion)},
             {QStringLiteral("name"), m_name},
-            {QStringLiteral("tokenizer"), QString::fromLatin1(kSearchTokenizer)}};
+            {QStringLiteral("language"), m_language->code()},
+            {QStringLiteral("tokenizer"), QString::fromLatin1(m_language->wordBreaker())}};
         for (const auto& [k, v] : rows) {
             info.bind(1, k);
             info.bind(2, v);
@@ -90,36 +124,47 @@ bool TitleWriter::write(const QString& path, QString* error) const
             info.reset();
         }
         SqliteStatement topic(db, "INSERT INTO topics(number, context, context_key, title, "
-                                  "title_words, text_words, heading, body) "
-                                  "VALUES(?, ?, ?, ?, ?, ?, ?, ?)");
+                                  "title_words, text_words, glossary, heading, body) "
+                                  "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)");
         // Postings per term, in topic order (the map is ordered by number).
+        // Function words are indexed too: a search made of nothing else
+        // looks for them.
         std::map<QByteArray, std::vector<TermCount>> postings;
+        std::map<QByteArray, Vocable> vocabulary;
         std::vector<TopicRank> ranks;
         ranks.reserve(m_topics.size());
         uint32_t ordinal = 0;
         for (const auto& [number, t] : m_topics) {
+            const QString text = parseRichText(t.heading).plainText + QLatin1Char('\n') +
+                                 parseRichText(t.body).plainText;
             const auto titleWords = tokenizer.tokens(t.title);
-            const auto textWords =
-                tokenizer.tokens(parseRichText(t.heading).plainText + QLatin1Char('\n') +
-                                 parseRichText(t.body).plainText);
+            const auto textWords = tokenizer.tokens(text);
             auto count = [&](const QByteArray& term) -> TermCount& {
                 std::vector<TermCount>& list = postings[term];
                 if (list.empty() || list.back().ordinal != ordinal)
                     list.push_back({ordinal, 0, 0});
                 return list.back();
             };
-            for (const auto& w : titleWords)
+            int64_t titleSubject = 0, textSubject = 0;
+            for (const auto& w : titleWords) {
                 ++count(w.term).inTitle;
-            for (const auto& w : textWords)
+                titleSubject += !w.function;
+                vocabulary[w.word].add(t.title, w);
+            }
+            for (const auto& w : textWords) {
                 ++count(w.term).inText;
+                textSubject += !w.function;
+                vocabulary[w.word].add(text, w);
+            }
             topic.bind(1, number);
             topic.bind(2, t.context);
             topic.bind(3, t.context.toCaseFolded());
             topic.bind(4, t.title);
-            topic.bind(5, int64_t(titleWords.size()));
-            topic.bind(6, int64_t(textWords.size()));
-            topic.bind(7, t.heading);
-            topic.bind(8, t.body);
+            topic.bind(5, titleSubject);
+            topic.bind(6, textSubject);
+            topic.bind(7, int64_t(t.glossary ? 1 : 0));
+            topic.bind(8, t.heading);
+            topic.bind(9, t.body);
             if (!topic.exec()) {
                 if (error)
                     *error = QString::fromUtf8(sqlite3_errmsg(db));
@@ -127,7 +172,7 @@ bool TitleWriter::write(const QString& path, QString* error) const
             }
             topic.reset();
             ranks.push_back(
-                {number, uint32_t(titleWords.size()), uint32_t(textWords.size()), t.title});
+                {number, uint32_t(titleSubject), uint32_t(textSubject), t.glossary, t.title});
             ++ordinal;
         }
         SqliteStatement rankList(db, "INSERT INTO search_topics(part, data) VALUES(1, ?)");
@@ -147,6 +192,18 @@ bool TitleWriter::write(const QString& path, QString* error) const
                 return false;
             }
             term.reset();
+        }
+        SqliteStatement word(db, "INSERT INTO search_words(word, spelling, count) VALUES(?, ?, ?)");
+        for (const auto& [w, v] : vocabulary) {
+            word.bind(1, QString::fromUtf8(w));
+            word.bind(2, v.spelling(w));
+            word.bind(3, v.count);
+            if (!word.exec()) {
+                if (error)
+                    *error = QString::fromUtf8(sqlite3_errmsg(db));
+                return false;
+            }
+            word.reset();
         }
         SqliteStatement picture(db, "INSERT INTO pictures(name, data) VALUES(?, ?)");
         for (const auto& [name, data] : m_pictures) {

@@ -3,6 +3,8 @@
 // the same bytes.
 #pragma once
 
+#include "hypertext/search_language.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -15,14 +17,18 @@ struct TopicData
     int32_t number = 0; // > 0
     QString context;    // unique without regard to case
     QString title;
-    QString heading; // rich text of the non-scrolling region (may be empty)
-    QString body;    // rich text of the scrolling region
+    QString heading;       // rich text of the non-scrolling region (may be empty)
+    QString body;          // rich text of the scrolling region
+    bool glossary = false; // the glossary's entry for what its title names
 };
 
 class TitleWriter
 {
 public:
     explicit TitleWriter(QString name = {});
+
+    // The language the topics are written in (English when not set).
+    void setLanguage(const SearchLanguage& language) { m_language = &language; }
 
     // False (and nothing added) for a number <= 0 or a number or context
     // string already present.
@@ -36,6 +42,7 @@ public:
 
 private:
     QString m_name;
+    const SearchLanguage* m_language = &SearchLanguage::english();
     std::map<int32_t, TopicData> m_topics;
     std::map<QString, int32_t> m_contexts; // case-folded context -> number
     std::map<QString, QByteArray> m_pictures;

@@ -127,6 +127,10 @@ private:
                 error(lineNo, QStringLiteral("@%1 stands alone on its line").arg(word));
             seen = true;
             m_region = heading ? Region::Heading : Region::Body;
+        } else if (word == u"glossary") {
+            if (!arg.isEmpty())
+                error(lineNo, QStringLiteral("@glossary stands alone on its line"));
+            m_topic.data.glossary = true;
         } else if (word.isEmpty()) {
             error(lineNo, QStringLiteral("'@' without a directive (write @@ for a text '@')"));
         } else {

@@ -4,6 +4,7 @@
 //   # a comment (outside the text regions)
 //   @topic m1_sb100          context string, optionally followed by a number
 //   @title Setting your goals
+//   @glossary                the topic is the glossary's entry for its title
 //   @heading                 the non-scrolling region, rich text lines
 //   <h1>Setting your goals</h1>
 //   @body                    the scrolling region, rich text lines

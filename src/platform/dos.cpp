@@ -314,6 +314,18 @@ int ChDir(const QString& path)
     return 0;
 }
 
+QStringList mappedFolders()
+{
+    load();
+    QStringList folders;
+    for (const auto& [letter, drive] : state().drives)
+        if (!drive.folder.isEmpty())
+            folders << drive.folder;
+    for (const auto& [name, folder] : state().shares)
+        folders << folder;
+    return folders;
+}
+
 bool MkDir(const QString& dosPath)
 {
     const QString h = hostPath(dosPath);

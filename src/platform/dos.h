@@ -13,6 +13,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 namespace platform {
@@ -53,6 +54,10 @@ int ChDir(const QString& path);
 
 // Creates a folder (its parent must exist); false on failure.
 bool MkDir(const QString& dosPath);
+
+// The host folders that the drive table and the share table map drives and
+// shares to (the floppy's stand-in among them), cleaned.
+QStringList mappedFolders();
 
 } // namespace dos
 

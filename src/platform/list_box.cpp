@@ -4,6 +4,7 @@
 
 #include <QAbstractListModel>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace platform {
 
@@ -54,6 +55,29 @@ public:
     std::vector<QString> texts;
     std::vector<int32_t> numbers;
 };
+
+namespace {
+
+// The line above the list, with a rule under it that sets it apart from the
+// lines of the list.
+class TopLine : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        QLabel::paintEvent(e);
+        QPainter p(this);
+        QColor rule = palette().color(QPalette::Text);
+        rule.setAlphaF(0.35);
+        p.setPen(QPen(rule, 1));
+        p.drawLine(QPointF(2, height() - 0.5), QPointF(width() - 2, height() - 0.5));
+    }
+};
+
+} // namespace
 
 ListBox::ListBox(QWidget* parent) : QListView(parent), m_model(new Model(this))
 {
@@ -133,6 +157,61 @@ void ListBox::setListIndex(int index)
         scrollTo(i);
     }
     emit Click();
+}
+
+void ListBox::setTopLine(const QString& text)
+{
+    if (text.isEmpty()) {
+        if (m_topLine)
+            m_topLine->hide();
+        setAccessibleDescription(QString());
+        setViewportMargins(0, 0, 0, 0);
+        return;
+    }
+    if (!m_topLine) {
+        m_topLine = new TopLine(this);
+        m_topLine->setWordWrap(true);
+        m_topLine->setAutoFillBackground(true);
+        m_topLine->setBackgroundRole(QPalette::Base);
+        m_topLine->setForegroundRole(QPalette::Text);
+        m_topLine->setContentsMargins(3, 1, 3, 3);
+    }
+    m_topLine->setText(text);
+    // A screen reader that reads the list reads the line with it.
+    setAccessibleDescription(text);
+    m_topLine->show();
+    placeTopLine();
+}
+
+QString ListBox::topLine() const
+{
+    return m_topLine && !m_topLine->isHidden() ? m_topLine->text() : QString();
+}
+
+void ListBox::placeTopLine()
+{
+    if (!m_topLine || m_topLine->isHidden())
+        return;
+    QFont f = font();
+    f.setItalic(true);
+    m_topLine->setFont(f);
+    const QRect r = contentsRect();
+    const int h = std::min(m_topLine->heightForWidth(r.width()), r.height() / 2);
+    setViewportMargins(0, h, 0, 0);
+    m_topLine->setGeometry(r.left(), r.top(), r.width(), h);
+}
+
+void ListBox::resizeEvent(QResizeEvent* e)
+{
+    QListView::resizeEvent(e);
+    placeTopLine();
+}
+
+void ListBox::changeEvent(QEvent* e)
+{
+    QListView::changeEvent(e);
+    if (e->type() == QEvent::FontChange)
+        placeTopLine();
 }
 
 void ListBox::mouseDoubleClickEvent(QMouseEvent* e)

@@ -5,6 +5,7 @@
 // lines go in at once.
 #pragma once
 
+#include <QLabel>
 #include <QListView>
 #include <QString>
 #include <cstdint>
@@ -35,16 +36,27 @@ public:
     // Selects a line and shows it (-1: none); raises Click when it changes.
     void setListIndex(int index);
 
+    // A line of text above the lines of the list, inside its frame, that
+    // says something about them; it is no line of the list (it has no
+    // index and is never selected). Empty: none.
+    void setTopLine(const QString& text);
+    QString topLine() const;
+
 signals:
     void Click();
     void DblClick();
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
+    void placeTopLine();
+
     class Model;
     Model* m_model;
+    QLabel* m_topLine = nullptr;
 };
 
 } // namespace platform

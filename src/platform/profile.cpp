@@ -1,11 +1,10 @@
 #include "platform/profile.h"
 
 #include "platform/dos.h"
-#include "sheet/save_temporaries.h"
+#include "sheet/whole_file.h"
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringList>
 #include <optional>
@@ -41,11 +40,14 @@ struct ProfileText
         return utf8 ? text : QString::fromLatin1(bytes);
     }
 
-    static std::optional<ProfileText> read(const QString& hostPath)
+    static std::optional<ProfileText> read(const QString& hostPath, QString* error = nullptr)
     {
         QFile f(hostPath);
-        if (!f.open(QIODevice::ReadOnly))
+        if (!f.open(QIODevice::ReadOnly)) {
+            if (error)
+                *error = f.errorString();
             return std::nullopt;
+        }
         ProfileText p;
         const QString text = decode(f.readAll(), p.utf8);
         // CR LF, LF and CR alone each end a line; a write goes on with the
@@ -129,6 +131,14 @@ struct ProfileText
     }
 };
 
+QString g_lastWriteError;
+
+int fail(const QString& why)
+{
+    g_lastWriteError = why;
+    return 0;
+}
+
 QString unquote(const QString& v)
 {
     if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
@@ -168,12 +178,13 @@ int WritePrivateProfileString(const QString& section, const QString& key, const 
 {
     const QString host = resolve(file);
     if (host.isEmpty())
-        return 0;
+        return fail(QStringLiteral("Path not found"));
     ProfileText p;
     if (QFile::exists(host)) {
-        auto existing = ProfileText::read(host);
+        QString error;
+        auto existing = ProfileText::read(host, &error);
         if (!existing)
-            return 0;
+            return fail(error);
         p = *existing;
     }
     int header = p.findSection(section);
@@ -198,14 +209,16 @@ int WritePrivateProfileString(const QString& section, const QString& key, const 
         }
     }
     p.finalEol = true;
-    sheet::removeStaleSaveTemporaries(host);
-    QSaveFile out(host);
-    if (!out.open(QIODevice::WriteOnly))
-        return 0;
-    const QByteArray data = p.bytes();
-    if (out.write(data) != data.size())
-        return 0;
-    return out.commit() ? 1 : 0;
+    QString error;
+    if (!sheet::writeWholeFile(host, p.bytes(), &error))
+        return fail(error);
+    g_lastWriteError.clear();
+    return 1;
+}
+
+QString LastProfileWriteError()
+{
+    return g_lastWriteError;
 }
 
 } // namespace platform

@@ -25,9 +25,14 @@ int GetPrivateProfileString(const QString& section, const QString& key, const QS
 // Writes key=value into section of file. The file and the section are created
 // when missing (a new section goes at the end); an existing key keeps its
 // line, spelling and place, and every other line of the file is kept as it
-// was. The file is replaced in one step, so a failed write leaves the old
-// file intact. Returns 0 on failure, non-zero on success.
+// was. The file is written whole (flushed and synced, then renamed into
+// place), so a failed write leaves the old file intact. Returns 0 on
+// failure, non-zero on success.
 int WritePrivateProfileString(const QString& section, const QString& key, const QString& value,
                               const QString& file);
+
+// Why the last WritePrivateProfileString that failed could not write, in the
+// system's words ("No space left on device"); "" after a write that worked.
+QString LastProfileWriteError();
 
 } // namespace platform

@@ -4,10 +4,9 @@
 #include "sheet/byte_writer.h"
 #include "sheet/expr_codec.h"
 #include "sheet/functions.h"
-#include "sheet/save_temporaries.h"
+#include "sheet/whole_file.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -589,15 +588,7 @@ std::unique_ptr<Workbook> NativeFile::read(const QString& path, QString* error)
 
 bool NativeFile::write(const Workbook& wb, const QString& path, QString* error)
 {
-    removeStaleSaveTemporaries(path);
-    QSaveFile f(path);
-    const QByteArray bytes = serialize(wb);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    return true;
+    return writeWholeFile(path, serialize(wb), error);
 }
 
 } // namespace sheet

@@ -36,7 +36,7 @@ public:
                                                    uint16_t version = kVersion);
 
     static std::unique_ptr<Workbook> read(const QString& path, QString* error = nullptr);
-    // Writes to a temporary file beside path and renames it into place.
+    // Writes the file whole (see whole_file.h).
     static bool write(const Workbook& wb, const QString& path, QString* error = nullptr);
 
     static uint32_t crc32(const char* data, size_t size);

@@ -105,8 +105,9 @@ void goalsCheckBoxChanged(platform::Spreadsheet& ss, int id, CalculatorEffects& 
 {
     if (ss.number(22, 5) > 10) {
         ss.setCheckBoxValue(id, 0);
-        // The title is left out, as the original call did.
-        fx.ShowMessage(QString::fromUtf8(kGoalsMessage), 0 + kInformation, QString());
+        // Every message of the program carries its name as the title.
+        fx.ShowMessage(QString::fromUtf8(kGoalsMessage), 0 + kInformation,
+                       QStringLiteral("Varnelle"));
     }
     int k = 2;
     for (int row = 2; row <= 21; ++row) {
@@ -256,7 +257,7 @@ void sheetChanged(platform::Spreadsheet& ss, CalculatorEffects& fx)
 void setUpChart69(platform::Chart& chart)
 {
     chart.setGridSize(3, 2);
-    const char* rows[] = {"Cash", "Fixed Term", "Equities"};
+    const char* rows[] = {"Cash", "Fixed Income", "Equities"};
     for (int r = 1; r <= 3; ++r) {
         chart.setRow(r);
         chart.setRowLabel(QString::fromLatin1(rows[r - 1]));

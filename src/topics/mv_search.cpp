@@ -21,6 +21,46 @@ QString oneLine(QString s)
     return s;
 }
 
+// The bar parts the entries of the settings value, so a bar inside a search
+// is written %7C; a % that would read as the start of %7C or %25 is written
+// %25. Any other text is written as it stands, so that a value written
+// before bars were kept reads as it always did.
+bool escapes(const QString& s, qsizetype i)
+{
+    const QStringView next = QStringView(s).mid(i + 1, 2);
+    return next == u"25" || next.compare(u"7C", Qt::CaseInsensitive) == 0;
+}
+
+QString toSetting(const QString& entry)
+{
+    QString out;
+    out.reserve(entry.size());
+    for (qsizetype i = 0; i < entry.size(); ++i) {
+        if (entry[i] == u'|')
+            out += QStringLiteral("%7C");
+        else if (entry[i] == u'%' && escapes(entry, i))
+            out += QStringLiteral("%25");
+        else
+            out += entry[i];
+    }
+    return out;
+}
+
+QString fromSetting(const QString& piece)
+{
+    QString out;
+    out.reserve(piece.size());
+    for (qsizetype i = 0; i < piece.size(); ++i) {
+        if (piece[i] == u'%' && escapes(piece, i)) {
+            out += piece[i + 1] == u'2' ? u'%' : u'|';
+            i += 2;
+        } else {
+            out += piece[i];
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 void MVSearch::ReportError(int number, const QString& description, const QString& operation)
@@ -40,7 +80,12 @@ int32_t MVSearch::ShowSearchForm()
 {
     auto& dlg = platform::Forms::get<frmMVSearch>();
     dlg.Init(this);
-    dlg.LoadSearchHits(nLastHitIndex, nHitCount, sTopics, lTopicIDs);
+    if (bSearched) {
+        dlg.LoadSearchHits(nLastHitIndex, nHitCount, sTopics, lTopicIDs);
+        dlg.ShowCorrections(sCorrections);
+    } else {
+        dlg.ClearSearchHits();
+    }
     dlg.LoadSearches(colHistory);
     dlg.setANDSearchMode(bANDMode);
     dlg.Show(1);
@@ -78,9 +123,15 @@ int16_t MVSearch::Search(const QString& sSearch, bool bSave, bool bANDSearchMode
         lTopicIDs[std::size_t(i)] = mv->resultTopic(i);
     }
     nLastHitIndex = -1;
+    bSearched = true;
+    QStringList corrections;
+    for (const auto& [typed, corrected] : mv->queryCorrections())
+        corrections << typed + QStringLiteral(" \u2192 ") + corrected;
+    sCorrections = corrections.join(QStringLiteral(", "));
     if (bInteractive) {
         auto& dlg = platform::Forms::get<frmMVSearch>();
         dlg.LoadSearchHits(nLastHitIndex, nHitCount, sTopics, lTopicIDs);
+        dlg.ShowCorrections(sCorrections);
         if (bSave)
             dlg.LoadSearches(colHistory);
     }
@@ -112,7 +163,7 @@ bool MVSearch::SearchHistory_Read(const QString& sINIFile, const QString& sSecti
         value.chop(1);
     colHistory.clear();
     for (const QString& piece : value.split(QLatin1Char('|'))) {
-        const QString entry = piece.trimmed();
+        const QString entry = fromSetting(piece.trimmed());
         if (!entry.isEmpty())
             colHistory.push_back(entry);
     }
@@ -127,7 +178,7 @@ bool MVSearch::SearchHistory_Write(const QString& sINIFile, const QString& sSect
         return true;
     QStringList entries;
     for (int i = 0; i < n; ++i)
-        entries << oneLine(colHistory[std::size_t(i)]);
+        entries << toSetting(oneLine(colHistory[std::size_t(i)]));
     const QString key = historyKey(sEntry);
     if (platform::WritePrivateProfileString(sSection, key, entries.join(QStringLiteral(" | ")),
                                             sINIFile) == 0) {

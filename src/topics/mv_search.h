@@ -34,8 +34,8 @@ public:
     // when the key is blank); an empty or missing value changes nothing.
     bool SearchHistory_Read(const QString& sINIFile, const QString& sSection,
                             const QString& sEntry);
-    // Writes the first kMaxHistory entries joined by " | "; an empty
-    // history writes nothing.
+    // Writes the first kMaxHistory entries joined by " | ", a bar inside an
+    // entry written %7C; an empty history writes nothing.
     bool SearchHistory_Write(const QString& sINIFile, const QString& sSection,
                              const QString& sEntry);
 
@@ -45,6 +45,11 @@ public:
     std::vector<QString> sTopics;   // indexes 0 to nHitCount; the last stays empty
     std::vector<int32_t> lTopicIDs; // parallel to sTopics
     int16_t nLastHitIndex = -1;     // the result last chosen, -1 none
+    // A search has been made: until then the dialog says nothing of results.
+    bool bSearched = false;
+    // The words of the last search read as other words of the title
+    // ("morgage → mortgage"), empty when none were.
+    QString sCorrections;
     bool bANDMode = false;
     std::vector<QString> colHistory; // most recent first
 

@@ -4,9 +4,11 @@
 #include "app/globals.h"
 #include "app/sounds.h"
 #include "platform/dos.h"
+#include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
+#include "platform/profile.h"
 #include "platform/spreadsheet.h"
 #include "platform/trace.h"
 #include "users/frm_save_opt.h"
@@ -14,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace users {
 
@@ -53,6 +54,65 @@ bool noDiskIn(const QString& dosPath)
            !platform::dos::directoryExists(dosPath.left(2) + u'\\');
 }
 
+// Where a file on a removable drive is on this computer: " to A: (the
+// folder /media/stick)", with the word before the drive; nothing for any
+// other drive. A floppy here is a folder, and a user who is told that the
+// disk is missing needs to know which.
+QString driveFolder(const QString& dosPath, const char* word)
+{
+    if (dosPath.size() < 2 || dosPath[1] != u':' || !dosPath[0].isLetter())
+        return QString();
+    const int drive = dosPath[0].toUpper().unicode() - 'A';
+    if (platform::GetDriveType(drive) != platform::DRIVE_REMOVABLE)
+        return QString();
+    const QString folder = platform::dos::hostPath(dosPath.left(2) + u'\\');
+    if (folder.isEmpty())
+        return QString();
+    return u' ' + QLatin1String(word) + u' ' + dosPath.left(2).toUpper() +
+           QStringLiteral(" (the folder ") + QDir::toNativeSeparators(QDir::cleanPath(folder)) +
+           u')';
+}
+
+// The floppy disk's workbook of the user of section: named after the user's
+// folder, so that users who share the drive never write one file.
+QString FloppyFile(const QString& section)
+{
+    const QString path = app::ReadSetting(section, QStringLiteral("Path")).trimmed();
+    const QString folder = path.mid(path.lastIndexOf(u'\\') + 1);
+    return folder.isEmpty() ? kFloppyFile : QStringLiteral("A:\\") + folder + QStringLiteral(".vts");
+}
+
+bool readsAsWorkbook(const QString& hostPath)
+{
+    platform::Spreadsheet probe;
+    return probe.read(hostPath) == 0;
+}
+
+QByteArray contentOf(const QString& hostPath)
+{
+    QFile f(hostPath);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Keeps the file that a save is about to replace: the last good workbook
+// as ".bak"; a file that does not read as one as ".damaged" (numbered, so
+// that no damaged file is ever overwritten). "" or why it could not be kept.
+QString keepPrevious(const QString& hostPath)
+{
+    if (!QFileInfo(hostPath).isFile())
+        return QString();
+    if (readsAsWorkbook(hostPath))
+        return platform::KeepFileAs(hostPath, hostPath + QStringLiteral(".bak"));
+    const QByteArray damaged = contentOf(hostPath);
+    QString place = hostPath + QStringLiteral(".damaged");
+    for (int n = 2; QFileInfo::exists(place); ++n) {
+        if (contentOf(place) == damaged)
+            return QString(); // kept at an earlier save
+        place = hostPath + QStringLiteral(".damaged") + QString::number(n);
+    }
+    return platform::KeepFileAs(hostPath, place);
+}
+
 // Shows the hourglass while it lives and then the normal pointer.
 struct Hourglass
 {
@@ -64,17 +124,22 @@ struct Hourglass
 
 QString TemplateFile()
 {
+    // The title's own copy comes first: it lies where no user saves (a CD,
+    // a server's share). The program folder's copy serves a title that has
+    // none.
     const QString installed = platform::programDosDir() + QStringLiteral("\\Admin") + kWorkbook;
-    if (platform::dos::fileExists(installed) || app::strHomePath.trimmed().isEmpty())
-        return installed;
-    const QString title = app::strHomePath + QStringLiteral("\\Admin") + kWorkbook;
-    return platform::dos::fileExists(title) ? title : installed;
+    if (!app::strHomePath.trimmed().isEmpty()) {
+        const QString title = app::strHomePath + QStringLiteral("\\Admin") + kWorkbook;
+        if (platform::dos::fileExists(title))
+            return title;
+    }
+    return installed;
 }
 
 QString CopyTemplate(const QString& target)
 {
     // The descriptions are those the original file copy gave for the
-    // same conditions.
+    // same conditions; a write that fails says what the system said.
     const QString source = platform::dos::hostPath(TemplateFile());
     QFile in(source);
     if (source.isEmpty() || !in.open(QIODevice::ReadOnly))
@@ -86,59 +151,87 @@ QString CopyTemplate(const QString& target)
         return QStringLiteral("Disk not ready");
     if (!QFileInfo(QFileInfo(host).absolutePath()).isDir())
         return QStringLiteral("Path not found");
-    QSaveFile out(host);
-    if (!out.open(QIODevice::WriteOnly))
-        return QStringLiteral("Permission denied");
-    const QByteArray bytes = in.readAll();
-    if (out.write(bytes) != bytes.size() || !out.commit())
-        return QStringLiteral("Device I/O error");
+    QString error;
+    if (!platform::WriteWholeFile(host, in.readAll(), &error))
+        return error;
     platform::trace(QStringLiteral("copy"), target);
     return QString();
 }
 
-void SetUpDataFile(const QString& strName, int nMode)
+QString SettingsWriteFailure()
+{
+    return QStringLiteral("Your profile couldn't be written to the file ") +
+           app::WindowsDirectory() + QStringLiteral("varnelle.ini (") +
+           platform::LastProfileWriteError() + QStringLiteral(").");
+}
+
+bool SetUpDataFile(const QString& strName, int nMode, QString* failure)
 {
     using namespace app;
     const QString section = strName.trimmed().toUpper();
     Hourglass hourglass;
+    const auto write = [&](const char* key, const QString& value) {
+        if (app::WriteSetting(section, QString::fromLatin1(key), value))
+            return true;
+        if (failure)
+            *failure = SettingsWriteFailure();
+        return false;
+    };
+    // The user's own folder is new: its workbook must be made there.
+    const auto copyInto = [&](const QString& file) {
+        const QString error = CopyTemplate(file);
+        if (!error.isEmpty() && failure)
+            *failure = QStringLiteral("The file ") + file +
+                       QStringLiteral(" for your information couldn't be created (") + error +
+                       QStringLiteral(").");
+        return error.isEmpty();
+    };
     switch (nMode) {
     case kSaveHardDisk: {
         const QString file = app::ReadSetting(section, QStringLiteral("Path")) + kWorkbook;
-        const QString error = CopyTemplate(file);
-        if (!error.isEmpty())
-            ShowMessage(error, 64, kTitle);
-        Write(section, "File", file);
-        Write(section, "Save", QStringLiteral("1"));
+        if (!copyInto(file) || !write("File", file) || !write("Save", QStringLiteral("1")))
+            return false;
         strDataFile = file;
         bSaveData = true;
-        break;
+        return true;
     }
     case kSaveFloppy: {
         // No disk, or one that cannot be written: the user is told why and
         // the sign-in goes on with the floppy as the place of the figures.
-        const QString error = CopyTemplate(kFloppyFile);
-        if (!error.isEmpty())
-            ShowMessage(error, 64, kTitle);
-        Write(section, "File", kFloppyFile);
-        Write(section, "Save", QStringLiteral("1"));
-        strDataFile = kFloppyFile;
+        // A file of the same name on the disk is never replaced.
+        const QString file = FloppyFile(section);
+        bool copied = false;
+        if (platform::dos::fileExists(file)) {
+            ShowMessage(QStringLiteral("The disk in drive A: already holds the file ") + file +
+                            QStringLiteral(". Varnelle leaves it as it is and keeps your "
+                                           "information in it."),
+                        64, kTitle);
+        } else if (const QString error = CopyTemplate(file); !error.isEmpty()) {
+            ShowMessage(error + driveFolder(file, "in"), 64, kTitle);
+        } else {
+            copied = true;
+        }
+        if (!write("File", file) || !write("Save", QStringLiteral("1"))) {
+            // The empty copy belongs to a profile that is not kept.
+            if (copied)
+                QFile::remove(platform::dos::hostPath(file));
+            return false;
+        }
+        strDataFile = file;
         bSaveData = true;
-        break;
+        return true;
     }
     case kSaveNothing: {
         const QString file = app::ReadSetting(section, QStringLiteral("Path")) + kWorkbook;
-        Write(section, "File", file);
-        const QString error = CopyTemplate(file);
-        if (!error.isEmpty())
-            ShowMessage(error, 64, kTitle);
-        Write(section, "Save", QStringLiteral("0"));
-        Write(section, "File", file);
+        if (!write("File", file) || !copyInto(file) || !write("Save", QStringLiteral("0")) ||
+            !write("File", file))
+            return false;
         strDataFile = file;
         bSaveData = false;
-        break;
+        return true;
     }
     default:
-        break;
+        return true;
     }
 }
 
@@ -151,22 +244,80 @@ QString GetDataFile()
     platform::setScreenMousePointer(0);
     const int answer = AskMessage(QStringLiteral("The ") + strDataFile +
                                       QStringLiteral(" file that contains your data couldn't be "
-                                                     "opened. Would you like Varnelle to supply "
+                                                     "opened") +
+                                      driveFolder(strDataFile, "from") +
+                                      QStringLiteral(". Would you like Varnelle to supply "
                                                      "you with an empty set of data?"),
                                   4 + 64, kTitle);
     platform::setScreenMousePointer(pointer);
-    if (answer == 6)
+    if (answer == 6) {
+        // A save must not replace, unasked, a workbook that turns up later
+        // (a floppy put back in the drive).
+        strMissingDataFile = strDataFile;
         return TemplateFile();
+    }
     if (bPlaySounds)
         StopBackgroundSound();
     platform::EndProgram(0);
 }
 
+namespace {
+
+[[noreturn]] void endAtOnce()
+{
+    if (app::bPlaySounds)
+        app::StopBackgroundSound();
+    platform::EndProgram(0);
+}
+
+// The user's own workbook did not read: the copy of the previous save, or
+// an empty set, after the user heard why. True when ssObject holds the
+// backup; false when the empty set is to be read.
+bool OfferBackup(const QString& path, platform::Spreadsheet& ssObject)
+{
+    using namespace app;
+    const QString host = platform::dos::hostPath(path);
+    const QString why = QStringLiteral("The file ") + path +
+                        QStringLiteral(" that contains your data couldn't be read: ") +
+                        ssObject.lastFileError() +
+                        QStringLiteral(". Varnelle keeps it as it is.");
+    const int pointer = platform::screenMousePointer();
+    platform::setScreenMousePointer(0);
+    QString emptySet = why + QStringLiteral(" Would you like Varnelle to supply you with an "
+                                            "empty set of data?");
+    if (readsAsWorkbook(host + QStringLiteral(".bak"))) {
+        if (AskMessage(why + QStringLiteral(" Would you like to open the copy from your previous "
+                                            "save?"),
+                       4 + 64, kTitle) == 6) {
+            platform::setScreenMousePointer(pointer);
+            Hourglass hourglass;
+            if (ssObject.read(host + QStringLiteral(".bak")) == 0)
+                return true;
+        }
+        emptySet = QStringLiteral("Would you like Varnelle to supply you with an empty set of "
+                                  "data instead?");
+    }
+    const int answer = AskMessage(emptySet, 4 + 64, kTitle);
+    platform::setScreenMousePointer(pointer);
+    if (answer != 6)
+        endAtOnce();
+    return false;
+}
+
+} // namespace
+
 void OpenDataFile(platform::Spreadsheet& ssObject)
 {
-    const QString path = GetDataFile();
+    QString path = GetDataFile();
     int rc = 0;
     {
+        Hourglass hourglass;
+        rc = ssObject.read(platform::dos::hostPath(path));
+    }
+    if (rc == platform::Spreadsheet::kFileError && path == app::strDataFile) {
+        if (OfferBackup(path, ssObject))
+            return;
+        path = TemplateFile();
         Hourglass hourglass;
         rc = ssObject.read(platform::dos::hostPath(path));
     }
@@ -186,6 +337,86 @@ int CurrentSaveMode()
     return app::strDataFile.startsWith(u'A') ? kSaveFloppy : kSaveHardDisk;
 }
 
+namespace {
+
+bool samePath(const QString& a, const QString& b)
+{
+    return QDir::cleanPath(a).compare(QDir::cleanPath(b), Qt::CaseInsensitive) == 0;
+}
+
+// The empty workbook every user starts from is nobody's to save into.
+bool isTemplate(const QString& host)
+{
+    for (const QString& dos : {TemplateFile(), platform::programDosDir() + "\\Admin" + kWorkbook,
+                               app::strHomePath + "\\Admin" + kWorkbook})
+        if (const QString t = platform::dos::hostPath(dos); !t.isEmpty() && samePath(t, host))
+            return true;
+    return false;
+}
+
+// A free name beside file for figures that must not replace it:
+// varnelle.vts gives varnelle.new.vts, then varnelle.new2.vts.
+QString besideName(const QString& file)
+{
+    const bool vts = file.endsWith(QLatin1String(".vts"), Qt::CaseInsensitive);
+    const QString stem = vts ? file.left(file.size() - 4) : file;
+    for (int n = 1;; ++n) {
+        const QString name = stem + QStringLiteral(".new") +
+                             (n > 1 ? QString::number(n) : QString()) +
+                             (vts ? file.right(4) : QString());
+        if (!platform::dos::fileExists(name))
+            return name;
+    }
+}
+
+// Where this save writes file's figures (a DOS path): file, unless a
+// workbook turned up there after the empty set was supplied and the user
+// keeps it; then beside it, for the rest of the session.
+QString SaveTarget(const QString& file)
+{
+    using namespace app;
+    if (!strSaveBeside.isEmpty())
+        return strSaveBeside;
+    if (strMissingDataFile.isEmpty() || !samePath(strMissingDataFile, file) ||
+        !platform::dos::fileExists(file))
+        return file;
+    const QString host = platform::dos::hostPath(file);
+    const QString kept = file + (readsAsWorkbook(host) ? QStringLiteral(".bak")
+                                                       : QStringLiteral(".damaged"));
+    const QString beside = besideName(file);
+    const int pointer = platform::screenMousePointer();
+    platform::setScreenMousePointer(0);
+    const int answer = AskMessage(
+        QStringLiteral("The file ") + file +
+            QStringLiteral(" couldn't be opened at the start and is there now. Would you like to "
+                           "save your information in its place? Yes keeps that file as ") +
+            kept + QStringLiteral("; No leaves it and saves yours as ") + beside +
+            QStringLiteral("."),
+        4 + 32, kTitle);
+    platform::setScreenMousePointer(pointer);
+    strMissingDataFile.clear();
+    if (answer == 6)
+        return file;
+    strSaveBeside = beside;
+    return beside;
+}
+
+// Writes the workbook to the DOS path file, keeping the file it replaces.
+bool SaveWorkbook(const QString& file, platform::Spreadsheet& ssObject)
+{
+    const QString target = SaveTarget(file);
+    Hourglass hourglass;
+    const QString host = platform::dos::hostPath(target);
+    if (host.isEmpty() || isTemplate(host) || !keepPrevious(host).isEmpty())
+        return false;
+    if (ssObject.write(host, platform::Spreadsheet::kWorkbookFile) != 0)
+        return false;
+    platform::trace(QStringLiteral("save"), target);
+    return true;
+}
+
+} // namespace
+
 bool SaveProfile(const QString& currentStoryboard, platform::Spreadsheet& ssObject)
 {
     using namespace app;
@@ -197,26 +428,14 @@ bool SaveProfile(const QString& currentStoryboard, platform::Spreadsheet& ssObje
     }
     if (!bSaveData)
         return true;
-    int rc = 0;
-    {
-        Hourglass hourglass;
-        const QString file = Setting("File");
-        if (!file.trimmed().isEmpty()) {
-            const QString host = platform::dos::hostPath(file);
-            rc = host.isEmpty() ? platform::Spreadsheet::kFileError
-                                : ssObject.write(host, platform::Spreadsheet::kWorkbookFile);
-            if (rc == 0)
-                platform::trace(QStringLiteral("save"), file);
-        }
-    }
-    if (rc == platform::Spreadsheet::kFileError) {
-        if (AskMessage(QStringLiteral("The file ") + strDataFile +
-                           QStringLiteral(" containing your information couldn't be saved. "
-                                          "Proceed to exit Varnelle?"),
-                       4 + 64, kTitle) == 7)
-            return false;
-    }
-    return true;
+    const QString file = Setting("File");
+    if (file.trimmed().isEmpty() || SaveWorkbook(file, ssObject))
+        return true;
+    return AskMessage(QStringLiteral("The file ") + strDataFile +
+                          QStringLiteral(" containing your information couldn't be saved") +
+                          driveFolder(strDataFile, "to") +
+                          QStringLiteral(". Proceed to exit Varnelle?"),
+                      4 + 64, kTitle) != 7;
 }
 
 bool ExitRule(const QString& currentStoryboard, platform::Spreadsheet& ssObject)
@@ -239,9 +458,11 @@ void ApplySaveMode(int nMode)
         break;
     case kSaveFloppy:
         bSaveData = true;
-        strDataFile = kFloppyFile;
+        // A user who keeps the figures on the floppy already keeps its file.
+        if (!strDataFile.startsWith(QLatin1String("A:"), Qt::CaseInsensitive))
+            strDataFile = FloppyFile(strUserName);
         Write(strUserName, "Save", QStringLiteral("1"));
-        Write(strUserName, "File", kFloppyFile);
+        Write(strUserName, "File", strDataFile);
         break;
     case kSaveHardDisk:
         bSaveData = true;

@@ -25,22 +25,34 @@ QString TemplateFile();
 QString CopyTemplate(const QString& target);
 
 // Writes File and Save for a new user's mode and puts a copy of the
-// template where the mode keeps the workbook.
-void SetUpDataFile(const QString& strName, int nMode);
+// template where the mode keeps the workbook (a floppy user's file is named
+// after the user's folder, and a file of that name on the disk is kept).
+// False when the settings or the workbook in the user's folder could not be
+// written, with what failed and where in *failure.
+bool SetUpDataFile(const QString& strName, int nMode, QString* failure = nullptr);
+
+// What a failed write of the settings file tells the user: the file and the
+// system's reason.
+QString SettingsWriteFailure();
 
 // The workbook the main window reads: the user's own, or after a question
 // the empty template (the answer No ends the program).
 QString GetDataFile();
 
 // Reads the user's workbook (as GetDataFile chooses it) into the workbook
-// control; a workbook that cannot be read ends the program with a message.
+// control. A workbook of the user's that does not read is left as it is;
+// the user hears why and may open the copy of the previous save or an empty
+// set. An empty set that cannot be read ends the program with a message.
 void OpenDataFile(platform::Spreadsheet& ssObject);
 
 // The current save mode, derived from the run-time state.
 int CurrentSaveMode();
 
-// Writes the resume point and, when saving is on, the workbook. False when
-// a write failed and the user chose to stay in the program.
+// Writes the resume point and, when saving is on, the workbook, keeping the
+// workbook it replaces beside it (".bak", or ".damaged" for one that did not
+// read). A workbook that turned up after the empty set was supplied is
+// replaced only when the user says so. False when a write failed and the
+// user chose to stay in the program.
 bool SaveProfile(const QString& currentStoryboard, platform::Spreadsheet& ssObject);
 
 // The question the main window asks when it is closed; true when it may

@@ -4,6 +4,7 @@
 #include "controls/program_art.h"
 #include "platform/accessibility.h"
 #include "platform/dos.h"
+#include "platform/focus_mark.h"
 #include "users/dialog_art.h"
 
 #include <QFile>
@@ -62,6 +63,7 @@ frmLicense::frmLicense() : Form(QString::fromLatin1(kName))
     connect(picButton, &platform::PictureBox::Click, this, [this] { Hide(); });
 
     users::forwardDialogKeys(*txtLicense, *this);
+    platform::markFocus(*txtLicense);
     setTabOrder(txtLicense, picAgree[0]);
     setTabOrder(picAgree[0], picAgree[1]);
     setTabOrder(picAgree[1], picButton);
@@ -78,8 +80,19 @@ void frmLicense::Form_Unload(int&)
     clearPicture();
 }
 
+void frmLicense::showEvent(QShowEvent* e)
+{
+    Form::showEvent(e);
+    m_freshShow = true;
+}
+
 void frmLicense::Form_Activate()
 {
+    // "I Agree." is marked when the window comes up; coming back to it from
+    // another window keeps the user's own choice.
+    if (!m_freshShow)
+        return;
+    m_freshShow = false;
     setAgree(true);
 }
 
@@ -110,6 +123,12 @@ void frmLicense::setAgree(bool on)
     picAgree[1]->setPicture(imgOptions[on ? 1 : 0]);
     platform::setAccessibleChecked(*picAgree[0], on);
     platform::setAccessibleChecked(*picAgree[1], !on);
+}
+
+void frmLicense::Form_CloseButton()
+{
+    setAgree(false);
+    Hide();
 }
 
 void frmLicense::keyReleaseEvent(QKeyEvent* e)

@@ -6,12 +6,15 @@
 #include "platform/forms.h"
 #include "platform/message_box.h"
 #include "platform/process.h"
+#include "platform/profile.h"
 #include "users/data_file.h"
 #include "users/frm_first_save.h"
 #include "users/frm_license.h"
 #include "users/frm_login.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <algorithm>
 
 namespace users {
 
@@ -24,9 +27,43 @@ QString Setting(const QString& section, const char* key)
     return app::ReadSetting(section, QString::fromLatin1(key));
 }
 
-void Write(const QString& section, const char* key, const QString& value)
+// The folders that belong to someone already, upper case: the folder of
+// every listed user's profile and workbook, and ADMIN's.
+QStringList OwnedFolders()
 {
-    app::WriteSetting(section, QString::fromLatin1(key), value);
+    QStringList owners = Setting(QStringLiteral("USERS"), "Names").split(u';');
+    owners << QStringLiteral("ADMIN");
+    QStringList folders;
+    for (const QString& owner : owners) {
+        const QString section = owner.trimmed();
+        if (section.isEmpty())
+            continue;
+        folders << Setting(section, "Path").trimmed().toUpper();
+        const QString file = Setting(section, "File").trimmed();
+        folders << file.left(std::max<qsizetype>(0, file.lastIndexOf(u'\\'))).toUpper();
+    }
+    folders.removeAll(QString());
+    return folders;
+}
+
+// Whether a new user's folder would take a place that is not free although
+// nothing of its name may exist: the empty workbook's folder, a folder that
+// stands for a drive (the floppy's), or another user's folder.
+bool FolderTaken(const QString& dosFolder, const QStringList& owned)
+{
+    const QString name = dosFolder.mid(dosFolder.lastIndexOf(u'\\') + 1);
+    if (name.compare(QLatin1String("Admin"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (owned.contains(dosFolder.toUpper()))
+        return true;
+    const QString host = QDir::cleanPath(platform::dos::hostPath(dosFolder));
+    if (QFileInfo::exists(host))
+        return true;
+    for (const QString& mapped : platform::dos::mappedFolders())
+        if (mapped.compare(host, Qt::CaseInsensitive) == 0 ||
+            mapped.startsWith(host + u'/', Qt::CaseInsensitive))
+            return true;
+    return false;
 }
 
 // The single-user profile.
@@ -44,6 +81,26 @@ void SignInAdmin()
     bSaveData = false;
 }
 
+// A sign-in whose profile or workbook could not be written: the user hears
+// what failed and where, and goes on only knowing that nothing is kept.
+void GoOnWithoutSaving(const QString& strName, const QString& failure)
+{
+    using namespace app;
+    const int answer =
+        AskMessage(failure + QStringLiteral(" Varnelle hasn't added you to its list of users and "
+                                            "won't keep the information you enter. Would you "
+                                            "like to use Varnelle without saving it?"),
+                   4 + 64, kTitle);
+    if (answer != 6)
+        ExitProgram();
+    strUserName = strName.trimmed().toUpper();
+    strStoryboard = QStringLiteral("m0_sb000");
+    bPlaySounds = bWaveDevice;
+    bShowTips = true;
+    bSaveData = false;
+    strDataFile = TemplateFile();
+}
+
 void LoadNewUser(const QString& strName)
 {
     using namespace app;
@@ -52,23 +109,40 @@ void LoadNewUser(const QString& strName)
     license.Show(1);
     if (!license.Agree())
         platform::EndProgram(0);
-    const QString users = QStringLiteral("USERS");
-    Write(users, "Names", Setting(users, "Names") + strName.trimmed().toUpper() + u';');
     platform::Forms::Unload(license);
 
     frmFirstSave& firstSave = platform::Forms::get<frmFirstSave>();
     firstSave.Show(1);
     // The window may have been closed from its control box: it is then
-    // unloaded already and counts as cancelled.
-    if (firstSave.IsLoaded() && firstSave.Action == 1) {
-        const int mode = firstSave.SaveMode();
-        CreateProfile(strName);
-        SetUpDataFile(strName, mode);
+    // unloaded already and counts as cancelled. Nothing is written then,
+    // so the name is free again at the next start.
+    if (!firstSave.IsLoaded() || firstSave.Action != 1) {
         platform::Forms::Unload(firstSave);
-        return;
+        ExitProgram();
+    }
+    const int mode = firstSave.SaveMode();
+    QString failure;
+    bool kept = CreateProfile(strName, &failure) && SetUpDataFile(strName, mode, &failure);
+    // The name joins the list last, once its profile and workbook are in
+    // place: a list entry always has a whole profile behind it.
+    const QString users = QStringLiteral("USERS");
+    if (kept && !app::WriteSetting(users, QStringLiteral("Names"),
+                                   Setting(users, "Names") + strName.trimmed().toUpper() + u';')) {
+        failure = SettingsWriteFailure();
+        kept = false;
     }
     platform::Forms::Unload(firstSave);
-    ExitProgram();
+    if (!kept) {
+        // The folder made for the profile goes again, with the empty
+        // workbook put into it.
+        const QString folder = Setting(strName.trimmed().toUpper(), "Path").trimmed();
+        if (!folder.isEmpty()) {
+            const QString host = platform::dos::hostPath(folder);
+            QFile::remove(host + QStringLiteral("/varnelle.vts"));
+            QDir().rmdir(host);
+        }
+        GoOnWithoutSaving(strName, failure);
+    }
 }
 
 void LoadReturningUser(const QString& strName)
@@ -90,6 +164,41 @@ void LoadReturningUser(const QString& strName)
     if (Setting(strUserName, "Sound") == u"1")
         bPlaySounds = bWaveDevice;
     bNetwork = Setting(QStringLiteral("USERS"), "Network") == u"1";
+}
+
+// Marks that turn the direction of the text, so that a name would read
+// otherwise than it is stored.
+bool IsDirectionControl(char32_t c)
+{
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
+// Characters that draw nothing on their own: blanks of every width,
+// invisible format marks, accents without a letter, and the fillers that
+// some scripts count as letters.
+bool IsInvisible(char32_t c)
+{
+    switch (c) {
+    case 0x115F:
+    case 0x1160:
+    case 0x180E:
+    case 0x2800:
+    case 0x3164:
+    case 0xFFA0:
+        return true;
+    default:
+        break;
+    }
+    switch (QChar::category(c)) {
+    case QChar::Separator_Space:
+    case QChar::Other_Format:
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_Enclosing:
+        return true;
+    default:
+        return QChar::isSpace(c);
+    }
 }
 
 bool IsLineBreakOrControl(char32_t c)
@@ -138,25 +247,39 @@ QString FolderName(const QString& strName)
     QString cleaned = strName;
     for (const char* ch : {";", ":", ".", " ", "\\", "/"})
         cleaned = app::RemoveCharacter(cleaned, QString::fromLatin1(ch));
-    return cleaned.left(8);
+    return app::LeftCharacters(cleaned, 8);
 }
 
-bool CreateProfile(const QString& strName)
+bool CreateProfile(const QString& strName, QString* failure)
 {
     using namespace app;
     // The program folder is made by the install step; make it here too so
     // that a first user of a fresh folder does not end without one.
     QDir().mkpath(platform::programHostDir());
+    const QStringList owned = OwnedFolders();
     QString folder = platform::programDosDir() + u'\\' + FolderName(strName);
-    folder = UniqueDirectory(folder);
+    folder = UniqueDirectory(folder, [&owned](const QString& f) { return FolderTaken(f, owned); });
     platform::setScreenMousePointer(11);
-    if (!QFileInfo::exists(platform::dos::hostPath(folder)))
-        platform::dos::MkDir(folder);
+    const auto failed = [&](const QString& why) {
+        platform::setScreenMousePointer(0);
+        if (failure)
+            *failure = why;
+        return false;
+    };
+    if (!QFileInfo::exists(platform::dos::hostPath(folder)) && !platform::dos::MkDir(folder))
+        return failed(QStringLiteral("The folder ") + folder +
+                      QStringLiteral(" for your information couldn't be created."));
     const QString section = strName.trimmed().toUpper();
-    Write(section, "Path", folder);
-    Write(section, "Storyboard", QStringLiteral("m0_sb000"));
-    Write(section, "Sound", QStringLiteral("1"));
-    Write(section, "Tips", QStringLiteral("1"));
+    const std::pair<const char*, QString> keys[] = {{"Path", folder},
+                                                    {"Storyboard", QStringLiteral("m0_sb000")},
+                                                    {"Sound", QStringLiteral("1")},
+                                                    {"Tips", QStringLiteral("1")}};
+    for (const auto& [key, value] : keys)
+        if (!app::WriteSetting(section, QString::fromLatin1(key), value)) {
+            // The folder is new and empty: it goes again with the profile.
+            QDir().rmdir(platform::dos::hostPath(folder));
+            return failed(SettingsWriteFailure());
+        }
     strUserName = section;
     strStoryboard = QStringLiteral("m0_sb000");
     bPlaySounds = bWaveDevice;
@@ -175,6 +298,15 @@ QString NameProblem(const QString& strName, const QString& names)
         if (IsLineBreakOrControl(c))
             return QStringLiteral("A name cannot hold line breaks, tabs or other control "
                                   "characters. Please type your name again without them.");
+    const QList<uint> characters = name.toUcs4();
+    if (std::any_of(characters.begin(), characters.end(), IsDirectionControl))
+        return QStringLiteral("A name cannot hold marks that change the direction of the text, "
+                              "as they make it read otherwise than it is kept. Please type your "
+                              "name again without them.");
+    if (std::all_of(characters.begin(), characters.end(), IsInvisible))
+        return QStringLiteral("This name has no letter, digit or other character that can be "
+                              "seen. Please type a name that others can read in the list of "
+                              "users.");
     for (const QChar c : {u'[', u']', u';'})
         if (name.contains(c))
             return QStringLiteral("Varnelle keeps your name in its list of users, where the "

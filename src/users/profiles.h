@@ -18,11 +18,14 @@ void SignIn();
 void LoadProfile(const QString& strName, bool bNewUser);
 
 // Creates the new user's folder below the program folder and writes the
-// profile's first keys. Returns true.
-bool CreateProfile(const QString& strName);
+// profile's first keys. The folder is never the empty workbook's (Admin), a
+// drive's stand-in or another user's. False when the folder or a key could
+// not be written, with what failed and where in *failure.
+bool CreateProfile(const QString& strName, QString* failure = nullptr);
 
 // The name of a user's folder before it is made unique: the name without
-// ";", ":", ".", blanks and path separators, cut to 8 characters.
+// ";", ":", ".", blanks and path separators, cut to 8 characters (as a
+// reader counts them).
 QString FolderName(const QString& strName);
 
 // Longest name a user can sign in with.

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 using namespace app;
+using namespace Qt::StringLiterals;
 
 namespace {
 struct CommonTest : ProgramTest
@@ -95,6 +96,30 @@ TEST_F(CommonTest, UniqueDirectoryKeepsTheNameLength)
         ASSERT_TRUE(platform::dos::MkDir("C:\\VARNELLE\\ABCDEF" + QString::number(i)));
     dir = base;
     EXPECT_EQ(UniqueDirectory(dir), QStringLiteral("C:\\VARNELLE\\ABCDE100"));
+
+    // The counter takes the place of whole characters, never of half of
+    // one nor of the folder above a short name.
+    ASSERT_TRUE(platform::dos::MkDir(u"C:\\VARNELLE\\Melanie🌸"_s));
+    dir = u"C:\\VARNELLE\\Melanie🌸"_s;
+    EXPECT_EQ(UniqueDirectory(dir), QStringLiteral("C:\\VARNELLE\\Melanie1"));
+    ASSERT_TRUE(platform::dos::MkDir(u"C:\\VARNELLE\\Ab"_s));
+    for (int i = 1; i <= 9; ++i)
+        ASSERT_TRUE(platform::dos::MkDir("C:\\VARNELLE\\A" + QString::number(i)));
+    dir = u"C:\\VARNELLE\\Ab"_s;
+    EXPECT_EQ(UniqueDirectory(dir), QStringLiteral("C:\\VARNELLE\\10"));
+    // A path the caller holds as taken counts as existing.
+    dir = u"C:\\VARNELLE\\FREE"_s;
+    EXPECT_EQ(UniqueDirectory(dir, [](const QString& p) { return p.endsWith(u"FREE"); }),
+              QStringLiteral("C:\\VARNELLE\\FRE1"));
+}
+
+TEST_F(CommonTest, LeftCharactersCountsWhatAReaderSees)
+{
+    EXPECT_EQ(LeftCharacters(u"Melanie🌸x"_s, 8), u"Melanie🌸"_s);
+    EXPECT_EQ(LeftCharacters(u"e\u0301e\u0301e"_s, 2), u"e\u0301e\u0301"_s);
+    EXPECT_EQ(LeftCharacters(u"👩‍👩‍👧ab"_s, 1), u"👩‍👩‍👧"_s);
+    EXPECT_EQ(LeftCharacters(u"abc"_s, 8), u"abc"_s);
+    EXPECT_EQ(LeftCharacters(u"abc"_s, 0), QString());
 }
 
 TEST_F(CommonTest, HighAndLowWords)

@@ -156,11 +156,12 @@ TEST_F(SearchTest, EachQueryPutsItsTopicFirst)
         {"ÉPARGNE", false, 5, 0, "accented capitals fold too"},
         {"Québec", false, 5, 0, "accents in the text fold as well"},
         {"budget", false, 7, 6, "a one-word title above three mentions"},
-        {"planning for retirement", false, 8, 6, "rare words weigh more than \"for\""},
+        {"planning for retirement", false, 8, 0, "\"for\" takes no part"},
         {"mortgages paying", true, 10, 0, "all words, each in another form"},
         {"emergency", false, 11, 12, "equal topics keep their number order"},
         {"income tax zzyzx", false, 1, 2, "a word no topic holds changes no order"},
-        {"savings account", true, 5, 9, "all words: only topics that hold both"},
+        {"savings account", true, 9, 5,
+         "all words: only topics that hold both, the one with a word in its title first"},
     };
     for (const Ranked& r : table) {
         const std::vector<int32_t> got = numbers(QString::fromUtf8(r.query), r.all);
@@ -273,7 +274,8 @@ TEST_F(SearchTest, ATitleWrittenWithoutTheTopicListSearchesTheSame)
 TEST(SearchResults, ReadInAnyOrderTheyAreInTheSameOrder)
 {
     // An index of 20,000 topics, all holding one word, some in their titles,
-    // with counts and lengths that give many equal scores: the order is
+    // some glossary entries, with counts and lengths that give many equal
+    // scores: the order is
     // worked out in steps as far as it is read, and whichever end is read
     // first, each place holds the same topic.
     sqlite3* db = nullptr;
@@ -283,7 +285,7 @@ TEST(SearchResults, ReadInAnyOrderTheyAreInTheSameOrder)
     std::vector<hypertext::TopicRank> topics;
     std::vector<hypertext::TermCount> postings;
     for (uint32_t i = 0; i < kTopics; ++i) {
-        topics.push_back({int32_t(2 * i + 1), 1 + i % 5, 20 + (i * 7) % 60,
+        topics.push_back({int32_t(2 * i + 1), 1 + i % 5, 20 + (i * 7) % 60, i % 1000 == 7,
                           QStringLiteral("Topic %1").arg(i)});
         postings.push_back({i, i % 97 == 0 ? 1u : 0u, 1 + (i * 13) % 4});
     }
@@ -296,8 +298,9 @@ TEST(SearchResults, ReadInAnyOrderTheyAreInTheSameOrder)
         term.bind(2, hypertext::encodePostings(postings));
         ASSERT_TRUE(term.exec());
     }
-    const hypertext::SearchIndex index(db);
-    const std::vector<QByteArray> terms{QByteArray("word")};
+    const hypertext::SearchTokenizer tokenizer(db);
+    const hypertext::SearchIndex index(db, tokenizer);
+    const std::vector<hypertext::SearchIndex::Word> terms{{{QByteArray("word")}}};
     const auto forward = index.rank(terms, false, 32767);
     const auto backward = index.rank(terms, false, 32767);
     ASSERT_EQ(forward.size(), kTopics);
@@ -317,7 +320,10 @@ TEST(SearchResults, ReadInAnyOrderTheyAreInTheSameOrder)
     ASSERT_EQ(some.size(), 5000u);
     for (int i = 4999; i >= 0; i -= 613)
         EXPECT_EQ(some.at(std::size_t(i)).number, ahead[std::size_t(i)]);
-    EXPECT_EQ(index.title(some.at(0)), QStringLiteral("Topic %1").arg((ahead[0] - 1) / 2));
+    EXPECT_EQ(index.hit(some.at(0)).title, QStringLiteral("Topic %1").arg((ahead[0] - 1) / 2));
+    // Glossary entries after the others of their kind.
+    EXPECT_FALSE(forward.at(0).glossary);
+    EXPECT_TRUE(forward.at(kTopics - 1).glossary);
     sqlite3_close(db);
 }
 
@@ -392,6 +398,19 @@ TEST(SearchTitleFormat, TitlesOfAnotherFormatOrWordBreakerAreRefused)
     EXPECT_FALSE(TitleFile::open(
         rewrite("UPDATE title_info SET value = 'trigram' WHERE key = 'tokenizer'"), &why));
     EXPECT_TRUE(why.contains(QStringLiteral("trigram")));
-    EXPECT_FALSE(TitleFile::open(rewrite("DROP TABLE search_terms"), &why));
-    EXPECT_TRUE(why.contains(QStringLiteral("damaged")));
+    EXPECT_FALSE(
+        TitleFile::open(rewrite("UPDATE title_info SET value = '2' WHERE key = 'version'"), &why));
+    EXPECT_TRUE(why.contains(QStringLiteral("version 2 is not supported")))
+        << "a title of the compiler before the vocabulary and the glossary marks";
+    EXPECT_FALSE(TitleFile::open(
+        rewrite("UPDATE title_info SET value = 'de' WHERE key = 'language'"), &why));
+    EXPECT_TRUE(why.contains(QStringLiteral("unknown language \"de\""))) << why.toStdString();
+    // A French title's index is read with the French word breaker only.
+    EXPECT_FALSE(TitleFile::open(
+        rewrite("UPDATE title_info SET value = 'fr' WHERE key = 'language'"), &why));
+    EXPECT_TRUE(why.contains(QStringLiteral("word breaker"))) << why.toStdString();
+    for (const char* drop : {"DROP TABLE search_terms", "DROP TABLE search_words"}) {
+        EXPECT_FALSE(TitleFile::open(rewrite(drop), &why)) << drop;
+        EXPECT_TRUE(why.contains(QStringLiteral("damaged"))) << drop;
+    }
 }

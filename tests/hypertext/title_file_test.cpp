@@ -75,7 +75,11 @@ TEST_F(TitleFileTest, QueryTextCannotChangeTheQuery)
 {
     // Operators and syntax typed by a reader are words or nothing.
     EXPECT_EQ(numbers(QStringLiteral("near"), false), (std::vector<int32_t>{4}));
-    EXPECT_EQ(numbers(QStringLiteral("budget NOT savings"), false).size(), 3u);
+    // NOT is a word (a function word, which takes no part), not an operator
+    // that would leave out topic 2.
+    EXPECT_EQ(numbers(QStringLiteral("budget NOT savings"), false),
+              numbers(QStringLiteral("budget savings"), false));
+    EXPECT_EQ(numbers(QStringLiteral("budget NOT savings"), true), (std::vector<int32_t>{2}));
     for (const char* q :
          {"\"", "\"budget", "budget\"*", "(", ")", "*", "NEAR(budget savings)", "title:budget",
           "budget OR", "^budget", "-", "'; DROP TABLE topics; --", "{title}: x", "", "   "}) {

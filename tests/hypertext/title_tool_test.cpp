@@ -61,6 +61,35 @@ TEST(TitleTools, CompileThenSearchListAndShow)
     EXPECT_TRUE(r.out.contains(QStringLiteral("topics: 2")));
 }
 
+TEST(TitleTools, ATitleInFrenchLabelsItsGlossaryAndNamesWordsReadAsOthers)
+{
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("m7.txt"));
+    write(a, QStringLiteral("@topic m7_sb140\n@title L'homologation\n@body\n"
+                            "<p>Le tribunal confirme le testament.</p>\n"
+                            "@topic m8_sb860\n@title Homologation\n@glossary\n@body\n"
+                            "<p>La confirmation du testament.</p>\n"));
+    const QString title = dir.filePath(QStringLiteral("t.m14"));
+    ToolRun r = run("varnelle-titlec", {QStringLiteral("-o"), title, QStringLiteral("--language"),
+                                        QStringLiteral("fr"), a});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    r = run("varnelle-title", {QStringLiteral("info"), title});
+    EXPECT_TRUE(r.out.contains(QStringLiteral("language: fr"))) << r.out.toStdString();
+    r = run("varnelle-title",
+            {QStringLiteral("search"), title, QStringLiteral("qu'est-ce que l'homolgation")});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, QStringLiteral("1\tL'homologation\n2\tHomologation — glossaire\n"));
+    EXPECT_EQ(r.err, QStringLiteral("varnelle-title: showing results for homolgation → "
+                                    "homologation\n"));
+    // A language the search does not know is refused before anything is
+    // written.
+    r = run("varnelle-titlec", {QStringLiteral("-o"), dir.filePath(QStringLiteral("de.m14")),
+                                QStringLiteral("--language"), QStringLiteral("de"), a});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("unknown language 'de'"))) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("de.m14"))));
+}
+
 TEST(TitleTools, CompilerReportsEveryProblemAsFileLineMessage)
 {
     QTemporaryDir dir;
@@ -77,6 +106,25 @@ TEST(TitleTools, CompilerReportsEveryProblemAsFileLineMessage)
                   .toStdString());
     EXPECT_FALSE(QFile::exists(title));
     EXPECT_EQ(run("varnelle-title", {QStringLiteral("info"), title}).code, 1);
+}
+
+TEST(TitleTools, ASourceFaultyThroughoutGivesAShortReport)
+{
+    // Every line opens a hotspot inside the ones before: each is one
+    // problem, and the report lists the first and counts the rest.
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("m1.txt"));
+    QString source = QStringLiteral("@topic m1_sb100\n@title T\n@body\n");
+    for (int i = 0; i < 400; ++i)
+        source += QStringLiteral("<a href=\"'m1_sb100' 'master'\">x\n");
+    write(a, source);
+    const ToolRun r = run("varnelle-titlec", {QStringLiteral("-o"), dir.filePath("t.m14"), a});
+    EXPECT_EQ(r.code, 1);
+    const QStringList lines = r.err.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), int(hypertext::TitleCompiler::kMaxProblemsPerFile) + 1);
+    EXPECT_TRUE(lines[0].startsWith(a + QStringLiteral(":4: "))) << lines[0].toStdString();
+    EXPECT_TRUE(lines.back().endsWith(QStringLiteral("more problems from here on are not listed")))
+        << lines.back().toStdString();
 }
 
 TEST(TitleTools, CompilerGuardsItsSourcesAndMeasuresTopicsInTheirPanes)

@@ -77,5 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         SourceProblem{"@topic a\n@title t\n@body\n@body\n",
                       "f.txt:4: the topic has a second @body"},
         SourceProblem{"@topic a\n@title t\n@bodx\n", "f.txt:3: unknown directive @bodx"},
+        SourceProblem{"@topic a\n@title t\n@glossary yes\n",
+                      "f.txt:3: @glossary stands alone on its line"},
         SourceProblem{"@topic a\n@title t\n@body\n<p>x\n", "f.txt:4: <p> is never closed"}),
     [](const auto& param) { return std::to_string(param.index); });

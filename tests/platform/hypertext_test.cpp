@@ -465,3 +465,53 @@ TEST_F(HypertextControlTest, AHiddenControlMeasuresForItsPresentSizeAtOnce)
     hidden->resize(640, 480);
     EXPECT_EQ(ptMVGetScrollSizes(hidden->scrollingRegion()), 0u);
 }
+
+TEST(HypertextControlSearch, MarksTheWordsThatMatchedInEveryFormAndNoFunctionWord)
+{
+    QTemporaryDir dir;
+    const QString path = testing_title::build(
+        dir, QStringLiteral("@topic m7_sb120 1\n@title Taxes at death\n@body\n"
+                            "<p>When a spouse dies, the house and what the husband paid into "
+                            "the mortgage pass to the wife. Death is the end of the year.</p>\n"
+                            "@topic m8_sb860 2\n@title Taxes at death\n@glossary\n@body\n"
+                            "<p>What is owed when a person dies.</p>\n"));
+    HypertextControl mv;
+    mv.resize(400, 300);
+    mv.show();
+    ASSERT_EQ(mv.setTitleFile(path), 0);
+    struct Marks
+    {
+        const char* query;
+        QStringList marked;
+        const char* why;
+    };
+    const Marks table[] = {
+        {"what happens to the house when my wife died",
+         {QStringLiteral("spouse"), QStringLiteral("dies"), QStringLiteral("house"),
+          QStringLiteral("husband"), QStringLiteral("wife"), QStringLiteral("Death")},
+         "every form and every word for a spouse; not what, the, when or my"},
+        {"morgage pay",
+         {QStringLiteral("paid"), QStringLiteral("mortgage")},
+         "a misspelling as corrected, a form as written"},
+        {"the what", {}, "function words find topics and mark nothing"},
+    };
+    for (const Marks& m : table) {
+        SCOPED_TRACE(std::string(m.query) + ": " + m.why);
+        mv.runQuery(QString::fromUtf8(m.query));
+        ASSERT_GE(mv.resultCount(), 1);
+        mv.markQueryWordsIn(1);
+        ASSERT_TRUE(mv.jumpToContext(QStringLiteral("m7_sb120")));
+        EXPECT_EQ(mv.markedWords(), m.marked);
+        ASSERT_TRUE(mv.jumpToContext(QStringLiteral("m8_sb860")));
+    }
+    // The glossary entry's line says what it is, after the storyboard.
+    mv.runQuery(QStringLiteral("taxes at death"));
+    ASSERT_EQ(mv.resultCount(), 2);
+    EXPECT_EQ(mv.resultTitle(0), QStringLiteral("Taxes at death"));
+    EXPECT_EQ(mv.resultTitle(1), QStringLiteral("Taxes at death — glossary"));
+    EXPECT_TRUE(mv.queryCorrections().isEmpty());
+    mv.runQuery(QStringLiteral("morgage"));
+    ASSERT_EQ(mv.queryCorrections().size(), 1);
+    EXPECT_EQ(mv.queryCorrections()[0],
+              qMakePair(QStringLiteral("morgage"), QStringLiteral("mortgage")));
+}

@@ -1,5 +1,7 @@
 #include "fixtures/temp_system.h"
+#include "fixtures/small_disk.h"
 #include "platform/profile.h"
+#include "sheet/whole_file.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -174,16 +176,56 @@ TEST_F(ProfileTest, FailedWriteReportsFailureAndKeepsTheFile)
     EXPECT_EQ(WritePrivateProfileString(QStringLiteral("s"), QStringLiteral("k"),
                                         QStringLiteral("v"), QStringLiteral("Q:\\x.ini")),
               0);
-    // A folder that cannot be written leaves the old file as it was.
+    // A disk that fails at any step of the write leaves the old file as it
+    // was, nothing beside it, and says what the system said.
     writeFile(ini(), "[s]\nk=old\n");
-    QFile::setPermissions(windows, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const bool asRoot = QFileInfo(windows).isWritable(); // root writes anywhere
-    const int ok = WritePrivateProfileString(QStringLiteral("s"), QStringLiteral("k"),
-                                             QStringLiteral("new"), QStringLiteral("test.ini"));
-    QFile::setPermissions(windows,
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    if (asRoot)
-        GTEST_SKIP() << "running as root: the folder stays writable";
-    EXPECT_EQ(ok, 0);
-    EXPECT_EQ(readFile(ini()), QByteArray("[s]\nk=old\n"));
+    for (const auto step : {sheet::WriteStep::Open, sheet::WriteStep::Write,
+                            sheet::WriteStep::Flush, sheet::WriteStep::Sync,
+                            sheet::WriteStep::Replace}) {
+        SCOPED_TRACE(int(step));
+        sheet::setWriteFault([step](const QString&, sheet::WriteStep now) {
+            return now == step ? QStringLiteral("No space left on device") : QString();
+        });
+        const int ok = WritePrivateProfileString(QStringLiteral("s"), QStringLiteral("k"),
+                                                 QStringLiteral("new"), QStringLiteral("test.ini"));
+        sheet::setWriteFault(nullptr);
+        EXPECT_EQ(ok, 0);
+        EXPECT_EQ(platform::LastProfileWriteError(), "No space left on device");
+        EXPECT_EQ(readFile(ini()), QByteArray("[s]\nk=old\n"));
+        EXPECT_EQ(QDir(windows).entryList(QDir::Files), QStringList("test.ini"));
+    }
+    // The next write that works clears the reason.
+    EXPECT_NE(WritePrivateProfileString(QStringLiteral("s"), QStringLiteral("k"),
+                                        QStringLiteral("new"), QStringLiteral("test.ini")),
+              0);
+    EXPECT_EQ(platform::LastProfileWriteError(), "");
+    EXPECT_EQ(readFile(ini()), QByteArray("[s]\nk=new\n"));
+}
+
+// A real full disk: the write is buffered, so only its flush meets the
+// full disk, and the file that was there must stay whole.
+TEST_F(ProfileTest, AFullDiskLeavesTheOldFileWhole)
+{
+    const QString disk = SmallDisk::enter(64);
+    if (disk.isEmpty())
+        return;
+    // The Windows directory is on the small disk.
+    windows = disk;
+    qputenv("VARNELLE_WINDOWS", disk.toUtf8());
+    platform::dos::reset();
+    QByteArray old = "[USERS]\nNames=";
+    for (int i = 0; i < 40; ++i)
+        old += "USER" + QByteArray::number(i) + ';';
+    old += "\n";
+    for (int i = 0; i < 40; ++i)
+        old += "[USER" + QByteArray::number(i) + "]\nPath=C:\\VARNELLE\\User" +
+               QByteArray::number(i) + "\nSave=1\n";
+    writeFile(ini(), old);
+    SmallDisk::fill(disk);
+    EXPECT_EQ(WritePrivateProfileString(QStringLiteral("USER7"), QStringLiteral("Storyboard"),
+                                        QStringLiteral("m2_sb110"), QStringLiteral("test.ini")),
+              0);
+    EXPECT_EQ(platform::LastProfileWriteError(), "No space left on device");
+    EXPECT_EQ(readFile(ini()), old);
+    EXPECT_EQ(QDir(disk).entryList(QDir::Files), QStringList({"filler", "test.ini"}));
 }

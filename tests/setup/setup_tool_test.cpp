@@ -1,5 +1,6 @@
 // The install step writes the settings file and the drive table whole, so
 // that the program always finds a complete pair.
+#include "fixtures/small_disk.h"
 #include "fixtures/temp_system.h"
 
 #include <QElapsedTimer>
@@ -147,4 +148,24 @@ TEST_F(SetupTool, TheFloppyDriveIsAFolderOfTheUsersChoice)
     EXPECT_TRUE(readFile(windows + QStringLiteral("/platform.ini"))
                     .contains("A=removable," + QFile::encodeName(stick) + "\n"));
     EXPECT_FALSE(QFileInfo::exists(stick));
+}
+
+TEST_F(SetupTool, AFullDiskLeavesTheOldFilesAndSaysWhy)
+{
+    const QString disk = SmallDisk::enter(64);
+    if (disk.isEmpty())
+        return;
+    windows = disk;
+    ASSERT_EQ(run(args({QStringLiteral("--cd"), QStringLiteral("D")})), 0);
+    const QByteArray oldSettings = settings();
+    const QByteArray oldDrives = readFile(windows + QStringLiteral("/platform.ini"));
+    ASSERT_FALSE(oldDrives.isEmpty());
+    SmallDisk::fill(disk);
+    QString out;
+    EXPECT_NE(run(args({QStringLiteral("--cd"), QStringLiteral("E"), QStringLiteral("--force")}),
+                  &out),
+              0);
+    EXPECT_TRUE(out.contains(QStringLiteral("No space left on device"))) << out.toStdString();
+    EXPECT_EQ(readFile(windows + QStringLiteral("/platform.ini")), oldDrives);
+    EXPECT_EQ(settings(), oldSettings);
 }

@@ -7,7 +7,8 @@ accessibility bus and `varnelle --guide` on the sample title in
 BUILD_DIR/home; presses the main window's Search button, finds the dialog's
 controls by role and name, types searches with xdotool, reads the result
 lines, opens the history, chooses a result and checks that the guide jumped
-to its storyboard (the program's trace says which). With SHOTS_DIR it saves
+to its storyboard (the program's trace says which); a misspelt question and
+a glossary entry show how the list reads them. With SHOTS_DIR it saves
 a picture of each step there. Exit status 0 when every check holds.
 """
 import os
@@ -109,8 +110,8 @@ def main():
             check(find("push button", name, dialog) is not None, "button %r" % name)
         go = find("push button", "Go To", dialog)
         check(go.queryAction().nActions == 0, "Go To cannot be pressed before a choice")
-        check(find("label", "Search Results [No topics found]:", dialog) is not None,
-              "the results label says no topics were found")
+        check(find("label", "Search Results:", dialog) is not None,
+              "before a search the results label says nothing of results")
         shoot("1-empty", extents(dialog))
         press(find("push button", "Cancel", dialog))
         check(wait_for(lambda: find("dialog", "Search Varnelle") is None),
@@ -164,6 +165,39 @@ def main():
         time.sleep(0.3)
         check(find("dialog", "Search Varnelle") is not None,
               "Esc in the open list closes the list, not the dialog")
+
+        # A misspelt question: its words are read as the guide's, and the
+        # line above the results says how; a glossary entry's line says it is
+        # one and comes after its storyboard.
+        type_search(dialog, "how much morgage can I get")
+        subprocess.run(["xdotool", "key", "Return"], check=True)
+        lines = wait_for(lambda: (lambda l: l if l and "ortgage" in l[0] else None)(
+            results(dialog)))
+        check(lines and "mortgage" in lines[0].lower(),
+              "the misspelt question finds mortgage topics first (%s)" %
+              (lines[0] if lines else "-"))
+        lst = find("list", None, dialog)
+        note = lst.description if lst is not None else ""
+        check(note == "Showing results for morgage \u2192 mortgage",
+              "the list says (in its description, what its top line shows) which word "
+              "was read as another (%r)" % note)
+        shoot("5-corrected", extents(dialog))
+        type_search(dialog, "probate")
+        subprocess.run(["xdotool", "key", "Return"], check=True)
+        lines = wait_for(lambda: (lambda l: l if l and l[0].startswith("Probate") else None)(
+            results(dialog)))
+        check(lines[:2] == ["Probate", "Probate \u2014 glossary"],
+              "the storyboard first, then its glossary entry, labelled (%s)" %
+              " | ".join(lines[:3]))
+        check(find("list", None, dialog).description == "",
+              "a search read as typed says nothing above its results")
+        shoot("6-glossary", extents(dialog))
+        second = find("list", None, dialog)[1]
+        e = extents(second)
+        subprocess.run(["xdotool", "mousemove", str(e.x + e.width // 3),
+                        str(e.y + e.height // 2), "click", "1"], check=True)
+        check(wait_for(lambda: find("push button", "Go To", dialog).queryAction().nActions
+                       > 0), "choosing the glossary line makes Go To ready")
 
         jumps = lambda: [l for l in session.trace() if l.startswith("jump ")]
         before = len(jumps())

@@ -2,6 +2,7 @@
 // search, the two modes, the results and their caption, choosing one,
 // cancelling, and what it shows again the next time it opens.
 #include "controls/program_art.h"
+#include "fixtures/window_script.h"
 #include "platform/profile.h"
 #include "topics/frm_mv_search.h"
 #include "topics/search_fixture.h"
@@ -124,8 +125,8 @@ TEST_F(DialogTest, BeforeAnySearchTheDialogIsEmpty)
 {
     EXPECT_EQ(open([](frmMVSearch& d) {
                   EXPECT_EQ(d.lstResults->ListCount(), 0);
-                  EXPECT_EQ(d.lblResults->Caption(),
-                            QStringLiteral("Search Results [No topics found]:"));
+                  EXPECT_EQ(d.lblResults->Caption(), QStringLiteral("Search Results:"))
+                      << "no search, no word on results";
                   EXPECT_FALSE(d.buttonEnabled(2));
                   EXPECT_TRUE(shows(d.picButton[2], d.imgBtn[8]));
                   EXPECT_FALSE(d.buttonEnabled(0)) << "nothing typed yet";
@@ -404,20 +405,33 @@ TEST_F(DialogTest, AScreenReaderFindsEveryControlByItsName)
     EXPECT_EQ(search().nLastHitIndex, 0);
 }
 
-TEST_F(DialogTest, ADesktopCloseDoesNothingWithoutAControlBox)
+TEST_F(DialogTest, ADesktopCloseIsCancelAndTheReaderStaysWhereTheyAre)
 {
     EXPECT_EQ(open([](frmMVSearch& d) {
                   type(d, QStringLiteral("budget"));
                   click(d.picButton[0]);
                   d.lstResults->setListIndex(2);
-                  EXPECT_FALSE(d.close());
-                  EXPECT_TRUE(d.isVisible());
-                  EXPECT_TRUE(d.IsLoaded());
-                  QTest::keyClick(d.lstResults, Qt::Key_Escape);
+                  ASSERT_NE(d.windowHandle(), nullptr);
+                  d.windowHandle()->close();
+                  EXPECT_FALSE(d.isVisible()) << "the frame's close button ends the dialog";
               }),
               -1);
     EXPECT_TRUE(platform::Forms::ifLoaded<frmMVSearch>());
-    EXPECT_EQ(search().nLastHitIndex, -1);
+    EXPECT_EQ(search().nLastHitIndex, -1) << "the line chosen was not taken";
+}
+
+TEST_F(DialogTest, ASearchThatFoundNothingSaysSoWhenTheDialogOpensAgain)
+{
+    open([](frmMVSearch& d) {
+        type(d, QStringLiteral("nowhere"));
+        click(d.picButton[0]);
+        click(d.picButton[1]);
+    });
+    open([](frmMVSearch& d) {
+        EXPECT_EQ(d.lblResults->Caption(), QStringLiteral("Search Results [No topics found]:"));
+        EXPECT_EQ(d.lstResults->ListCount(), 0);
+        click(d.picButton[1]);
+    });
 }
 
 TEST_F(DialogTest, ASearchWith2500ResultsLists2000)
@@ -437,5 +451,126 @@ TEST_F(DialogTest, ASearchWith2500ResultsLists2000)
         EXPECT_EQ(d.lstResults->ListIndex(), 1999);
         EXPECT_TRUE(d.buttonEnabled(2));
         d.ExitDialog(-1, -1);
+    });
+}
+
+TEST_F(DialogTest, TheKeyboardChoosesAResultAndEnterGoesThere)
+{
+    // Tab goes down the dialog; a line chosen with the arrows enables Go To
+    // and Enter in the list goes there.
+    const int32_t r = open([&](frmMVSearch& d) {
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        ASSERT_EQ(QApplication::focusWidget(), d.cmbSearchString);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("budget"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_GE(d.lstResults->ListCount(), 3);
+        EXPECT_FALSE(d.buttonEnabled(2));
+        QStringList order;
+        for (int i = 0; i < 6; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            order << QApplication::focusWidget()->accessibleName();
+        }
+        EXPECT_EQ(order, (QStringList{
+                             "Look for any of the above words.", "Look for all of the above words.",
+                             "Search Results [47 topics found]:", "Search", "Cancel", "Go To"}));
+        // Back to the list, and down two lines with the arrow.
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_EQ(QApplication::focusWidget(), d.lstResults);
+        d.lstResults->setListIndex(-1);
+        EXPECT_FALSE(d.buttonEnabled(2));
+        QTest::keyClick(d.lstResults, Qt::Key_Down);
+        QTest::keyClick(d.lstResults, Qt::Key_Down);
+        EXPECT_EQ(d.lstResults->ListIndex(), 1);
+        EXPECT_TRUE(d.buttonEnabled(2)) << "a line chosen by key counts as chosen";
+        EXPECT_TRUE(shows(d.picButton[2], d.imgBtn[6]));
+        QTest::keyClick(d.lstResults, Qt::Key_Return);
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(r, search().lTopicIDs[1]);
+    EXPECT_EQ(search().nLastHitIndex, 1);
+    EXPECT_EQ(search().colHistory.size(), 1u) << "Enter in the list searched nothing again";
+}
+
+TEST_F(DialogTest, EnterOnAButtonPressesThatButton)
+{
+    // Enter in the text is Search; on Cancel it is Cancel; on the mode
+    // choice Space switches it and Enter is still Search.
+    const int32_t r = open([&](frmMVSearch& d) {
+        type(d, QStringLiteral("budget"));
+        d.picSearchMode[1]->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(d.picSearchMode[1], Qt::Key_Space);
+        EXPECT_TRUE(d.ANDSearchMode());
+        QTest::keyClick(d.picSearchMode[1], Qt::Key_Return);
+        EXPECT_GT(d.lstResults->ListCount(), 0) << "Enter searched";
+        d.picButton[1]->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(d.picButton[1], Qt::Key_Return);
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(r, -1);
+}
+
+TEST_F(DialogTest, ASearchTooLongToRunSaysSoAndLeavesTheResultsAsTheyWere)
+{
+    WindowScript script;
+    script.answer(0);
+    open([&](frmMVSearch& d) {
+        type(d, QStringLiteral("pension"));
+        click(d.picButton[0]);
+        ASSERT_EQ(lines(d), QStringList{QStringLiteral("Topic 5")});
+        // 255 characters, typed and not searched: the reader is told, and
+        // the list and its caption are those of the search before.
+        const QString tooLong = QStringLiteral("budget ") + QString(248, u'x');
+        ASSERT_EQ(tooLong.size(), 255);
+        type(d, tooLong);
+        QTest::keyClick(d.cmbSearchString->lineEdit(), Qt::Key_Return);
+        EXPECT_TRUE(script.done()) << "no message";
+        ASSERT_EQ(script.messages.size(), 1);
+        EXPECT_EQ(script.messages[0],
+                  QStringLiteral("Search Too Long|This search is 255 characters long; a search "
+                                 "can be at most 254 characters. Shorten it and search again."));
+        EXPECT_EQ(lines(d), QStringList{QStringLiteral("Topic 5")});
+        EXPECT_EQ(d.lblResults->Caption(), QStringLiteral("Search Results [1 topic found]:"));
+        EXPECT_EQ(d.cmbSearchString->Text(), tooLong) << "kept, to be shortened";
+        EXPECT_TRUE(d.isVisible());
+        // One character less is searched.
+        type(d, tooLong.left(254));
+        click(d.picButton[0]);
+        EXPECT_EQ(d.lstResults->ListCount(), 47);
+        click(d.picButton[1]);
+    });
+    EXPECT_EQ(search().colHistory.size(), 2u) << "the text too long is not kept either";
+}
+
+TEST_F(DialogTest, AMisspeltWordIsNamedAboveTheResultsItFound)
+{
+    open([](frmMVSearch& d) {
+        type(d, QStringLiteral("pensoin"));
+        click(d.picButton[0]);
+        EXPECT_EQ(lines(d), QStringList{QStringLiteral("Topic 5")});
+        EXPECT_EQ(d.lstResults->topLine(), QStringLiteral("Showing results for pensoin → pension"));
+        EXPECT_EQ(d.lblResults->Caption(), QStringLiteral("Search Results [1 topic found]:"))
+            << "the caption counts the topics, as always";
+        // The line is above the list's lines and none of them: a click on
+        // it chooses nothing.
+        QLabel* note = d.lstResults->findChild<QLabel*>();
+        ASSERT_TRUE(note);
+        EXPECT_TRUE(note->isVisible());
+        EXPECT_LE(note->geometry().bottom(), d.lstResults->viewport()->geometry().top());
+        QTest::mouseClick(note, Qt::LeftButton);
+        EXPECT_EQ(d.lstResults->ListIndex(), -1);
+        EXPECT_FALSE(d.buttonEnabled(2));
+        EXPECT_EQ(d.lstResults->accessibleDescription(), d.lstResults->topLine());
+        click(d.picButton[1]);
+    });
+    // It comes back with the results, and goes with the next search.
+    open([](frmMVSearch& d) {
+        EXPECT_EQ(d.lstResults->topLine(), QStringLiteral("Showing results for pensoin → pension"));
+        type(d, QStringLiteral("pension"));
+        click(d.picButton[0]);
+        EXPECT_EQ(d.lstResults->topLine(), QString());
+        EXPECT_FALSE(d.lstResults->findChild<QLabel*>()->isVisible());
+        click(d.picButton[1]);
     });
 }

@@ -87,6 +87,35 @@ TEST_F(SearchTest, HistoryReadWholeAndWrittenToTwentyFive)
     EXPECT_EQ(other.colHistory.size(), 25u);
 }
 
+TEST_F(SearchTest, ASearchHoldingABarComesBackWhole)
+{
+    const QStringList searches = {QStringLiteral("income | tax"), QStringLiteral("|"),
+                                  QStringLiteral("a||b"),         QStringLiteral("50% | 25%"),
+                                  QStringLiteral("100%25"),       QStringLiteral("x%7Cy")};
+    MVSearch& s = search();
+    for (auto it = searches.rbegin(); it != searches.rend(); ++it)
+        s.SearchHistory_Add(*it);
+    ASSERT_TRUE(s.SearchHistory_Write(QStringLiteral("varnelle.ini"), QStringLiteral("BOB"),
+                                      QStringLiteral("Search")));
+    const QString value = setting(QStringLiteral("BOB"), QStringLiteral("Search"));
+    EXPECT_EQ(value.count(u'|'), searches.size() - 1) << "only the separators are bars";
+    MVSearch again;
+    ASSERT_TRUE(again.SearchHistory_Read(QStringLiteral("varnelle.ini"), QStringLiteral("BOB"),
+                                         QStringLiteral("Search")));
+    EXPECT_EQ(history(again), searches);
+
+    // A value written before: every bar parts two entries, as it did, and
+    // a % stands as it is.
+    ASSERT_NE(platform::WritePrivateProfileString(QStringLiteral("OLD"), QStringLiteral("Search"),
+                                                  QStringLiteral("tax | 4% rule|rrsp | a%b"),
+                                                  QStringLiteral("varnelle.ini")),
+              0);
+    ASSERT_TRUE(again.SearchHistory_Read(QStringLiteral("varnelle.ini"), QStringLiteral("OLD"),
+                                         QStringLiteral("Search")));
+    EXPECT_EQ(history(again), (QStringList{QStringLiteral("tax"), QStringLiteral("4% rule"),
+                                           QStringLiteral("rrsp"), QStringLiteral("a%b")}));
+}
+
 TEST_F(SearchTest, EmptyValuesAndHistoriesChangeNothing)
 {
     MVSearch& s = search();

@@ -4,6 +4,8 @@
 #include "users/frm_login.h"
 #include "users/profiles.h"
 #include "users/users_fixture.h"
+#include "fixtures/small_disk.h"
+#include "sheet/whole_file.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -111,6 +113,7 @@ TEST_F(ProfilesTest, FolderNamesDropSeparatorsAndCountUpInTheirLastCharacters)
     EXPECT_EQ(users::FolderName("a\\b"), "ab");
     EXPECT_EQ(users::FolderName("C:x"), "Cx");
     EXPECT_EQ(users::FolderName("Мария Ивановна"), "МарияИва");
+    EXPECT_EQ(users::FolderName("Melanie🌸x"), "Melanie🌸");
 
     const struct
     {
@@ -151,25 +154,176 @@ TEST_F(ProfilesTest, NamesGrowsByOneEntryPerUserFromAMissingKey)
     EXPECT_EQ(setting("PATH", "Path"), "D:");
 }
 
-TEST_F(ProfilesTest, CancelledFirstSaveLeavesTheNameListedWithoutAWorkbook)
+TEST_F(ProfilesTest, CancelledFirstSaveLeavesNoTraceOfTheName)
 {
+    multiUser("ANNA;");
+    const QByteArray before = ini();
     newUserWindows(true, -1);
     EXPECT_TRUE(ends([] { users::LoadProfile("Dora", true); }));
-    EXPECT_EQ(setting("USERS", "Names"), "DORA;");
-    EXPECT_EQ(setting("DORA", "Path"), " ");
-    // On the next start the name is listed and loads a profile without File,
-    // which is not the empty-profile error.
+    EXPECT_EQ(ini(), before);
+    EXPECT_EQ(QDir(program).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList("Admin"));
+    // The name is free at the next start, and signing up with it works.
     resetGlobals();
-    users::LoadProfile("DORA", false);
-    EXPECT_TRUE(boxes.isEmpty());
-    EXPECT_EQ(strDataFile, " ");
-    EXPECT_FALSE(bSaveData);
-    // The guide then finds no workbook and offers the empty one.
-    script.answer(0);
-    EXPECT_EQ(users::GetDataFile(), "C:\\VARNELLE\\Admin\\varnelle.vts");
+    strHomePath = "D:";
+    bWaveDevice = true;
+    newUserWindows(true, 0);
+    users::LoadProfile("Dora", true);
+    EXPECT_TRUE(script.done());
+    EXPECT_EQ(setting("USERS", "Names"), "ANNA;DORA;");
+    EXPECT_EQ(setting("DORA", "File"), "C:\\VARNELLE\\Dora\\varnelle.vts");
+}
+
+// The terms window marks "I Agree." when it comes up; a user who marked
+// "I Don't Agree." and looked at another window finds the choice kept.
+TEST_F(ProfilesTest, TermsKeepTheUsersChoiceWhenTheWindowIsActivatedAgain)
+{
+    QWidget other;
+    other.resize(200, 100);
+    frmLicense& lic = platform::Forms::get<frmLicense>();
+    lic.setTextFile("D:\\program\\varnelle.lic");
+    script.on("frmLicense", [&](platform::Form&) {
+        EXPECT_TRUE(lic.Agree());
+        QTest::mouseClick(lic.lblAgree[1], Qt::LeftButton);
+        other.show();
+        other.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
+        lic.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&lic));
+        EXPECT_FALSE(lic.Agree()) << "the choice survives the return to the window";
+        QTest::mouseClick(lic.picButton, Qt::LeftButton);
+    });
+    lic.Show(1);
+    EXPECT_TRUE(script.done());
+    EXPECT_FALSE(lic.Agree());
+    // Shown afresh, the window marks "I Agree." again.
+    script.on("frmLicense", [&](platform::Form&) {
+        EXPECT_TRUE(lic.Agree());
+        QTest::mouseClick(lic.picButton, Qt::LeftButton);
+    });
+    lic.Show(1);
+    EXPECT_TRUE(script.done());
+}
+
+// A settings file that cannot be written stops the sign-in from going on
+// as if the figures were kept: the user hears what failed and where, and
+// chooses between leaving and going on without saving.
+TEST_F(ProfilesTest, ASignInThatCannotBeWrittenSaysWhatFailedAndWhere)
+{
+    const char* const settingsFailure =
+        "Varnelle|Your profile couldn't be written to the file C:\\WINDOWS\\varnelle.ini (No "
+        "space left on device).";
+    const char* const workbookFailure =
+        "Varnelle|The file C:\\VARNELLE\\Anna\\varnelle.vts for your information couldn't be "
+        "created (No space left on device).";
+    const struct
+    {
+        const char* file; // the file whose write fails
+        int worked;       // writes of it that work before
+        int mode;
+        const char* failure;
+    } cases[] = {
+        {"varnelle.ini", 1, 0, settingsFailure}, // the profile's second key
+        {"varnelle.ini", 4, 1, settingsFailure}, // File of the floppy user
+        {"varnelle.ini", 6, 0, settingsFailure}, // the list of names, last
+        {"varnelle.vts", 0, 0, workbookFailure},
+        {"varnelle.vts", 0, 2, workbookFailure},
+    };
+    for (const auto& c : cases)
+        for (const int button : {0, 1}) {
+            SCOPED_TRACE(std::string(c.file) + " mode " + std::to_string(c.mode) + " button " +
+                         std::to_string(button));
+            QDir(program).removeRecursively();
+            QDir().mkpath(program + "/Admin");
+            writeFile(program + "/Admin/varnelle.vts", templateBytes);
+            multiUser("BOB;");
+            resetGlobals();
+            strHomePath = "D:";
+            script.messages.clear();
+            int writes = 0;
+            const QString failing = QString::fromLatin1(c.file);
+            sheet::setWriteFault([&](const QString& path, sheet::WriteStep step) {
+                if (!path.endsWith(failing) || step != sheet::WriteStep::Flush)
+                    return QString();
+                return ++writes > c.worked ? QStringLiteral("No space left on device")
+                                           : QString();
+            });
+            newUserWindows(true, c.mode);
+            script.answer(button);
+            const bool ended = ends([] { users::LoadProfile("Anna", true); });
+            sheet::setWriteFault(nullptr);
+            EXPECT_TRUE(script.done());
+            ASSERT_EQ(script.messages.size(), 1);
+            EXPECT_TRUE(script.messages[0].startsWith(QString::fromUtf8(c.failure)))
+                << script.messages[0].toStdString();
+            EXPECT_TRUE(script.messages[0].endsWith(
+                "Varnelle hasn't added you to its list of users and won't keep the information "
+                "you enter. Would you like to use Varnelle without saving it?"));
+            EXPECT_EQ(setting("USERS", "Names"), "BOB;") << "the name is not listed";
+            EXPECT_FALSE(QFileInfo::exists(programChild("Anna"))) << "the new folder went";
+            EXPECT_EQ(ended, button == 1);
+            if (button == 0) {
+                EXPECT_FALSE(bSaveData);
+                EXPECT_EQ(strUserName, "ANNA");
+                EXPECT_EQ(strDataFile, "C:\\VARNELLE\\Admin\\varnelle.vts");
+            }
+        }
+}
+
+// The disk fills up under the sign-up and under the save at exit: every
+// file that was there stays whole, and the user is told each time.
+TEST_F(ProfilesTest, AFullDiskLosesNoProfileAndSaysSo)
+{
+    const QString disk = SmallDisk::enter(96);
+    if (disk.isEmpty())
+        return;
+    windows = disk + "/windows";
+    program = disk + "/program";
+    QDir().mkpath(windows);
+    QDir().mkpath(program + "/Admin");
+    QDir().mkpath(program + "/Anna");
+    qputenv("VARNELLE_WINDOWS", windows.toUtf8());
+    qputenv("VARNELLE_PROGRAM", program.toUtf8());
+    writePlatformFile("[drives]\nD=cdrom," + home.toUtf8() + "\n");
+    writeFile(program + "/Admin/varnelle.vts", templateBytes);
+    QByteArray names = "ANNA;", sections;
+    for (int i = 0; i < 40; ++i) {
+        names += "USER" + QByteArray::number(i) + ';';
+        sections += "[USER" + QByteArray::number(i) + "]\nPath=C:\\VARNELLE\\User" +
+                    QByteArray::number(i) + "\nFile=C:\\VARNELLE\\User" + QByteArray::number(i) +
+                    "\\varnelle.vts\nSave=1\nStoryboard=m3_sb130\nSound=1\nTips=1\n";
+    }
+    writeIni("[USERS]\nMultiUser=1\nNames=" + names + "\n[PATH]\nPath=D:\n" + sections +
+             "[ANNA]\nPath=C:\\VARNELLE\\Anna\nFile=C:\\VARNELLE\\Anna\\varnelle.vts\nSave=1\n"
+             "Storyboard=m1_sb100\nSound=1\nTips=1\n");
+    platform::Spreadsheet figures;
+    figures.setText(1, 2, "1500");
+    ASSERT_EQ(figures.write(program + "/Anna/varnelle.vts"), 0);
+    const QByteArray settings = ini(), workbook = readFile(program + "/Anna/varnelle.vts");
+    SmallDisk::fill(disk);
+
+    // A new user signs up on the full disk.
+    newUserWindows(true, 0);
+    script.answer(1);
+    EXPECT_TRUE(ends([] { users::LoadProfile("Carol", true); }));
     ASSERT_EQ(script.messages.size(), 1);
-    EXPECT_TRUE(script.messages[0].startsWith("Varnelle|The   file that contains your data "
-                                              "couldn't be opened."));
+    EXPECT_TRUE(script.messages[0].contains("No space left on device"))
+        << script.messages[0].toStdString();
+    EXPECT_EQ(ini(), settings);
+
+    // Anna leaves with her figures changed: both questions come, and both
+    // files stay as they were.
+    resetGlobals();
+    users::LoadProfile("ANNA", false);
+    figures.setText(1, 2, "2500");
+    script.messages.clear();
+    script.answer(0).answer(0);
+    EXPECT_TRUE(users::SaveProfile("m2_sb200", figures));
+    EXPECT_EQ(script.messages,
+              QStringList({"Varnelle|Your profile couldn't be updated. Proceed to exit Varnelle?",
+                           "Varnelle|The file C:\\VARNELLE\\Anna\\varnelle.vts containing your "
+                           "information couldn't be saved. Proceed to exit Varnelle?"}));
+    EXPECT_EQ(ini(), settings);
+    EXPECT_EQ(readFile(program + "/Anna/varnelle.vts"), workbook);
 }
 
 TEST_F(ProfilesTest, ReturningUserProfileFillsTheRunTimeState)
@@ -274,6 +428,14 @@ TEST_F(ProfilesTest, AwkwardNamesAreKeptFaithfullyOrRefusedWithAMessage)
         {QString("Tab\tby"), false, ""},
         {QString(300, u'z'), false, ""},
         {"...", false, ""},
+        // Nothing to see, or text that reads otherwise than it is kept.
+        {QString(QChar(0x200B)), false, ""},
+        {QString(QChar(0x200B)) + QChar(0x2060) + QChar(0xFEFF), false, ""},
+        {QString(QChar(0x3164)) + QChar(0x3164), false, ""},
+        {QString(QChar(0x0301)) + QChar(0x0308), false, ""},
+        {QString(QChar(0x202E)) + "annA", false, ""},
+        {"Ann" + QString(QChar(0x2067)) + "a", false, ""},
+        {"Ann" + QString(QChar(0x200F)), false, ""},
         {"users", false, ""},
         {" Path ", false, ""},
         {"Admin", false, ""},
@@ -285,6 +447,12 @@ TEST_F(ProfilesTest, AwkwardNamesAreKeptFaithfullyOrRefusedWithAMessage)
         {"Мария", true, "Мария"},
         {"李明", true, "李明"},
         {QString(64, u'y'), true, "yyyyyyyy"},
+        // Cut after eight characters as a reader counts them: never half of
+        // one, and the folder and the profile's path are one string.
+        {"Melanie🌸", true, "Melanie🌸"},
+        {"Melanie🌸🌸", true, "Melanie🌸"},
+        {"Zoe\u0301 Zoe\u0301 Zoe\u0301", true, "Zoe\u0301Zoe\u0301Zo"},
+        {"👩‍👩‍👧 Family", true, "👩‍👩‍👧Family"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
@@ -352,6 +520,40 @@ TEST_F(ProfilesTest, AwkwardNamesAreKeptFaithfullyOrRefusedWithAMessage)
         EXPECT_EQ(strDataFile, path + "\\varnelle.vts");
         EXPECT_TRUE(bSaveData);
     }
+}
+
+// A new user's folder never takes the place of the empty workbook's, of
+// the floppy drive's stand-in or of another user's folder, even where no
+// folder of that name exists yet.
+TEST_F(ProfilesTest, NoUsersFolderIsTheEmptyWorkbooksTheFloppysOrAnotherUsers)
+{
+    writePlatformFile("[drives]\nD=cdrom," + home.toUtf8() + "\nA=removable," +
+                      program.toUtf8() + "/Floppy\n");
+    writeIni("[USERS]\nMultiUser=1\nNames=GONE;\n[GONE]\nPath=C:\\VARNELLE\\Gone\n"
+             "File=C:\\VARNELLE\\Gone\\varnelle.vts\n[ADMIN]\nPath=C:\\VARNELLE\\SINGLE\n");
+    writeFile(home + "/Admin/varnelle.vts", templateBytes);
+    QDir(program + "/Admin").removeRecursively();
+    QDir(floppy).removeRecursively();
+    const struct
+    {
+        const char* name;
+        const char* folder;
+    } cases[] = {
+        {"Ad min", "Admi1"},   // the empty workbook's folder
+        {"floppy", "flopp1"},  // A:'s stand-in, its disk out
+        {"Gone", "Gon1"},      // a listed user whose folder was removed
+        {"Single", "Singl1"},  // the single user's
+        {"Adminton", "Adminton"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(users::CreateProfile(QString::fromUtf8(c.name)));
+        EXPECT_EQ(setting(QString::fromUtf8(c.name).toUpper(), "Path"),
+                  "C:\\VARNELLE\\" + QString::fromUtf8(c.folder));
+    }
+    // The empty set is still the title's own, unchanged.
+    EXPECT_EQ(users::TemplateFile(), "D:\\Admin\\varnelle.vts");
+    EXPECT_FALSE(QFileInfo::exists(program + "/Admin"));
 }
 
 TEST_F(ProfilesTest, AFullListOfUsersTakesNoNewName)

@@ -5,10 +5,10 @@
 #include "layout_book.h"
 #include "record_stream_writer.h"
 #include "sheet/native_file.h"
+#include "sheet/whole_file.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 #include <cstdio>
 
@@ -64,11 +64,8 @@ int main(int argc, char** argv)
         return 0;
     }
     const QByteArray bytes = RecordStreamWriter::serialize(book.workbook(), &error);
-    QSaveFile f(out);
-    if (bytes.isEmpty() || !f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() ||
-        !f.commit()) {
-        std::fprintf(stderr, "varnelle-layoutgen: %s\n",
-                     qPrintable(bytes.isEmpty() ? error : f.errorString()));
+    if (bytes.isEmpty() || !sheet::writeWholeFile(out, bytes, &error)) {
+        std::fprintf(stderr, "varnelle-layoutgen: %s\n", qPrintable(error));
         return 1;
     }
     return 0;

@@ -1,12 +1,13 @@
 // varnelle-mainart OUT.bmp: writes the main window's background picture
 // (638 x 456 pixels, 24-bit) as the title's program\main.bmp.
 #include "cli/command_line.h"
+#include "sheet/whole_file.h"
 #include "storyboard/main_window_art.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <cstdio>
 
 int main(int argc, char** argv)
@@ -30,9 +31,12 @@ int main(int argc, char** argv)
     const QString out = args[1];
     QDir().mkpath(QFileInfo(out).absolutePath());
     const QImage picture = art::MainWindowPicture().convertToFormat(QImage::Format_RGB888);
-    QSaveFile file(out);
-    if (!file.open(QIODevice::WriteOnly) || !picture.save(&file, "BMP") || !file.commit()) {
-        std::fprintf(stderr, "varnelle-mainart: cannot write %s\n", qPrintable(out));
+    QBuffer bmp;
+    QString error;
+    if (!bmp.open(QIODevice::WriteOnly) || !picture.save(&bmp, "BMP") ||
+        !sheet::writeWholeFile(out, bmp.data(), &error)) {
+        std::fprintf(stderr, "varnelle-mainart: cannot write %s: %s\n", qPrintable(out),
+                     qPrintable(error));
         return 1;
     }
     return 0;

@@ -3,12 +3,12 @@
 // directory reached as a CD drive or through a network share.
 #include "cli/command_line.h"
 #include "platform/dos.h"
+#include "sheet/whole_file.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
 #include <cstdio>
 
@@ -20,26 +20,24 @@ int fail(const QString& message)
     return 1;
 }
 
-bool writeText(const QString& path, const QString& text)
+bool writeText(const QString& path, const QString& text, QString* error)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    f.write(text.toUtf8());
-    return f.commit();
+    return sheet::writeWholeFile(path, text.toUtf8(), error);
 }
 
 // Copies a file in one step: the target is the old file or the new one.
-bool copyFile(const QString& from, const QString& to)
+bool copyFile(const QString& from, const QString& to, QString* error)
 {
     QFile in(from);
-    if (!in.open(QIODevice::ReadOnly) || !QDir().mkpath(QFileInfo(to).absolutePath()))
+    if (!in.open(QIODevice::ReadOnly)) {
+        *error = in.errorString();
         return false;
-    QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly))
+    }
+    if (!QDir().mkpath(QFileInfo(to).absolutePath())) {
+        *error = QStringLiteral("cannot create the folder");
         return false;
-    const QByteArray bytes = in.readAll();
-    return out.write(bytes) == bytes.size() && out.commit();
+    }
+    return sheet::writeWholeFile(to, in.readAll(), error);
 }
 
 } // namespace
@@ -165,8 +163,11 @@ int main(int argc, char** argv)
         drives += letter + QStringLiteral("=cdrom,") + home + u'\n';
         path = letter + u':';
     }
-    if (!writeText(windows + QStringLiteral("/platform.ini"), drives + shares + connections))
-        return fail(QStringLiteral("cannot write the drive table in ") + windows);
+    QString error;
+    if (!writeText(windows + QStringLiteral("/platform.ini"), drives + shares + connections,
+                   &error))
+        return fail(QStringLiteral("cannot write the drive table in ") + windows +
+                    QStringLiteral(": ") + error);
 
     // The empty workbook of the title goes into the program folder, where
     // every new user's copy is made from, and the single user ADMIN gets a
@@ -178,9 +179,10 @@ int main(int argc, char** argv)
     const QString title = home + QStringLiteral("/Admin/varnelle.vts");
     if (QFileInfo(title).isFile()) {
         const QString adminBook = program + QStringLiteral("/SINGLE/varnelle.vts");
-        if (!copyFile(title, program + QStringLiteral("/Admin/varnelle.vts")) ||
-            (!QFileInfo::exists(adminBook) && !copyFile(title, adminBook)))
-            return fail(QStringLiteral("cannot copy the empty workbook into ") + program);
+        if (!copyFile(title, program + QStringLiteral("/Admin/varnelle.vts"), &error) ||
+            (!QFileInfo::exists(adminBook) && !copyFile(title, adminBook, &error)))
+            return fail(QStringLiteral("cannot copy the empty workbook into ") + program +
+                        QStringLiteral(": ") + error);
         const QString dosFolder = platform::programDosDir() + QStringLiteral("\\SINGLE");
         admin = QStringLiteral("Path=") + dosFolder + QStringLiteral("\nFile=") + dosFolder +
                 QStringLiteral("\\varnelle.vts\n");
@@ -197,8 +199,8 @@ int main(int argc, char** argv)
                        "[ADMIN]\n%4Storyboard=m0_sb000\nTips=1\n")
             .arg(network ? QStringLiteral("1") : QStringLiteral("0"),
                  cli.isSet(multiOpt) ? QStringLiteral("1") : QStringLiteral("0"), path, admin);
-    if (!writeText(ini, settings))
-        return fail(QStringLiteral("cannot write ") + ini);
+    if (!writeText(ini, settings, &error))
+        return fail(QStringLiteral("cannot write ") + ini + QStringLiteral(": ") + error);
     // The program sits beside this tool; its folder need not be on the PATH.
     const QString binary =
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("varnelle"));

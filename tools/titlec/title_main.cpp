@@ -4,9 +4,11 @@
 //   varnelle-title show TITLE CONTEXT|NUMBER  a topic's text and hotspots
 //   varnelle-title search TITLE [--all] TEXT  number TAB title, best first
 // The search is the one the display control runs: any of the words, or all
-// of them with --all.
+// of them with --all; a glossary entry's title is labelled as in the search
+// dialog, and words read as others are named on the error output.
 #include "cli/command_line.h"
 #include "hypertext/rich_text.h"
+#include "hypertext/search_language.h"
 #include "hypertext/title_file.h"
 
 #include <QCoreApplication>
@@ -70,6 +72,7 @@ int main(int argc, char** argv)
     if (command == u"info" && args.isEmpty()) {
         out(QStringLiteral("name: %1").arg(title->name()));
         out(QStringLiteral("topics: %1").arg(title->topicCount()));
+        out(QStringLiteral("language: %1").arg(title->language().code()));
         return 0;
     }
     if (command == u"list" && args.isEmpty()) {
@@ -101,8 +104,16 @@ int main(int argc, char** argv)
         }
         if (args.isEmpty())
             return usage();
-        for (const auto& hit : title->search(args.join(u' '), all))
-            out(QStringLiteral("%1\t%2").arg(hit.number).arg(hit.title));
+        const hypertext::SearchResult r = title->find(args.join(u' '), all);
+        if (!r.corrections.empty()) {
+            QStringList read;
+            for (const auto& c : r.corrections)
+                read << c.typed + QStringLiteral(" \u2192 ") + c.corrected;
+            cli::printErr(QStringLiteral("varnelle-title: showing results for %1\n")
+                              .arg(read.join(QStringLiteral(", "))));
+        }
+        for (const auto& hit : r.hits)
+            out(QStringLiteral("%1\t%2").arg(hit.number).arg(title->resultLine(hit)));
         return 0;
     }
     return usage();

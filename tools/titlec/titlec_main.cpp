@@ -1,4 +1,5 @@
-// varnelle-titlec -o TITLE [--home DIR] [--name NAME] [--layout CSV]... SOURCE...
+// varnelle-titlec -o TITLE [--home DIR] [--name NAME] [--language CODE] [--layout CSV]...
+//                 SOURCE...
 // Compiles topic sources into a title file. Every problem is printed as
 // "file:line: message"; any problem leaves the output untouched and exits 1.
 // With --layout (the Topics sheet of an element layout table as CSV, or a
@@ -19,14 +20,16 @@ namespace {
 QString usageText()
 {
     return QStringLiteral(
-               "usage: varnelle-titlec -o TITLE [--home DIR] [--name NAME] [--layout CSV]... "
-               "SOURCE...\n"
+               "usage: varnelle-titlec -o TITLE [--home DIR] [--name NAME] [--language CODE]\n"
+               "                       [--layout CSV]... SOURCE...\n"
                "Compiles topic sources into a title file.\n"
                "options:\n"
                "  -o TITLE       the title file to write\n"
                "  --home DIR     the title's home directory: check that the example and\n"
                "                 tip pictures the topics name are there\n"
                "  --name NAME    the title's name, as varnelle-title info shows it\n"
+               "  --language CODE  the language the topics are written in, for the\n"
+               "                 search: en (English, the default) or fr (French)\n"
                "  --layout CSV   a module file of the layout table (or its Topics sheet):\n"
                "                 report topics too tall to scroll to their end in their\n"
                "                 storyboard's pane; may be given more than once\n") +
@@ -119,7 +122,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    QString output, home, name, layout;
+    QString output, home, name, layout, language;
     QStringList layouts;
     QStringList sources;
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -147,6 +150,9 @@ int main(int argc, char** argv)
         } else if (a == u"--name") {
             if (!value(&name))
                 return usage();
+        } else if (a == u"--language") {
+            if (!value(&language))
+                return usage();
         } else if (a == u"--layout") {
             if (!value(&layout))
                 return usage();
@@ -166,6 +172,14 @@ int main(int argc, char** argv)
         compiler.setHomeDirectory(home);
     if (!name.isEmpty())
         compiler.setTitleName(name);
+    if (!language.isEmpty()) {
+        const hypertext::SearchLanguage* l = hypertext::SearchLanguage::find(language);
+        if (!l)
+            return cli::usageError(QStringLiteral("varnelle-titlec"),
+                                   QStringLiteral("unknown language '%1' (en or fr)").arg(language),
+                                   usageText());
+        compiler.setLanguage(*l);
+    }
     for (const QString& l : layouts)
         if (!readPanes(l, compiler))
             return 1;
