@@ -8,11 +8,18 @@
 #include "synthetic_title.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <map>
 #include <memory>
 #include <benchmark/benchmark.h>
+#include <cstring>
+#include <sys/wait.h>
+#include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -37,8 +44,90 @@ void BM_CompileTitle(benchmark::State& state)
             c.addSource(QStringLiteral("s%1.txt").arg(i++), s, dir.path());
         benchmark::DoNotOptimize(c.compile(dir.filePath(QStringLiteral("t.m14"))));
     }
+    // Seconds a topic (shown as a time).
+    state.counters["per_topic"] = benchmark::Counter(
+        kTopics, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_CompileTitle)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CompileTitle)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The title compiler as an author runs it, on the synthetic sources written
+// to files, in a child process: how far its resident memory rises above
+// where it starts (the high-water mark reset first, memory freed before
+// given back), against the bytes of the sources (ratio).
+double statusMb(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(int(std::strlen(field))).trimmed().split(' ').value(0).toDouble() /
+                   1024.0;
+    return 0;
+}
+
+void BM_CompilerPeakMemory(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    QStringList files;
+    qint64 sourceBytes = 0;
+    int i = 0;
+    for (const QString& text : sources()) {
+        const QString path = dir.filePath(QStringLiteral("s%1.txt").arg(i++));
+        QFile f(path);
+        const QByteArray utf8 = text.toUtf8();
+        if (!f.open(QIODevice::WriteOnly) || f.write(utf8) != utf8.size()) {
+            state.SkipWithError("cannot write the sources");
+            return;
+        }
+        sourceBytes += utf8.size();
+        files << path;
+    }
+    const QString out = dir.filePath(QStringLiteral("t.m14"));
+    double grown = 0;
+    for (auto _ : state) {
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0) {
+            state.SkipWithError("no pipe");
+            return;
+        }
+        const pid_t pid = fork();
+        if (pid == 0) {
+#if defined(__GLIBC__)
+            malloc_trim(0);
+#endif
+            QFile reset(QStringLiteral("/proc/self/clear_refs"));
+            double rise = -1;
+            if (reset.open(QIODevice::WriteOnly) && reset.write("5") == 1) {
+                reset.close();
+                const double before = statusMb("VmRSS:");
+                hypertext::TitleCompiler c;
+                for (const QString& f : files)
+                    c.addSourceFile(f);
+                if (c.compile(out))
+                    rise = statusMb("VmHWM:") - before;
+            }
+            const ssize_t written = write(pipeEnds[1], &rise, sizeof rise);
+            _exit(written == sizeof rise ? 0 : 1);
+        }
+        close(pipeEnds[1]);
+        double rise = -1;
+        const ssize_t got = read(pipeEnds[0], &rise, sizeof rise);
+        close(pipeEnds[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (got != sizeof rise || rise < 0) {
+            state.SkipWithError("the compile in the child failed");
+            return;
+        }
+        grown = std::max(grown, rise);
+    }
+    const double sourceMb = double(sourceBytes) / (1024.0 * 1024.0);
+    state.counters["source_mb"] = sourceMb;
+    state.counters["rise_mb"] = grown;
+    state.counters["ratio"] = grown / sourceMb;
+}
+BENCHMARK(BM_CompilerPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_OpenTitle(benchmark::State& state)
 {

@@ -74,7 +74,10 @@ bool isPictureName(const QString& s)
 class Parser
 {
 public:
-    Parser(QStringView text, int firstLine) : m_s(text), m_line(firstLine) {}
+    Parser(QStringView text, int firstLine) : m_s(text), m_line(firstLine)
+    {
+        m_plain.reserve(text.size());
+    }
 
     RichText run()
     {
@@ -88,13 +91,23 @@ public:
             } else if (c == u'&') {
                 appendText(entity());
             } else {
-                advance();
-                appendText(QString(c));
+                // A run of plain characters up to the next tag or entity.
+                const qsizetype start = m_pos;
+                while (m_pos < m_s.size() && m_s[m_pos] != u'<' && m_s[m_pos] != u'&') {
+                    if (m_s[m_pos] == u'\n')
+                        ++m_line;
+                    ++m_pos;
+                }
+                appendText(m_s.mid(start, m_pos - start));
             }
         }
         for (auto it = m_open.rbegin(); it != m_open.rend(); ++it)
             issue(it->line, QStringLiteral("<%1> is never closed").arg(it->name));
-        m_out.plainText = m_plain.trimmed();
+        // The text exactly as long as it is: topics keep it until they are
+        // written.
+        m_plain = std::move(m_plain).trimmed();
+        m_plain.squeeze();
+        m_out.plainText = std::move(m_plain);
         return std::move(m_out);
     }
 
@@ -134,7 +147,7 @@ private:
         m_open.pop_back();
     }
 
-    void appendText(const QString& t)
+    void appendText(QStringView t)
     {
         for (QChar c : t) {
             if (c.isSpace() || c == QChar(0xa0)) {
@@ -312,22 +325,20 @@ private:
                 if (m_pos < m_s.size() && (m_s[m_pos] == u'"' || m_s[m_pos] == u'\'')) {
                     a.quote = m_s[m_pos];
                     advance();
-                    QString raw;
-                    while (m_pos < m_s.size() && m_s[m_pos] != a.quote) {
-                        raw += m_s[m_pos];
+                    const qsizetype start = m_pos;
+                    while (m_pos < m_s.size() && m_s[m_pos] != a.quote)
                         advance();
-                    }
                     if (m_pos >= m_s.size()) {
                         issue(line, QStringLiteral("attribute %1 is never closed").arg(a.name));
                         return;
                     }
+                    a.value = m_s.mid(start, m_pos - start).toString();
                     advance();
-                    a.value = raw;
                 } else {
-                    while (m_pos < m_s.size() && !m_s[m_pos].isSpace() && m_s[m_pos] != u'>') {
-                        a.value += m_s[m_pos];
+                    const qsizetype start = m_pos;
+                    while (m_pos < m_s.size() && !m_s[m_pos].isSpace() && m_s[m_pos] != u'>')
                         advance();
-                    }
+                    a.value = m_s.mid(start, m_pos - start).toString();
                 }
             }
             attrs.push_back(std::move(a));

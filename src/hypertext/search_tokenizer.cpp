@@ -152,8 +152,8 @@ std::vector<SearchTokenizer::Token> SearchTokenizer::tokens(const QString& text)
     // The breaker reports byte offsets into UTF-8, which is built here so
     // that each byte maps back to the text's own position (a lone
     // surrogate becomes U+FFFD).
-    QByteArray utf8;
-    utf8.reserve(text.size() * 3);
+    QByteArray utf8(text.size() * 3, Qt::Uninitialized);
+    char* put = utf8.data();
     std::vector<int> unitOfByte;
     unitOfByte.reserve(std::size_t(text.size()) * 3 + 1);
     for (int i = 0; i < text.size(); ++i) {
@@ -183,9 +183,12 @@ std::vector<SearchTokenizer::Token> SearchTokenizer::tokens(const QString& text)
             bytes[len++] = char(0x80 | ((cp >> 6) & 0x3F));
             bytes[len++] = char(0x80 | (cp & 0x3F));
         }
-        utf8.append(bytes, len);
-        unitOfByte.insert(unitOfByte.end(), std::size_t(len), at);
+        for (int b = 0; b < len; ++b) {
+            *put++ = bytes[b];
+            unitOfByte.push_back(at);
+        }
     }
+    utf8.truncate(put - utf8.constData());
     unitOfByte.push_back(int(text.size()));
     std::vector<Raw> raw;
     Collect ctx{&unitOfByte, &raw};

@@ -38,6 +38,12 @@ void SqliteStatement::bind(int index, const QByteArray& value)
         sqlite3_bind_blob(m_stmt, index, value.constData(), int(value.size()), SQLITE_TRANSIENT);
 }
 
+void SqliteStatement::bindText(int index, const QByteArray& utf8)
+{
+    if (m_stmt)
+        sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
 bool SqliteStatement::step()
 {
     if (!m_stmt)

@@ -26,6 +26,8 @@ public:
     void bind(int index, int64_t value);
     void bind(int index, const QString& value);
     void bind(int index, const QByteArray& value);
+    // A text given in UTF-8.
+    void bindText(int index, const QByteArray& utf8);
 
     // True while a row is available; false at the end or on an error
     // (failed() tells which).

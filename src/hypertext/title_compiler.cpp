@@ -66,7 +66,7 @@ void TitleCompiler::addSourceFile(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        m_sources.push_back({path, QFileInfo(path).absoluteFilePath(), {}, {}});
+        m_sources.push_back({path, QFileInfo(path).absoluteFilePath(), {}, {}, {}});
         error(path, 0, QStringLiteral("cannot read the file"));
         return;
     }
@@ -76,7 +76,7 @@ void TitleCompiler::addSourceFile(const QString& path)
         bytes.remove(0, 3);
     const QString text = QString::fromUtf8(bytes);
     if (text.toUtf8() != bytes) {
-        m_sources.push_back({path, QFileInfo(path).absoluteFilePath(), {}, {}});
+        m_sources.push_back({path, QFileInfo(path).absoluteFilePath(), {}, {}, {}});
         error(path, 0, QStringLiteral("the file is not UTF-8 text"));
         return;
     }
@@ -88,7 +88,23 @@ void TitleCompiler::addSource(const QString& fileName, const QString& text, cons
 {
     TopicSource parsed = parseTopicSource(fileName, text);
     m_diagnostics.insert(m_diagnostics.end(), parsed.diagnostics.begin(), parsed.diagnostics.end());
-    m_sources.push_back({fileName, {}, baseDir, std::move(parsed.topics)});
+    std::vector<std::pair<QByteArray, QByteArray>> texts;
+    texts.reserve(parsed.topics.size());
+    // A conversion keeps the room of the longest text it could have made.
+    auto exactUtf8 = [](const QString& s) {
+        QByteArray b = s.toUtf8();
+        b.squeeze();
+        return b;
+    };
+    for (SourceTopic& t : parsed.topics) {
+        texts.emplace_back(exactUtf8(t.data.heading), exactUtf8(t.data.body));
+        t.data.heading = QString();
+        t.data.body = QString();
+        t.heading.plainText = QString();
+        t.body.plainText = QString();
+    }
+    parsed.topics.shrink_to_fit();
+    m_sources.push_back({fileName, {}, baseDir, std::move(parsed.topics), std::move(texts)});
 }
 
 void TitleCompiler::finishDiagnostics()
@@ -128,17 +144,18 @@ void TitleCompiler::finishDiagnostics()
     m_diagnostics = std::move(kept);
 }
 
-void TitleCompiler::checkTopicHeight(const SourceTopic& t, QSize pane)
+void TitleCompiler::checkTopicHeight(const SourceTopic& t,
+                                     const std::pair<QByteArray, QByteArray>& text, QSize pane)
 {
     // As the display control lays the topic out: the heading stays above,
     // the body scrolls in the rest of the pane.
-    TopicDocument heading(nullptr, t.data.heading);
+    TopicDocument heading(nullptr, QString::fromUtf8(text.first));
     int headingHeight = 0;
     if (!heading.isBlank()) {
         heading.layoutForWidth(pane.width());
         headingHeight = std::min(int(std::ceil(heading.height())), pane.height());
     }
-    TopicDocument body(nullptr, t.data.body);
+    TopicDocument body(nullptr, QString::fromUtf8(text.second));
     body.layoutForWidth(pane.width());
     const int bodyHeight = int(std::ceil(body.height()));
     const int range = bodyHeight - (pane.height() - headingHeight);
@@ -154,6 +171,11 @@ void TitleCompiler::checkTopicHeight(const SourceTopic& t, QSize pane)
 
 bool TitleCompiler::compile(const QString& outputPath)
 {
+    if (m_compiled) {
+        error(outputPath, 0, QStringLiteral("the sources were compiled already"));
+        return false;
+    }
+    m_compiled = true;
     TitleWriter writer(m_name);
     writer.setLanguage(*m_language);
     struct Place
@@ -226,7 +248,8 @@ bool TitleCompiler::compile(const QString& outputPath)
 
     std::map<QString, std::pair<QByteArray, Place>> pictures;
     for (const Source& src : m_sources) {
-        for (const SourceTopic& t : src.topics) {
+        for (std::size_t i = 0; i < src.topics.size(); ++i) {
+            const SourceTopic& t = src.topics[i];
             for (const RichText* rt : {&t.heading, &t.body}) {
                 for (const RichTextImage& img : rt->images) {
                     const QString path = findWithoutCase(src.baseDir, img.source);
@@ -297,8 +320,8 @@ bool TitleCompiler::compile(const QString& outputPath)
             }
             if (const auto pane = m_panes.find(t.data.context.toCaseFolded());
                 pane != m_panes.end() && pane->second.width() > 0)
-                checkTopicHeight(t, pane->second);
-            writer.addTopic(t.data);
+                checkTopicHeight(t, src.texts[i], pane->second);
+            writer.addTopic(t.data, src.texts[i].first, src.texts[i].second);
         }
     }
     finishDiagnostics();
@@ -306,6 +329,16 @@ bool TitleCompiler::compile(const QString& outputPath)
         return false;
     for (const auto& [name, entry] : pictures)
         writer.addPicture(name, entry.first);
+    // The writer holds what it needs: what the checks read is let go of, so
+    // that writing a large title has the room.
+    numbers.clear();
+    contexts.clear();
+    spelling.clear();
+    pictures.clear();
+    for (Source& src : m_sources) {
+        std::vector<SourceTopic>().swap(src.topics);
+        std::vector<std::pair<QByteArray, QByteArray>>().swap(src.texts);
+    }
     QString why;
     if (!writer.write(outputPath, &why)) {
         error(outputPath, 0, why);

@@ -45,7 +45,8 @@ public:
 
     // Checks everything and, when no problem was found, writes the title.
     // Problems come in the order of the sources and of their lines, at most
-    // kMaxProblemsPerFile of each file and a count of the rest.
+    // kMaxProblemsPerFile of each file and a count of the rest. A compiler
+    // compiles once: the topics are let go of as the title is written.
     bool compile(const QString& outputPath);
 
     const std::vector<Diagnostic>& diagnostics() const { return m_diagnostics; }
@@ -61,11 +62,17 @@ private:
         QString fileName;
         QString path; // of a source read from a file, else empty
         QString baseDir;
+        // The topics without their texts and their words, which a title
+        // of thousands of topics holds until it is written: the texts are
+        // kept in UTF-8, in half the room, and the words are read again
+        // when the title is written.
         std::vector<SourceTopic> topics;
+        std::vector<std::pair<QByteArray, QByteArray>> texts; // heading, body
     };
     void error(const QString& file, int line, const QString& message);
     void finishDiagnostics();
-    void checkTopicHeight(const SourceTopic& t, QSize pane);
+    void checkTopicHeight(const SourceTopic& t, const std::pair<QByteArray, QByteArray>& text,
+                          QSize pane);
 
     QString m_home;
     std::map<QString, QSize> m_panes; // by case-folded context
@@ -73,6 +80,7 @@ private:
     const SearchLanguage* m_language = &SearchLanguage::english();
     std::vector<Source> m_sources;
     std::vector<Diagnostic> m_diagnostics;
+    bool m_compiled = false;
 };
 
 } // namespace hypertext

@@ -6,7 +6,9 @@
 #include "hypertext/sqlite_statement.h"
 #include "hypertext/title_schema.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryFile>
 #include <QHash>
 #include <algorithm>
 #include <sqlite3.h>
@@ -17,12 +19,24 @@ TitleWriter::TitleWriter(QString name) : m_name(std::move(name)) {}
 
 bool TitleWriter::addTopic(TopicData topic)
 {
+    QByteArray heading = topic.heading.toUtf8(), body = topic.body.toUtf8();
+    // A conversion keeps the room of the longest text it could have made.
+    heading.squeeze();
+    body.squeeze();
+    return addTopic(std::move(topic), std::move(heading), std::move(body));
+}
+
+bool TitleWriter::addTopic(TopicData topic, QByteArray headingUtf8, QByteArray bodyUtf8)
+{
     const QString key = topic.context.toCaseFolded();
     if (topic.number <= 0 || topic.context.isEmpty() || m_topics.count(topic.number) ||
         m_contexts.count(key))
         return false;
     m_contexts[key] = topic.number;
-    m_topics[topic.number] = std::move(topic);
+    topic.heading = QString();
+    topic.body = QString();
+    const int32_t number = topic.number;
+    m_topics[number] = {std::move(topic), std::move(headingUtf8), std::move(bodyUtf8)};
     return true;
 }
 
@@ -84,10 +98,22 @@ struct Vocable
 
 bool TitleWriter::write(const QString& path, QString* error) const
 {
-    sqlite3* db = nullptr;
-    if (sqlite3_open(":memory:", &db) != SQLITE_OK) {
+    // The title is made in a scratch database in the temporary folder, not
+    // in memory: a title holds every topic's text and index, and only the
+    // pages at hand need be in memory. Nothing of it needs to survive a
+    // crash, so it keeps no journal and waits for no disk.
+    QTemporaryFile scratch(QDir::temp().filePath(QStringLiteral("varnelle-title-XXXXXX.db")));
+    if (!scratch.open()) {
         if (error)
-            *error = QStringLiteral("cannot create the title in memory");
+            *error = QStringLiteral("cannot create a scratch file in %1: %2")
+                         .arg(QDir::tempPath(), scratch.errorString());
+        return false;
+    }
+    scratch.close();
+    sqlite3* db = nullptr;
+    if (sqlite3_open(scratch.fileName().toUtf8().constData(), &db) != SQLITE_OK) {
+        if (error)
+            *error = QStringLiteral("cannot create the title in %1").arg(scratch.fileName());
         sqlite3_close(db);
         return false;
     }
@@ -97,7 +123,8 @@ bool TitleWriter::write(const QString& path, QString* error) const
         ~Closer() { sqlite3_close(db); }
     } closer{db};
 
-    if (!run(db, schema::kCreate, error) || !run(db, "BEGIN", error))
+    if (!run(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA cache_size = -256", error) ||
+        !run(db, schema::kCreate, error) || !run(db, "BEGIN", error))
         return false;
     const SearchTokenizer tokenizer(db, *m_language);
     if (!tokenizer.ok()) {
@@ -126,17 +153,22 @@ bool TitleWriter::write(const QString& path, QString* error) const
         SqliteStatement topic(db, "INSERT INTO topics(number, context, context_key, title, "
                                   "title_words, text_words, glossary, heading, body) "
                                   "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        // Postings per term, in topic order (the map is ordered by number).
+        // Postings per term, in topic order (the topics' map is ordered by
+        // number).
         // Function words are indexed too: a search made of nothing else
         // looks for them.
-        std::map<QByteArray, std::vector<TermCount>> postings;
-        std::map<QByteArray, Vocable> vocabulary;
+        // Looked up for every word of every topic: hashed, and put in order
+        // once, when they are written.
+        QHash<QByteArray, std::vector<TermCount>> postings;
+        QHash<QByteArray, Vocable> vocabulary;
         std::vector<TopicRank> ranks;
         ranks.reserve(m_topics.size());
         uint32_t ordinal = 0;
-        for (const auto& [number, t] : m_topics) {
-            const QString text = parseRichText(t.heading).plainText + QLatin1Char('\n') +
-                                 parseRichText(t.body).plainText;
+        for (const auto& [number, stored] : m_topics) {
+            const TopicData& t = stored.topic;
+            const QString text = parseRichText(QString::fromUtf8(stored.heading)).plainText +
+                                 QLatin1Char('\n') +
+                                 parseRichText(QString::fromUtf8(stored.body)).plainText;
             const auto titleWords = tokenizer.tokens(t.title);
             const auto textWords = tokenizer.tokens(text);
             auto count = [&](const QByteArray& term) -> TermCount& {
@@ -163,8 +195,8 @@ bool TitleWriter::write(const QString& path, QString* error) const
             topic.bind(5, titleSubject);
             topic.bind(6, textSubject);
             topic.bind(7, int64_t(t.glossary ? 1 : 0));
-            topic.bind(8, t.heading);
-            topic.bind(9, t.body);
+            topic.bindText(8, stored.heading);
+            topic.bindText(9, stored.body);
             if (!topic.exec()) {
                 if (error)
                     *error = QString::fromUtf8(sqlite3_errmsg(db));
@@ -183,7 +215,16 @@ bool TitleWriter::write(const QString& path, QString* error) const
             return false;
         }
         SqliteStatement term(db, "INSERT INTO search_terms(term, postings) VALUES(?, ?)");
-        for (const auto& [word, list] : postings) {
+        auto sortedKeys = [](const auto& hash) {
+            std::vector<QByteArray> keys;
+            keys.reserve(std::size_t(hash.size()));
+            for (auto it = hash.cbegin(); it != hash.cend(); ++it)
+                keys.push_back(it.key());
+            std::sort(keys.begin(), keys.end());
+            return keys;
+        };
+        for (const QByteArray& word : sortedKeys(postings)) {
+            const std::vector<TermCount>& list = postings[word];
             term.bind(1, word);
             term.bind(2, encodePostings(list));
             if (!term.exec()) {
@@ -194,7 +235,8 @@ bool TitleWriter::write(const QString& path, QString* error) const
             term.reset();
         }
         SqliteStatement word(db, "INSERT INTO search_words(word, spelling, count) VALUES(?, ?, ?)");
-        for (const auto& [w, v] : vocabulary) {
+        for (const QByteArray& w : sortedKeys(vocabulary)) {
+            const Vocable& v = vocabulary[w];
             word.bind(1, QString::fromUtf8(w));
             word.bind(2, v.spelling(w));
             word.bind(3, v.count);

@@ -1,6 +1,6 @@
-// Builds a title file: topics and pictures are collected in memory and
-// written in one go, always in the same order, so that the same input gives
-// the same bytes.
+// Builds a title file: topics and pictures are collected in memory (the
+// topics' texts in UTF-8, half the room of Qt's strings) and written in one
+// go, always in the same order, so that the same input gives the same bytes.
 #pragma once
 
 #include "hypertext/search_language.h"
@@ -33,6 +33,9 @@ public:
     // False (and nothing added) for a number <= 0 or a number or context
     // string already present.
     bool addTopic(TopicData topic);
+    // The same with the heading and the body in UTF-8 (the topic's own are
+    // not read): the texts are kept as they are, without a copy.
+    bool addTopic(TopicData topic, QByteArray headingUtf8, QByteArray bodyUtf8);
     void addPicture(const QString& name, const QByteArray& data);
     bool hasContext(const QString& context) const;
     std::size_t topicCount() const { return m_topics.size(); }
@@ -43,7 +46,14 @@ public:
 private:
     QString m_name;
     const SearchLanguage* m_language = &SearchLanguage::english();
-    std::map<int32_t, TopicData> m_topics;
+    // A topic without its texts, and its texts.
+    struct Stored
+    {
+        TopicData topic;
+        QByteArray heading;
+        QByteArray body;
+    };
+    std::map<int32_t, Stored> m_topics;
     std::map<QString, int32_t> m_contexts; // case-folded context -> number
     std::map<QString, QByteArray> m_pictures;
 };

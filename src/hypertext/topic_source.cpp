@@ -144,8 +144,9 @@ private:
         m_topic = SourceTopic{};
         m_topic.file = m_file;
         m_topic.line = lineNo;
-        m_heading.clear();
-        m_body.clear();
+        // Emptied, their room kept for the next topic's lines.
+        m_heading.resize(0);
+        m_body.resize(0);
         m_headingLine = m_bodyLine = 0;
         m_hasTitle = m_hasHeading = m_hasBody = false;
 
@@ -188,8 +189,10 @@ private:
             m_heading.chop(1);
         while (!m_body.isEmpty() && m_body.back().isSpace())
             m_body.chop(1);
-        m_topic.data.heading = m_heading;
-        m_topic.data.body = m_body;
+        // Copies exactly as long as the texts: a title's topics are all
+        // kept until it is written.
+        m_topic.data.heading = QString(m_heading.constData(), m_heading.size());
+        m_topic.data.body = QString(m_body.constData(), m_body.size());
         m_topic.heading = parseRichText(m_heading, m_headingLine);
         m_topic.body = parseRichText(m_body, m_bodyLine);
         for (const auto* rt : {&m_topic.heading, &m_topic.body})

@@ -197,6 +197,37 @@ TEST(TitleCompiler, NoSourcesOrNoTopicsIsAnError)
     EXPECT_FALSE(QFile::exists(out));
 }
 
+TEST(TitleCompiler, CompilesOnceAndWritesTheTopicsWhole)
+{
+    // The compiler lets go of its topics as it writes them: what a title
+    // holds comes through whole (texts in UTF-8 and back, the words the
+    // search reads), and a second compile is refused rather than writing a
+    // title without them.
+    QTemporaryDir dir;
+    TitleCompiler c;
+    c.addSource(QStringLiteral("m.txt"),
+                QStringLiteral("@topic t1\n@title Épargne & budget\n@heading\n<h1>Épargne</h1>\n"
+                               "@body\n<p>Un compte d&apos;épargne, ☂ and a budget.</p>\n"),
+                dir.path());
+    const QString out = dir.filePath(QStringLiteral("t.m14"));
+    ASSERT_TRUE(c.compile(out));
+    const auto title = hypertext::TitleFile::open(out);
+    ASSERT_TRUE(title);
+    const auto t = title->topic(QStringLiteral("t1"));
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->title, QStringLiteral("Épargne & budget"));
+    EXPECT_EQ(t->heading, QStringLiteral("<h1>Épargne</h1>"));
+    EXPECT_EQ(t->body, QStringLiteral("<p>Un compte d&apos;épargne, ☂ and a budget.</p>"));
+    EXPECT_EQ(title->search(QStringLiteral("compte"), false).size(), 1u);
+    EXPECT_EQ(title->search(QStringLiteral("budget"), false).size(), 1u);
+
+    QFile::remove(out);
+    EXPECT_FALSE(c.compile(out));
+    ASSERT_FALSE(c.diagnostics().empty());
+    EXPECT_EQ(c.diagnostics().back().message, QStringLiteral("the sources were compiled already"));
+    EXPECT_FALSE(QFile::exists(out));
+}
+
 TEST(TitleCompiler, RefusesToWriteOverItsOwnSource)
 {
     QTemporaryDir dir;
