@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -106,6 +107,78 @@ BENCHMARK(BM_MortgageEntryPainted)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 
+// An entry as a user makes it, to the screen: the figure typed into the
+// cell's editor and Enter pressed, then the event loop run until every
+// widget the entry touched has painted and the window has gone to the
+// screen. The counters are the widgets painted (paints) and, of them, the
+// topic panes behind the calculator (pane_paints), per entry.
+class PaintCount : public QObject
+{
+public:
+    int paints = 0;
+    int panePaints = 0;
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint) {
+            ++paints;
+            if (o->inherits("platform::HypertextRegion") || o->inherits("platform::HypertextControl"))
+                ++panePaints;
+        }
+        return false;
+    }
+};
+
+void sendKey(QWidget* to, int key, const QString& text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(to, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(to, &release);
+}
+
+void BM_MortgageEntryToScreen(benchmark::State& state)
+{
+    frmMain& w = mortgage();
+    w.activateWindow();
+    w.ssObjectView->setFocus();
+    w.ssObject->setActiveCell(3, 3);
+    QApplication::processEvents();
+    PaintCount count;
+    qApp->installEventFilter(&count);
+    bool flip = false;
+    int64_t entries = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // The figure typed, its editor open: typing is not timed.
+        const QString figure = flip ? QStringLiteral("2326.42") : QStringLiteral("2400");
+        flip = !flip;
+        w.ssObject->setActiveCell(3, 3);
+        QWidget* view = w.ssObjectView;
+        for (QChar c : figure) {
+            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : view;
+            sendKey(target, c.unicode(), QString(c));
+        }
+        QApplication::processEvents();
+        count.paints = count.panePaints = 0;
+        QWidget* editor = QApplication::focusWidget();
+        state.ResumeTiming();
+        sendKey(editor ? editor : view, Qt::Key_Return);
+        QApplication::processEvents();
+        state.PauseTiming();
+        ++entries;
+        state.counters["paints"] = count.paints;
+        state.counters["pane_paints"] = count.panePaints;
+        state.ResumeTiming();
+    }
+    qApp->removeEventFilter(&count);
+    if (w.ssObject->text(3, 3).isEmpty())
+        state.SkipWithError("the mortgage shows no payment");
+}
+BENCHMARK(BM_MortgageEntryToScreen)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
 void BM_ShowCalculatorPainted(benchmark::State& state)
 {
     frmMain& w = mortgage();
@@ -123,6 +196,24 @@ BENCHMARK(BM_ShowCalculatorPainted)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 
+// With VARNELLE_SHOTS naming a folder: every calculator of the sample
+// workbook as the grid paints it, saved there as calc-N.png, so that the
+// painting before and after a change can be compared pixel for pixel.
+void BM_CalculatorShots(benchmark::State& state)
+{
+    frmMain& w = mortgage();
+    const QString dir = qEnvironmentVariable("VARNELLE_SHOTS");
+    for (auto _ : state) {
+        for (int n = 1; n <= 80; ++n) {
+            w.HideCalculator();
+            w.ShowCalculator(QString::number(n), 200, 46, 0, 0);
+            QApplication::processEvents();
+            if (w.ssObjectView->isVisible())
+                w.ssObjectView->grab().save(dir + QStringLiteral("/calc-%1.png").arg(n));
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -133,6 +224,8 @@ int main(int argc, char** argv)
         qputenv("VARNELLE_MEDIA", "simulated");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    if (!qEnvironmentVariableIsEmpty("VARNELLE_SHOTS"))
+        benchmark::RegisterBenchmark("BM_CalculatorShots", BM_CalculatorShots)->Iterations(1);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     // The window asks before it closes: take it away unasked.

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QRegion>
 
 namespace platform {
 
@@ -189,8 +190,25 @@ public:
         const QRect area = target->geometry().adjusted(-margin, -margin, margin, margin);
         for (QRect& r : rects)
             r.translate(margin, margin);
+        // The focus going from a grid to the field it edits in, and back,
+        // leaves the mark where it is: it is not drawn again, nor is all
+        // that lies under it (it is see-through but for its rings).
+        const QObjectList& siblings = parent->children();
+        const bool onTop = !siblings.isEmpty() && siblings.back() == m_mark;
+        if (m_mark->isVisible() && onTop && m_mark->geometry() == area && m_mark->rects == rects)
+            return;
+        // The mark is its rings alone: what it encloses is the marked
+        // widget's, which then paints on its own, without the mark and all
+        // that lies under the mark painted again with it (a grid's every
+        // entry would repaint the page behind it).
+        QRegion rings;
+        for (const QRect& r : rects)
+            rings += QRegion(r).subtracted(
+                QRegion(r.adjusted(kFocusMarkWidth, kFocusMarkWidth, -kFocusMarkWidth,
+                                   -kFocusMarkWidth)));
         m_mark->rects = std::move(rects);
         m_mark->setGeometry(area);
+        m_mark->setMask(rings);
         m_mark->raise();
         m_mark->show();
         m_mark->update();

@@ -26,7 +26,8 @@ void SheetCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     if (!s)
         return;
     const int row = index.row() + 1, column = index.column() + 1;
-    const sheet::SheetPainter sp(ss.workbook(), *s, kTwipsPerPixel, kTwipsPerPixel, true);
+    sheet::SheetPainter sp(ss.workbook(), *s, kTwipsPerPixel, kTwipsPerPixel, true);
+    sp.setRunCache(&m_runs);
     const QRectF rect(option.rect);
     sp.paintCell(*painter, row, column, rect, s->showGridLines());
 
@@ -59,7 +60,8 @@ QWidget* SheetCellDelegate::createEditor(QWidget* parent, const QStyleOptionView
     auto* edit = new QLineEdit(parent);
     edit->setFrame(false);
     if (const sheet::Sheet* s = ss.workbook().findSheet(ss.sheet())) {
-        const sheet::SheetPainter sp(ss.workbook(), *s, kTwipsPerPixel, kTwipsPerPixel, true);
+        sheet::SheetPainter sp(ss.workbook(), *s, kTwipsPerPixel, kTwipsPerPixel, true);
+    sp.setRunCache(&m_runs);
         edit->setFont(sp.font(s->style(index.row() + 1, index.column() + 1)));
     }
     QPalette pal = edit->palette();

@@ -6,6 +6,8 @@
 // cell's entry. Enter, Tab and the up and down arrows end the edit and move.
 #pragma once
 
+#include "sheet/sheet_painter.h"
+
 #include <QStyledItemDelegate>
 
 namespace platform {
@@ -34,6 +36,8 @@ public:
 
     // The next editor starts empty (an edit started by a key).
     void setStartEmpty(bool on) { m_startEmpty = on; }
+    // A paint of the grid begins: texts are laid out afresh, each once.
+    void beginPaint() { m_runs.clear(); }
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override;
@@ -41,6 +45,7 @@ protected:
 private:
     SpreadsheetView& m_view;
     bool m_startEmpty = false;
+    mutable sheet::SheetPainter::RunCache m_runs;
 };
 
 } // namespace platform

@@ -43,6 +43,11 @@ SpreadsheetView::SpreadsheetView(Spreadsheet& ss, QWidget* parent)
     }
     setShowGrid(false);
     setFrameShape(QFrame::NoFrame);
+    // Without a frame, headers or scroll bars of its own the grid is its
+    // viewport, which paints every pixel: what lies under the grid is not
+    // painted again each time the grid is (as on every change of focus,
+    // which marks the whole of it).
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setHorizontalScrollMode(ScrollPerItem);
     setVerticalScrollMode(ScrollPerItem);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -70,6 +75,12 @@ SpreadsheetView::SpreadsheetView(Spreadsheet& ss, QWidget* parent)
 }
 
 SpreadsheetView::~SpreadsheetView() = default;
+
+void SpreadsheetView::paintEvent(QPaintEvent* e)
+{
+    m_delegate->beginPaint();
+    QTableView::paintEvent(e);
+}
 
 void SpreadsheetView::applySizes()
 {

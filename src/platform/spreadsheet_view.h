@@ -67,6 +67,7 @@ public:
     void setOpenEditor(QWidget* editor) { m_editor = editor; }
 
 protected:
+    void paintEvent(QPaintEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyboardSearch(const QString& search) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;

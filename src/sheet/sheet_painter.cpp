@@ -4,11 +4,15 @@
 #include "sheet/workbook.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace sheet {
@@ -64,6 +68,11 @@ struct SheetPainter::TextRun
     {
         QString text;
         qreal x; // from the start of the text
+        // The text shaped once, drawn as it is (a painter with a run cache);
+        // its glyphs' places start at the line's top, ascent above the
+        // baseline.
+        QList<QGlyphRun> glyphs;
+        qreal ascent = 0;
     };
     QFont font;
     QColor colour;
@@ -75,6 +84,66 @@ struct SheetPainter::TextRun
     int lastColumn = 0;
     qreal descent = 0;
 };
+
+struct SheetPainter::RunCache::Data
+{
+    // A cell's run, or none (an empty cell, a text that shows nothing):
+    // for one paint.
+    QHash<uint64_t, std::optional<TextRun>> runs;
+    // Texts shaped in a font, kept from paint to paint: most of a grid's
+    // texts stay as they are when an entry changes a few figures. A few
+    // thousand, then made afresh.
+    struct Shaped
+    {
+        qreal width;
+        QList<QGlyphRun> glyphs;
+        qreal ascent;
+    };
+    struct ShapeKey
+    {
+        QString family;
+        int pixelSize;
+        bool bold;
+        bool italic;
+        QString text;
+        bool operator==(const ShapeKey&) const = default;
+        friend size_t qHash(const ShapeKey& k, size_t seed = 0)
+        {
+            return qHashMulti(seed, k.family, k.pixelSize, k.bold, k.italic, k.text);
+        }
+    };
+    QHash<ShapeKey, Shaped> shapes;
+    static constexpr qsizetype kMaxShapes = 4096;
+
+    // The painter's fonts differ only in these.
+    const Shaped& shape(const QFont& font, const QString& text)
+    {
+        ShapeKey key{font.family(), font.pixelSize(), font.bold(), font.italic(), text};
+        auto it = shapes.constFind(key);
+        if (it != shapes.constEnd())
+            return *it;
+        if (shapes.size() >= kMaxShapes)
+            shapes.clear();
+        QTextLayout layout(text, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        layout.endLayout();
+        Shaped shaped{QFontMetricsF(font).horizontalAdvance(text), layout.glyphRuns(),
+                      line.isValid() ? line.ascent() : 0};
+        return *shapes.insert(key, std::move(shaped));
+    }
+};
+
+SheetPainter::RunCache::RunCache() : d(std::make_unique<Data>()) {}
+SheetPainter::RunCache::~RunCache() = default;
+
+void SheetPainter::RunCache::clear()
+{
+    d->runs.clear();
+}
 
 SheetPainter::SheetPainter(const Workbook& workbook, const Sheet& sheet, double twipsPerUnitX,
                            double twipsPerUnitY, bool wholePixels)
@@ -119,7 +188,24 @@ bool SheetPainter::blocksOverflow(int row, int column) const
     return c && (!c->value.isEmpty() || c->hasFormula());
 }
 
-bool SheetPainter::runFor(int row, int column, TextRun& run) const
+const SheetPainter::TextRun* SheetPainter::runFor(int row, int column, TextRun& scratch) const
+{
+    if (!m_runs)
+        return layOutRun(row, column, scratch) ? &scratch : nullptr;
+    const uint64_t key = (uint64_t(uint32_t(row)) << 32) | uint32_t(column);
+    auto it = m_runs->d->runs.constFind(key);
+    if (it == m_runs->d->runs.constEnd()) {
+        TextRun laid;
+        std::optional<TextRun> found;
+        if (layOutRun(row, column, laid))
+            found = std::move(laid);
+        it = m_runs->d->runs.insert(key, std::move(found));
+    }
+    // Good until the next run is looked for.
+    return it.value() ? &*it.value() : nullptr;
+}
+
+bool SheetPainter::layOutRun(int row, int column, TextRun& run) const
 {
     const Cell* cell = m_sheet.cell(row, column);
     if (!cell || cell->value.isEmpty())
@@ -147,11 +233,17 @@ bool SheetPainter::runFor(int row, int column, TextRun& run) const
     QString piece;
     size_t nextBlank = 0;
     auto flush = [&] {
-        if (!piece.isEmpty()) {
-            run.pieces.push_back({piece, x});
+        if (piece.isEmpty())
+            return;
+        if (m_runs) {
+            const RunCache::Data::Shaped& shaped = m_runs->d->shape(run.font, piece);
+            run.pieces.push_back({piece, x, shaped.glyphs, shaped.ascent});
+            x += shaped.width;
+        } else {
+            run.pieces.push_back({piece, x, {}, 0});
             x += fm.horizontalAdvance(piece);
-            piece.clear();
         }
+        piece.clear();
     };
     for (qsizetype i = 0; i <= ft.text.size(); ++i) {
         if (i == ft.fillPosition) {
@@ -180,7 +272,7 @@ bool SheetPainter::runFor(int row, int column, TextRun& run) const
             for (size_t k = fillPiece; k < run.pieces.size(); ++k)
                 run.pieces[k].x += grow;
             run.pieces.insert(run.pieces.begin() + static_cast<std::ptrdiff_t>(fillPiece),
-                              {QString(count, ft.fillCharacter), fillAt});
+                              {QString(count, ft.fillCharacter), fillAt, {}, 0});
             width += grow;
         }
     }
@@ -189,7 +281,7 @@ bool SheetPainter::runFor(int row, int column, TextRun& run) const
     if (number && width > room + 0.01) {
         const qreal hash = fm.horizontalAdvance(QLatin1Char('#'));
         const int count = hash > 0 ? std::max(1, static_cast<int>(room / hash)) : 1;
-        run.pieces = {{QString(count, QLatin1Char('#')), 0}};
+        run.pieces = {{QString(count, QLatin1Char('#')), 0, {}, 0}};
         width = count * hash;
     }
 
@@ -253,8 +345,15 @@ void SheetPainter::drawRun(QPainter& p, const TextRun& run, const QRectF& cellRe
     p.setFont(run.font);
     p.setPen(run.colour);
     const qreal baseline = cellRect.bottom() - run.descent - toUnitsY(kBottomTwips);
-    for (const TextRun::Piece& piece : run.pieces)
-        p.drawText(QPointF(runLeft + run.textX + piece.x, baseline), piece.text);
+    for (const TextRun::Piece& piece : run.pieces) {
+        const qreal x = runLeft + run.textX + piece.x;
+        if (piece.glyphs.isEmpty()) {
+            p.drawText(QPointF(x, baseline), piece.text);
+            continue;
+        }
+        for (const QGlyphRun& g : piece.glyphs)
+            p.drawGlyphRun(QPointF(x, baseline - piece.ascent), g);
+    }
     p.restore();
 }
 
@@ -328,25 +427,25 @@ void SheetPainter::paintCell(QPainter& p, int row, int column, const QRectF& rec
         p.fillRect(QRectF(rect.left(), rect.bottom() - py, rect.width(), py), kGridColour);
     }
 
-    TextRun run;
-    if (runFor(row, column, run)) {
-        drawRun(p, run, rect, rect.left());
+    TextRun scratch;
+    if (const TextRun* own = runFor(row, column, scratch)) {
+        drawRun(p, *own, rect, rect.left());
     } else if (!blocksOverflow(row, column)) {
         // Texts of the nearest filled neighbours that run on into this cell.
         qreal x = rect.left();
         for (int k = column - 1; k >= 1 && k >= column - kOverflowColumns; --k) {
             x -= columnWidth(k);
             if (blocksOverflow(row, k)) {
-                if (runFor(row, k, run) && run.lastColumn >= column)
-                    drawRun(p, run, rect, x);
+                if (const TextRun* run = runFor(row, k, scratch); run && run->lastColumn >= column)
+                    drawRun(p, *run, rect, x);
                 break;
             }
         }
         x = rect.right();
         for (int k = column + 1; k <= kMaxColumn && k <= column + kOverflowColumns; ++k) {
             if (blocksOverflow(row, k)) {
-                if (runFor(row, k, run) && run.firstColumn <= column)
-                    drawRun(p, run, rect, x);
+                if (const TextRun* run = runFor(row, k, scratch); run && run->firstColumn <= column)
+                    drawRun(p, *run, rect, x);
                 break;
             }
             x += columnWidth(k);

@@ -18,6 +18,7 @@
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
+#include <memory>
 
 class QPainter;
 class QPaintDevice;
@@ -38,6 +39,27 @@ public:
                  bool wholePixels);
 
     const Sheet& sheet() const { return m_sheet; }
+
+    // The texts as laid out for one paint of a view, so that a text is
+    // formatted and measured once however many cells it runs into (each
+    // empty cell looks at its neighbours'). Valid while the sheet, its sizes
+    // and the painter's device stay as they are: clear it before each paint.
+    class RunCache
+    {
+    public:
+        RunCache();
+        ~RunCache();
+        RunCache(const RunCache&) = delete;
+        RunCache& operator=(const RunCache&) = delete;
+        void clear();
+
+    private:
+        friend class SheetPainter;
+        struct Data;
+        std::unique_ptr<Data> d;
+    };
+    // Paints with the cache (nullptr: none); it must outlive the painter.
+    void setRunCache(RunCache* cache) { m_runs = cache; }
 
     qreal columnWidth(int column) const;
     qreal rowHeight(int row) const;
@@ -75,7 +97,9 @@ public:
 
 private:
     struct TextRun;
-    bool runFor(int row, int column, TextRun& run) const;
+    // The cell's run (from the cache, or laid out in scratch), or nullptr.
+    const TextRun* runFor(int row, int column, TextRun& scratch) const;
+    bool layOutRun(int row, int column, TextRun& run) const;
     bool blocksOverflow(int row, int column) const;
     void drawRun(QPainter& p, const TextRun& run, const QRectF& cellRect, qreal runLeft) const;
     enum Edge { kLeftEdge = 1, kTopEdge = 2, kRightEdge = 4, kBottomEdge = 8, kAllEdges = 15 };
@@ -86,6 +110,7 @@ private:
     double m_tpuX;
     double m_tpuY;
     bool m_whole;
+    RunCache* m_runs = nullptr;
 };
 
 } // namespace sheet

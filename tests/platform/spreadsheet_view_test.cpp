@@ -2,6 +2,7 @@
 // what it paints, typing and editing through the control's notifications,
 // selection and scrolling both ways, keys, check boxes, accessibility, and
 // drawing a range into a painter for printing.
+#include "platform/focus_mark.h"
 #include "platform/sheet_check_box.h"
 #include "platform/spreadsheet.h"
 #include "platform/spreadsheet_view.h"
@@ -13,6 +14,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -94,6 +96,52 @@ struct ViewFixture : ::testing::Test
                           view->cellRect(row, column).center());
     }
 };
+
+TEST(SpreadsheetViewPaint, AnEntryPaintsTheGridNotWhatLiesUnderItsFocusMark)
+{
+    // A grid over a page, as the calculator lies over the topic: with the
+    // focus mark round the grid, typing a figure and pressing Enter paints
+    // the grid; the page under it is not painted again.
+    struct Page : QWidget
+    {
+        using QWidget::QWidget;
+        int paints = 0;
+        void paintEvent(QPaintEvent*) override
+        {
+            ++paints;
+            QPainter(this).fillRect(rect(), Qt::darkBlue);
+        }
+    };
+    Spreadsheet ss;
+    ss.setWorkbook(calculator());
+    QWidget window;
+    window.resize(400, 300);
+    auto* page = new Page(&window);
+    page->setGeometry(0, 0, 400, 300);
+    auto* view = new SpreadsheetView(ss, &window);
+    view->setGeometry(40, 30, 300, 220);
+    platform::markFocus(*view);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    platform::setFocusMarksShown(true);
+    view->setFocus();
+    ss.setActiveCell(2, 3);
+    QApplication::processEvents();
+    ASSERT_EQ(platform::focusMarkTarget(), view);
+
+    QTest::keyClicks(view, "2");
+    QApplication::processEvents();
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, view) << "typing opens the cell's editor";
+    page->paints = 0;
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(ss.number(2, 3), 2);
+    EXPECT_EQ(ss.number(4, 3), 0.1) << "the result follows";
+    EXPECT_EQ(page->paints, 0);
+    EXPECT_EQ(platform::focusMarkTarget(), view) << "the mark stays round the grid";
+    platform::setFocusMarksShown(false);
+}
 
 TEST_F(ViewFixture, LaysOutTheSheetInPixelsWithoutHeadingsOrGrid)
 {

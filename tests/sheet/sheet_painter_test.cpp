@@ -124,3 +124,59 @@ TEST_F(PainterFixture, BorderLinesAndTheRangesOuterEdges)
 }
 
 } // namespace
+
+TEST(SheetPainterRuns, ARunCacheDrawsWhatThePainterDrawsWithout)
+{
+    // Texts that run on and are stopped, fills, blanks, a number too wide,
+    // bold and coloured fonts, each cell painted one by one as a grid paints
+    // them: with the cache of laid-out and shaped texts the pixels are the
+    // same, and stay so when a figure changes between two paints.
+    sheet::Workbook wb;
+    wb.addSheet("S");
+    sheet::Sheet& s = wb.sheet(1);
+    s.setColumnWidth(2, 1800);
+    wb.setEntry(1, 1, 1, "A note long enough to run on into three cells");
+    wb.setEntry(1, 2, 1, "Stopped here by a neighbour");
+    wb.setEntry(1, 2, 2, "x");
+    wb.setEntry(1, 3, 2, "1234567");
+    wb.setEntry(1, 4, 2, "=B3*3");
+    wb.setEntry(1, 5, 3, "Right");
+    sheet::CellStyle st;
+    st.numberFormat = "$* #,##0.00_)";
+    st.bold = true;
+    st.fontColour = 0x2040A0;
+    s.setStyle(3, 2, st);
+    st.numberFormat = "0";
+    st.fill = 10;
+    s.setStyle(4, 2, st);
+    st.alignment = sheet::HorizontalAlignment::Right;
+    s.setStyle(5, 3, st);
+
+    sheet::SheetPainter::RunCache cache;
+    auto paint = [&](bool cached) {
+        QImage img(420, 120, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        sheet::SheetPainter sp(wb, s, img, true);
+        if (cached) {
+            cache.clear();
+            sp.setRunCache(&cache);
+        }
+        qreal y = 0;
+        for (int row = 1; row <= 5; ++row) {
+            qreal x = 0;
+            for (int column = 1; column <= 5; ++column) {
+                const QRectF rect(x, y, sp.columnWidth(column), sp.rowHeight(row));
+                sp.paintCell(p, row, column, rect, false);
+                x += rect.width();
+            }
+            y += sp.rowHeight(row);
+        }
+        return img;
+    };
+    EXPECT_EQ(paint(true), paint(false));
+    wb.setEntry(1, 3, 2, "89");
+    EXPECT_EQ(paint(true), paint(false)) << "a text shaped before is not drawn for the new one";
+    wb.setEntry(1, 3, 2, "1234567");
+    EXPECT_EQ(paint(true), paint(false));
+}
