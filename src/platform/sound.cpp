@@ -49,7 +49,18 @@ bool sndPlaySound(const QString& path, unsigned flags)
     }
     if ((flags & SND_NOSTOP) && s.player && s.player->isPlaying())
         return false;
-    stopSystemSound();
+    // The sound open now asked for again (the guide's music, which the
+    // quick start played too) starts again from its start without being
+    // opened afresh: an open waits for the media stack.
+    const QString host = (flags & SND_MEMORY) ? QString() : mediaHostPath(path);
+    const bool again = s.player && s.backend == &mediaBackend() && s.player->isOpen() &&
+                       !host.isEmpty() && s.player->hostPath() == host;
+    if (again) {
+        s.loop = false;
+        s.player->stop();
+    } else {
+        stopSystemSound();
+    }
     if (flags & SND_MEMORY)
         return false;
     if (s.player && s.backend != &mediaBackend())
@@ -71,7 +82,7 @@ bool sndPlaySound(const QString& path, unsigned flags)
         });
     }
     MediaPlayer* p = s.player.get();
-    if (!p->open(mediaHostPath(path)))
+    if (!again && !p->open(host))
         return false;
     s.loop = (flags & SND_LOOP) && (flags & SND_ASYNC);
     p->play(0);

@@ -7,6 +7,7 @@
 #include "media/print_command.h"
 #include "platform/accessibility.h"
 #include "platform/display.h"
+#include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/hypertext_accessible.h"
 #include "platform/message_box.h"
@@ -25,6 +26,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QPointer>
+#include <QTimer>
 #include <QWindowStateChangeEvent>
 #include <utility>
 
@@ -300,15 +303,27 @@ void frmMain::Form_Load()
     LoadUserSearchHistory(m_panes);
 
     sndTab->setFileName(app::strHomePath + QStringLiteral("\\Audio\\tab.wav"));
-    sndTab->setCommand(cmd::kOpen);
     sndButton->setFileName(app::strHomePath + QStringLiteral("\\Audio\\button.wav"));
-    sndButton->setCommand(cmd::kOpen);
+    m_clickSounds = app::bPlaySounds ? ClickSounds::Waiting : ClickSounds::Closed;
 
     imgBtnBinder->setEnabled(app::bPrintAllowed);
     imgBtnBinder->setPicture(app::bPrintAllowed ? res.imgBinderUp : res.imgBinderDisabled);
     app::bSoundSuspended = false;
     app::CentreWindow(*this);
     InitData();
+}
+
+void frmMain::openClickSounds()
+{
+    if (m_clickSounds == ClickSounds::Open)
+        return;
+    if (m_clickSoundsTimer) {
+        platform::clock().cancel(m_clickSoundsTimer);
+        m_clickSoundsTimer = 0;
+    }
+    m_clickSounds = ClickSounds::Open;
+    sndTab->setCommand(cmd::kOpen);
+    sndButton->setCommand(cmd::kOpen);
 }
 
 void frmMain::InitData()
@@ -746,8 +761,10 @@ void frmMain::imgBookmark_Click()
 void frmMain::imgTab_Click(int Index)
 {
     confirmCalculatorEntry();
-    if (app::bPlaySounds)
+    if (app::bPlaySounds) {
+        openClickSounds();
         sndTab->setCommand(cmd::kPlay);
+    }
     if (ObjTabStrip)
         ObjTabStrip->OnClick(Index);
 }
@@ -755,8 +772,10 @@ void frmMain::imgTab_Click(int Index)
 void frmMain::imgBtnSearch_Click()
 {
     confirmCalculatorEntry();
-    if (app::bPlaySounds)
+    if (app::bPlaySounds) {
+        openClickSounds();
         sndButton->setCommand(cmd::kPlay);
+    }
     PauseVideo();
     SearchFromButton(
         m_panes, *mvSearch, [this](const QString& key) { colStoryboards->JumpTo(key); },
@@ -769,7 +788,10 @@ void frmMain::imgBtnOptions_Click()
     confirmCalculatorEntry();
     users::OptionsHooks hooks;
     hooks.pauseVideo = [this] { PauseVideo(); };
-    hooks.buttonSound = [this] { sndButton->setCommand(cmd::kPlay); };
+    hooks.buttonSound = [this] {
+        openClickSounds();
+        sndButton->setCommand(cmd::kPlay);
+    };
     hooks.resumeVideo = [this] { ResumeVideo(); };
     hooks.saveProfile = [this] { return users::SaveProfile(lblCurrentStoryboard(), *ssObject); };
     users::OptionsFlow(hooks);
@@ -782,8 +804,10 @@ void frmMain::imgBtnBinder_Click()
 {
     // The printout shows the figure.
     confirmCalculatorEntry();
-    if (app::bPlaySounds)
+    if (app::bPlaySounds) {
+        openClickSounds();
         sndButton->setCommand(cmd::kPlay);
+    }
     PauseVideo();
     PrintStoryboard(*this);
 }
@@ -791,8 +815,10 @@ void frmMain::imgBtnBinder_Click()
 void frmMain::imgBtnExit_Click()
 {
     confirmCalculatorEntry();
-    if (app::bPlaySounds)
+    if (app::bPlaySounds) {
+        openClickSounds();
         sndButton->setCommand(cmd::kPlay);
+    }
     PauseVideo();
     platform::Forms::Unload(*this);
 }
@@ -869,6 +895,20 @@ void frmMain::ShowPopup(platform::HypertextControl& pane, const QString& topic, 
 
 bool frmMain::eventFilter(QObject* watched, QEvent* e)
 {
+    if (watched == this && e->type() == QEvent::Paint && m_clickSounds == ClickSounds::Waiting) {
+        // A moment after the first paint, once the window's first paints
+        // (which come in a few rounds as the storyboard settles) are all on
+        // the screen.
+        m_clickSounds = ClickSounds::Scheduled;
+        QPointer<frmMain> self(this);
+        m_clickSoundsTimer = platform::clock().schedule(kClickSoundsAfterMs, [self] {
+            if (!self)
+                return;
+            self->m_clickSoundsTimer = 0;
+            if (self->m_clickSounds == ClickSounds::Scheduled && app::bPlaySounds)
+                self->openClickSounds();
+        });
+    }
     if (e->type() == QEvent::MouseMove) {
         // A move over the window counts as the background only where no
         // control lies (a move over a pane or a label comes up to the
@@ -1040,9 +1080,14 @@ void frmMain::Form_Unload(int&)
 {
     app::StopBackgroundSound();
     SaveUserSearchHistory(m_panes);
-    // Opened at load whether or not sounds were on, so closed either way.
+    // Closed whether or not sounds are on now: they may have been on.
     sndTab->setCommand(cmd::kClose);
     sndButton->setCommand(cmd::kClose);
+    if (m_clickSoundsTimer) {
+        platform::clock().cancel(m_clickSoundsTimer);
+        m_clickSoundsTimer = 0;
+    }
+    m_clickSounds = ClickSounds::Closed;
     HideVideo();
     HideTopic();
     HideDetailsTopic();

@@ -243,6 +243,15 @@ private:
     std::unique_ptr<ScrollablePane> m_scrollMaster, m_scrollDetails;
     std::unique_ptr<PaneScrollHandler> m_masterScroll, m_detailsScroll;
     bool m_firstActivation = true;
+    // The click sounds: opened once the window has first been painted, or
+    // at a click before that, and only while sounds are on (opening the
+    // first sound loads the media stack, which the first sight of the
+    // guide does not wait for; without a sound device it is never loaded).
+    void openClickSounds();
+    enum class ClickSounds { Closed, Waiting, Scheduled, Open };
+    ClickSounds m_clickSounds = ClickSounds::Closed;
+    static constexpr int kClickSoundsAfterMs = 250;
+    int m_clickSoundsTimer = 0; // on the program's clock
     // The topic pane had the keyboard when the jump in progress hid it.
     bool m_refocusPane = false;
     // Escape went down in this window and has not come up yet.

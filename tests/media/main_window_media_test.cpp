@@ -506,12 +506,25 @@ TEST_F(MainWindowMedia, LeavingTheGuideStopsItsMediaAndClosesTheClickSounds)
               media.indexOf(QStringLiteral("close m1_s1.wav")));
 }
 
-TEST_F(MainWindowMedia, LeavingTheGuideClosesTheClickSoundsAlsoWithSoundsOff)
+TEST_F(MainWindowMedia, WithSoundsOffNoClickSoundOpensUntilSoundsAreOnAndAClickWantsOne)
 {
+    // Sounds off (as without a sound device): the window opens no click
+    // sound, and no click opens one; sounds turned on, the first click
+    // opens them; leaving closes them, with sounds off again by then too.
     app::bPlaySounds = false;
     frmMain& w = openAt("m1_sb100");
-    ASSERT_TRUE(media.contains(QStringLiteral("open tab.wav")));
-    ASSERT_TRUE(media.contains(QStringLiteral("open button.wav")));
+    QCoreApplication::processEvents();
+    w.imgTab_Click(1);
+    clock.advance(1000);
+    EXPECT_TRUE(media.filter(QStringLiteral("tab.wav")).isEmpty()) << media.join(u',').toStdString();
+    EXPECT_FALSE(media.contains(QStringLiteral("open button.wav")));
+    app::bPlaySounds = true;
+    media.clear();
+    w.imgTab_Click(2);
+    EXPECT_EQ(media.filter(QStringLiteral("tab.wav")),
+              QStringList({"open tab.wav", "play tab.wav"}));
+    EXPECT_TRUE(media.contains(QStringLiteral("open button.wav")));
+    app::bPlaySounds = false;
     media.clear();
     graphicalAnswers = {0};
     answeringBoxes([&] { EXPECT_THROW(w.imgBtnExit_Click(), ProgramEnded); });
@@ -519,15 +532,23 @@ TEST_F(MainWindowMedia, LeavingTheGuideClosesTheClickSoundsAlsoWithSoundsOff)
     EXPECT_TRUE(media.contains(QStringLiteral("close button.wav")));
 }
 
-TEST_F(MainWindowMedia, ClickSoundsOpenAtLoadAndPlayOnlyWithSoundsOn)
+TEST_F(MainWindowMedia, ClickSoundsOpenOnceTheWindowIsPaintedAndPlayOnlyWithSoundsOn)
 {
     for (const bool sounds : {true, false}) {
         SCOPED_TRACE(sounds);
         app::bPlaySounds = sounds;
         media.clear();
-        frmMain& w = openAt("m1_sb100");
-        EXPECT_TRUE(media.contains(QStringLiteral("open tab.wav")));
-        EXPECT_TRUE(media.contains(QStringLiteral("open button.wav")));
+        app::strStoryboard = QStringLiteral("m1_sb100");
+        frmMain& w = open();
+        EXPECT_FALSE(media.contains(QStringLiteral("open tab.wav")))
+            << "the window shows before a click sound opens";
+        expose(w);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(media.contains(QStringLiteral("open tab.wav")))
+            << "the window's first paints come first";
+        clock.advance(250);
+        EXPECT_EQ(media.contains(QStringLiteral("open tab.wav")), sounds);
+        EXPECT_EQ(media.contains(QStringLiteral("open button.wav")), sounds);
         media.clear();
         w.imgTab_Click(1);
         // Each click after the one before has ended.

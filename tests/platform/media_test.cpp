@@ -174,6 +174,29 @@ TEST_F(MediaFixture, LoopingSoundRepeatsUntilStopped)
     EXPECT_EQ(count(QStringLiteral("play short.wav")), 4);
 }
 
+TEST_F(MediaFixture, TheSoundPlayingAskedForAgainStartsAgainWithoutAnotherOpen)
+{
+    // The quick start's music and then the guide's, the same file: it
+    // starts again from its start, as a new sound would, but is not opened
+    // again (an open waits for the media stack).
+    ASSERT_TRUE(sndPlaySound(path("short.wav"), SND_ASYNC | SND_NODEFAULT | SND_LOOP));
+    runUntil(5000 + 100);
+    ASSERT_TRUE(sndPlaySound(path("short.wav"), SND_ASYNC | SND_NODEFAULT | SND_LOOP));
+    EXPECT_EQ(count(QStringLiteral("open short.wav")), 1);
+    EXPECT_EQ(count(QStringLiteral("close short.wav")), 0);
+    EXPECT_EQ(count(QStringLiteral("stop short.wav")), 1);
+    EXPECT_EQ(count(QStringLiteral("play short.wav")), 2);
+    // From its start: it ends 300 ms after the second play, and loops on.
+    runUntil(5000 + 100 + 299);
+    EXPECT_EQ(count(QStringLiteral("end short.wav")), 0);
+    runUntil(5000 + 100 + 300);
+    EXPECT_EQ(count(QStringLiteral("end short.wav")), 1);
+    // Another file is opened as before.
+    ASSERT_TRUE(sndPlaySound(path("one.wav"), SND_ASYNC));
+    EXPECT_EQ(count(QStringLiteral("close short.wav")), 1);
+    EXPECT_EQ(count(QStringLiteral("open one.wav")), 1);
+}
+
 TEST_F(MediaFixture, NewSoundReplacesAndNoStopRefuses)
 {
     ASSERT_TRUE(sndPlaySound(path("one.wav"), SND_ASYNC));
