@@ -15,12 +15,16 @@
 #include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QPointer>
+#include <QThread>
 #include <QTimer>
+#include <QVideoFrame>
 #include <QVideoSink>
 #include <QtEndian>
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <set>
+#include <utility>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -360,74 +364,181 @@ void releaseFreedMemorySoon()
 #endif
 }
 
+// The desktop's media stack runs each player on a thread of its own: a
+// player's stop (leaving a storyboard whose video plays, pausing it) waits
+// in the audio sink for the sound server, some 300 ms with PipeWire, and
+// the window must not wait with it. QtPlayer, on the program's thread,
+// keeps what the program sees (open, playing, the position, the events it
+// reports, in the order the program gives its commands) and hands each
+// command on to its core, which carries them out in the same order on the
+// player's thread and reports back what the media stack does. Reports of a
+// file that has been closed since, or replaced, are dropped: a closed
+// player stays closed. A stop or a close silences the file at once, while
+// the media stack winds it down.
+class QtPlayer;
+
+// The media stack's objects, on the player's thread; every call of it is
+// made there.
+class QtPlayerCore : public QObject
+{
+public:
+    explicit QtPlayerCore(QPointer<QtPlayer> facade);
+    ~QtPlayerCore() override { m_player.setSource(QUrl()); }
+
+    void open(const QUrl& url, uint64_t file);
+    void close()
+    {
+        m_playing = false;
+        m_endWatch.stop();
+        m_audio.setMuted(true);
+        m_player.stop();
+        m_player.setSource(QUrl());
+        m_to = -1;
+        m_pendingSeek = -1;
+        m_file = 0;
+    }
+    void play(int64_t fromMs, int64_t toMs, int64_t durationMs);
+    void pause()
+    {
+        m_playing = false;
+        m_endWatch.stop();
+        m_player.pause();
+        reportPosition();
+    }
+    void stop()
+    {
+        m_playing = false;
+        m_endWatch.stop();
+        // Nothing more of the file is heard while the media stack winds it
+        // down.
+        m_audio.setMuted(true);
+        m_player.stop();
+    }
+    void seek(int64_t ms)
+    {
+        moveTo(ms);
+        reportPosition();
+    }
+    void setVideo(bool on) { m_sendFrames = on; }
+
+private:
+    void moveTo(int64_t ms)
+    {
+        if (m_player.isSeekable())
+            m_player.setPosition(ms);
+        else
+            m_pendingSeek = ms;
+    }
+    void reachEnd();
+    void reportPosition();
+    void reportOpened(bool ok);
+    // Runs f with the player on the program's thread, unless it is gone by
+    // then (a player let go of winds down here on its own).
+    template <class F> void report(F&& f)
+    {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [facade = m_facade, f = std::forward<F>(f)] {
+                if (facade)
+                    f(*facade);
+            },
+            Qt::QueuedConnection);
+    }
+
+    // How near its end a position counts as the end, and how long the
+    // player's own report of the end is waited for from there.
+    static constexpr int64_t kEndSlackMs = 100;
+    static constexpr int kEndWaitMs = 400;
+
+    QPointer<QtPlayer> m_facade;
+    QMediaPlayer m_player;
+    QAudioOutput m_audio;
+    QVideoSink m_sink;
+    QTimer m_endWatch;
+    uint64_t m_file = 0; // the file open now, as the program counts them
+    bool m_reported = false; // its open reported
+    bool m_playing = false;
+    bool m_sendFrames = false;
+    int64_t m_to = -1;
+    int64_t m_durationMs = 0;
+    int64_t m_pendingSeek = -1;
+};
+
 class QtPlayer : public MediaPlayer
 {
 public:
     QtPlayer()
     {
-        // An audio-only file without an audio output fails to play.
-        m_player.setAudioOutput(&m_audio);
-        // The video goes to a sink of the player's own, set before any file:
-        // a sink given to a player whose file is already loaded goes on
-        // showing new frames while the player is paused. The frames are
-        // passed on to the view of the display, once there is one.
-        m_player.setVideoOutput(&m_sink);
-        connect(&m_sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& f) {
-            if (m_video)
-                m_video->showFrame(f);
-        });
-        connect(&m_player, &QMediaPlayer::mediaStatusChanged, this,
-                [this](QMediaPlayer::MediaStatus s) {
-                    if (s == QMediaPlayer::EndOfMedia && m_playing)
-                        reachEnd();
-                });
-        connect(&m_player, &QMediaPlayer::positionChanged, this, [this](qint64 pos) {
-            if (m_playing && m_to >= 0 && pos >= m_to) {
-                // Never pause inside a position or frame handler: defer it.
-                QTimer::singleShot(0, this, [this]() {
-                    if (m_playing && m_player.position() >= m_to) {
-                        m_player.pause();
-                        reachEnd();
-                    }
-                });
-            } else if (m_playing && m_to < 0 && m_info.durationMs > 0 &&
-                       pos >= m_info.durationMs - kEndSlackMs && !m_endWatch.isActive()) {
-                // Played again after its end, a file can reach its last
-                // position without the player ever reporting the end: if
-                // the report does not come soon, the end is taken as come.
-                m_endWatch.start();
-            }
-        });
-        m_endWatch.setSingleShot(true);
-        m_endWatch.setInterval(kEndWaitMs);
-        connect(&m_endWatch, &QTimer::timeout, this, [this]() {
-            if (m_playing && m_to < 0 && m_player.position() >= m_info.durationMs - kEndSlackMs) {
-                m_player.pause();
-                reachEnd();
-            }
-        });
-        connect(&m_player, &QMediaPlayer::seekableChanged, this, [this](bool seekable) {
-            if (seekable && m_pendingSeek >= 0) {
-                const int64_t at = m_pendingSeek;
-                m_pendingSeek = -1;
-                m_player.setPosition(at);
-            }
-        });
+        m_thread->setObjectName(QStringLiteral("media player"));
+        m_thread->start();
+        auto* anchor = new QObject;
+        anchor->moveToThread(m_thread);
+        QMetaObject::invokeMethod(
+            anchor,
+            [this, anchor, self = QPointer<QtPlayer>(this)] {
+                m_core = new QtPlayerCore(self);
+                delete anchor;
+            },
+            Qt::BlockingQueuedConnection);
     }
 
-    ~QtPlayer() override { delete m_video; }
+    ~QtPlayer() override
+    {
+        delete m_video;
+        QtPlayerCore* core = m_core;
+        QThread* thread = m_thread;
+        if (QCoreApplication::closingDown() || !QCoreApplication::instance()) {
+            QMetaObject::invokeMethod(
+                core, [core] { delete core; }, Qt::BlockingQueuedConnection);
+            thread->quit();
+            thread->wait();
+            delete thread;
+            return;
+        }
+        // A player let go of (an MCI device closed) finishes on its thread
+        // while the program goes on; the program's end waits for it.
+        retiringThreads().insert(thread);
+        QObject::connect(thread, &QThread::finished, QCoreApplication::instance(), [thread] {
+            if (retiringThreads().erase(thread)) {
+                thread->wait();
+                delete thread;
+            }
+        });
+        QMetaObject::invokeMethod(
+            core,
+            [core, thread] {
+                delete core;
+                thread->quit();
+            },
+            Qt::QueuedConnection);
+    }
+
+    // The threads of players let go of that have not finished yet.
+    static std::set<QThread*>& retiringThreads()
+    {
+        static std::set<QThread*> threads;
+        static const bool waitAtEnd = [] {
+            qAddPostRoutine([] {
+                for (QThread* t : std::exchange(retiringThreads(), {})) {
+                    t->wait();
+                    delete t;
+                }
+            });
+            return true;
+        }();
+        static_cast<void>(waitAtEnd);
+        return threads;
+    }
 
     bool open(const QString& hostPath) override
     {
         close();
         if (!QFileInfo::exists(hostPath))
             return false;
-        m_player.setSource(QUrl::fromLocalFile(QFileInfo(hostPath).absoluteFilePath()));
-        auto ready = [this]() {
-            const auto s = m_player.mediaStatus();
-            return s == QMediaPlayer::LoadedMedia || s == QMediaPlayer::InvalidMedia ||
-                   s == QMediaPlayer::NoMedia || m_player.error() != QMediaPlayer::NoError;
-        };
+        const uint64_t file = ++m_file;
+        m_opened = Opened{};
+        const QUrl url = QUrl::fromLocalFile(QFileInfo(hostPath).absoluteFilePath());
+        command([url, file](QtPlayerCore& c) { c.open(url, file); });
         // Opening is a blocking call, as it was for the original controls:
         // a click meanwhile is kept until it returns, so that it cannot
         // start another screen while this one is half shown.
@@ -435,22 +546,22 @@ public:
         QTimer timeout;
         timeout.setSingleShot(true);
         connect(&timeout, &QTimer::timeout, this, [&timedOut] { timedOut = true; });
-        if (!ready()) {
-            timeout.start(10000);
-            WaitHoldingInput([&] { return ready() || timedOut; });
-        }
-        if (m_player.mediaStatus() != QMediaPlayer::LoadedMedia) {
-            m_player.setSource(QUrl());
+        timeout.start(10000);
+        WaitHoldingInput([&] { return m_opened.file == file || timedOut; });
+        if (m_opened.file != file || !m_opened.ok) {
+            ++m_file;
+            command([](QtPlayerCore& c) { c.close(); });
             return false;
         }
         m_info = readMediaInfo(hostPath);
         if (!m_info.ok) {
             m_info.ok = true;
-            m_info.durationMs = m_player.duration();
-            m_info.hasVideo = m_player.hasVideo();
+            m_info.durationMs = m_opened.durationMs;
+            m_info.hasVideo = m_opened.hasVideo;
         }
         m_path = hostPath;
         m_open = true;
+        m_position = 0;
         reportMedia(QStringLiteral("open"), m_path);
         return true;
     }
@@ -461,13 +572,9 @@ public:
             return;
         const bool was = m_playing;
         m_playing = false;
-        m_player.stop();
-        m_player.setSource(QUrl());
         m_open = false;
-        // The player opens its next file afresh.
-        m_endWatch.stop();
-        m_to = -1;
-        m_pendingSeek = -1;
+        ++m_file; // what the file still reports is of no file open
+        command([](QtPlayerCore& c) { c.close(); });
         if (m_video) {
             m_video->hide();
             m_video->clear();
@@ -482,9 +589,8 @@ public:
     {
         if (!m_open)
             return;
-        m_to = toMs;
         if (fromMs >= 0)
-            moveTo(fromMs);
+            m_position = std::clamp<int64_t>(fromMs, 0, m_info.durationMs);
         if (m_video && m_display) {
             m_video->setGeometry(m_display->rect());
             m_video->show();
@@ -492,10 +598,8 @@ public:
         }
         m_playing = true;
         reportMedia(QStringLiteral("play"), m_path);
-        m_player.play();
-        if (fromMs < 0 && m_to < 0 && m_info.durationMs > 0 &&
-            m_player.position() >= m_info.durationMs - kEndSlackMs)
-            m_endWatch.start();
+        const int64_t duration = m_info.durationMs;
+        command([fromMs, toMs, duration](QtPlayerCore& c) { c.play(fromMs, toMs, duration); });
     }
 
     void pause() override
@@ -503,7 +607,7 @@ public:
         if (!m_playing)
             return;
         m_playing = false;
-        m_player.pause();
+        command([](QtPlayerCore& c) { c.pause(); });
         reportMedia(QStringLiteral("pause"), m_path);
         emit interrupted();
     }
@@ -512,7 +616,8 @@ public:
     {
         const bool was = m_playing;
         m_playing = false;
-        m_player.stop();
+        m_position = 0;
+        command([](QtPlayerCore& c) { c.stop(); });
         if (was) {
             reportMedia(QStringLiteral("stop"), m_path);
             emit interrupted();
@@ -523,12 +628,13 @@ public:
     {
         if (m_playing)
             pause();
-        moveTo(ms);
+        m_position = std::clamp<int64_t>(ms, 0, m_info.durationMs);
+        command([ms](QtPlayerCore& c) { c.seek(ms); });
     }
 
     bool isOpen() const override { return m_open; }
     bool isPlaying() const override { return m_playing; }
-    int64_t positionMs() const override { return m_player.position(); }
+    int64_t positionMs() const override { return m_position; }
 
     void setVideoOutput(QWidget* display) override
     {
@@ -537,6 +643,7 @@ public:
         delete m_video;
         m_video = nullptr;
         m_display = display;
+        command([on = display != nullptr](QtPlayerCore& c) { c.setVideo(on); });
         if (!display)
             return;
         m_video = new VideoView(display);
@@ -548,41 +655,173 @@ public:
         m_video->setVisible(m_playing);
     }
 
-private:
-    // A position set before the media is seekable is ignored: keep it until
-    // the player can seek.
-    void moveTo(int64_t ms)
+    // What the core reports, on the program's thread; file is the count of
+    // the file it is about.
+    void opened(uint64_t file, bool ok, int64_t durationMs, bool hasVideo)
     {
-        if (m_player.isSeekable())
-            m_player.setPosition(ms);
-        else
-            m_pendingSeek = ms;
+        m_opened = {file, ok, durationMs, hasVideo};
     }
-
-    void reachEnd()
+    void moved(uint64_t file, int64_t ms)
     {
-        m_endWatch.stop();
+        if (file == m_file && m_open)
+            m_position = ms;
+    }
+    void ended(uint64_t file, int64_t ms)
+    {
+        if (file != m_file || !m_open || !m_playing)
+            return;
+        m_position = ms;
         m_playing = false;
         reportMedia(QStringLiteral("end"), m_path);
         emit finished();
     }
+    void frame(uint64_t file, const QVideoFrame& f)
+    {
+        if (file == m_file && m_open && m_video)
+            m_video->showFrame(f);
+    }
+private:
+    // Runs on the core's thread, after the commands given before.
+    template <class F> void command(F&& f)
+    {
+        QtPlayerCore* core = m_core;
+        QMetaObject::invokeMethod(
+            core, [core, f = std::forward<F>(f)] { f(*core); }, Qt::QueuedConnection);
+    }
 
-    // How near its end a position counts as the end, and how long the
-    // player's own report of the end is waited for from there.
-    static constexpr int64_t kEndSlackMs = 100;
-    static constexpr int kEndWaitMs = 400;
+    struct Opened
+    {
+        uint64_t file = 0;
+        bool ok = false;
+        int64_t durationMs = 0;
+        bool hasVideo = false;
+    };
 
-    QMediaPlayer m_player;
-    QAudioOutput m_audio;
-    QVideoSink m_sink;
-    QTimer m_endWatch;
+    QThread* m_thread = new QThread;
+    QtPlayerCore* m_core = nullptr;
     QPointer<QWidget> m_display;
     QPointer<VideoView> m_video;
+    uint64_t m_file = 0;
+    Opened m_opened;
     bool m_open = false;
     bool m_playing = false;
-    int64_t m_to = -1;
-    int64_t m_pendingSeek = -1;
+    int64_t m_position = 0;
 };
+
+QtPlayerCore::QtPlayerCore(QPointer<QtPlayer> facade) : m_facade(std::move(facade))
+{
+    // An audio-only file without an audio output fails to play.
+    m_player.setAudioOutput(&m_audio);
+    // The video goes to a sink of the player's own, set before any file:
+    // a sink given to a player whose file is already loaded goes on showing
+    // new frames while the player is paused. Frames go to the view of the
+    // display, on the program's thread, while there is one.
+    m_player.setVideoOutput(&m_sink);
+    connect(&m_sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& f) {
+        if (!m_sendFrames || !m_file)
+            return;
+        report([file = m_file, f](QtPlayer& p) { p.frame(file, f); });
+    });
+    connect(&m_player, &QMediaPlayer::mediaStatusChanged, this,
+            [this](QMediaPlayer::MediaStatus s) {
+                if (!m_reported && (s == QMediaPlayer::LoadedMedia ||
+                                    s == QMediaPlayer::InvalidMedia || s == QMediaPlayer::NoMedia))
+                    reportOpened(s == QMediaPlayer::LoadedMedia);
+                if (s == QMediaPlayer::EndOfMedia && m_playing)
+                    reachEnd();
+            });
+    connect(&m_player, &QMediaPlayer::errorOccurred, this, [this] {
+        if (!m_reported)
+            reportOpened(false);
+    });
+    connect(&m_player, &QMediaPlayer::positionChanged, this, [this](qint64 pos) {
+        reportPosition();
+        if (m_playing && m_to >= 0 && pos >= m_to) {
+            // Never pause inside a position or frame handler: defer it.
+            QTimer::singleShot(0, this, [this]() {
+                if (m_playing && m_player.position() >= m_to) {
+                    m_player.pause();
+                    reachEnd();
+                }
+            });
+        } else if (m_playing && m_to < 0 && m_durationMs > 0 &&
+                   pos >= m_durationMs - kEndSlackMs && !m_endWatch.isActive()) {
+            // Played again after its end, a file can reach its last position
+            // without the player ever reporting the end: if the report does
+            // not come soon, the end is taken as come.
+            m_endWatch.start();
+        }
+    });
+    m_endWatch.setSingleShot(true);
+    m_endWatch.setInterval(kEndWaitMs);
+    connect(&m_endWatch, &QTimer::timeout, this, [this]() {
+        if (m_playing && m_to < 0 && m_player.position() >= m_durationMs - kEndSlackMs) {
+            m_player.pause();
+            reachEnd();
+        }
+    });
+    connect(&m_player, &QMediaPlayer::seekableChanged, this, [this](bool seekable) {
+        if (seekable && m_pendingSeek >= 0) {
+            const int64_t at = m_pendingSeek;
+            m_pendingSeek = -1;
+            m_player.setPosition(at);
+        }
+    });
+}
+
+void QtPlayerCore::open(const QUrl& url, uint64_t file)
+{
+    m_file = file;
+    m_reported = false;
+    m_playing = false;
+    m_to = -1;
+    m_pendingSeek = -1;
+    m_audio.setMuted(false);
+    m_player.setSource(url);
+    const auto s = m_player.mediaStatus();
+    if (s == QMediaPlayer::LoadedMedia || s == QMediaPlayer::InvalidMedia ||
+        m_player.error() != QMediaPlayer::NoError)
+        reportOpened(s == QMediaPlayer::LoadedMedia && m_player.error() == QMediaPlayer::NoError);
+}
+
+void QtPlayerCore::reportOpened(bool ok)
+{
+    if (m_reported || !m_file)
+        return;
+    m_reported = true;
+    report([file = m_file, ok, duration = m_player.duration(), video = m_player.hasVideo()](
+               QtPlayer& p) { p.opened(file, ok, duration, video); });
+}
+
+void QtPlayerCore::play(int64_t fromMs, int64_t toMs, int64_t durationMs)
+{
+    if (!m_file)
+        return;
+    m_to = toMs;
+    m_durationMs = durationMs;
+    if (fromMs >= 0)
+        moveTo(fromMs);
+    m_playing = true;
+    m_audio.setMuted(false);
+    m_player.play();
+    if (fromMs < 0 && m_to < 0 && m_durationMs > 0 &&
+        m_player.position() >= m_durationMs - kEndSlackMs)
+        m_endWatch.start();
+}
+
+void QtPlayerCore::reachEnd()
+{
+    m_endWatch.stop();
+    m_playing = false;
+    report([file = m_file, at = m_player.position()](QtPlayer& p) { p.ended(file, at); });
+}
+
+void QtPlayerCore::reportPosition()
+{
+    if (!m_file)
+        return;
+    report([file = m_file, at = m_player.position()](QtPlayer& p) { p.moved(file, at); });
+}
 
 class QtMediaBackend : public MediaBackend
 {

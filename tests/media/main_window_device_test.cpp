@@ -11,6 +11,7 @@
 
 #include <QAudioDevice>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QMediaDevices>
 #include <QMouseEvent>
 #include <QTest>
@@ -149,4 +150,53 @@ TEST_F(MainWindowDevice, AClickWhileAVideoOpensWaitsUntilTheStoryboardIsShown)
     EXPECT_TRUE(w.vidAnimation->isHidden());
     EXPECT_FALSE(w.vidAnimation->IsOpen());
     EXPECT_TRUE(w.imgVideoButton->isHidden());
+}
+
+TEST_F(MainWindowDevice, LeavingAPlayingVideoKeepsItsEventsInOrderAndItClosed)
+{
+    // The stop of a playing video is carried out on the player's own
+    // thread (how long the window waits is measured by user_wait_bench).
+    // The program sees the video's events in the order it gave them,
+    // before the next screen's, and nothing of the old video after it is
+    // closed: no end, no picture; and the control plays its next video.
+    QStringList media;
+    platform::setMediaObserver([&](const QString& event, const QString& path) {
+        media << event + u' ' + QFileInfo(path).fileName();
+    });
+    app::strStoryboard = QStringLiteral("m4_sb493");
+    frmMain& w = platform::Forms::get<frmMain>();
+    w.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(w.vidAnimation->IsPlaying());
+    int endEvents = 0;
+    QObject::connect(w.vidAnimation, &platform::VideoControl::PlayEnded, [&] { ++endEvents; });
+    letTimePass(600);
+    auto* view = w.vidAnimation->findChild<platform::VideoView*>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_FALSE(view->frame().isNull()) << "the video plays";
+
+    media.clear();
+    w.imgRight_Click();
+    EXPECT_NE(w.lblCurrentStoryboard(), QStringLiteral("m4_sb493"));
+    ASSERT_GE(media.size(), 2);
+    EXPECT_EQ(media.mid(0, 2), QStringList({"stop m4_v1.avi", "close m4_v1.avi"}))
+        << media.join(u',').toStdString();
+    EXPECT_FALSE(w.vidAnimation->IsOpen());
+    EXPECT_FALSE(w.vidAnimation->IsPlaying());
+    EXPECT_TRUE(w.vidAnimation->isHidden());
+
+    // Long enough for the media stack to have wound the video down, and
+    // for a picture or an end of it to have come had they been let through.
+    letTimePass(1500);
+    EXPECT_EQ(endEvents, 0);
+    EXPECT_TRUE(view->frame().isNull()) << "a picture of the closed video was shown";
+    EXPECT_EQ(media.filter(QStringLiteral("m4_v1.avi")).size(), 2) << media.join(u',').toStdString();
+    EXPECT_FALSE(w.vidAnimation->IsOpen()) << "a closed control stays closed";
+
+    // The same control plays the next video it is given.
+    w.colStoryboards->JumpTo(QStringLiteral("m4_sb493"));
+    ASSERT_TRUE(w.vidAnimation->IsPlaying());
+    letTimePass(600);
+    EXPECT_FALSE(view->frame().isNull());
+    platform::setMediaObserver(nullptr);
 }
