@@ -2,6 +2,7 @@
 
 #include "platform/spreadsheet.h"
 #include "sheet/cell_address.h"
+#include "sheet/sheet.h"
 #include "sheet/workbook.h"
 
 #include <algorithm>
@@ -172,13 +173,85 @@ bool SheetTableModel::refresh()
         m_sheet = m_ss.sheet();
         m_rows = rows;
         m_columns = columns;
+        m_shownRows = m_shownColumns = -1; // all shows anew
         endResetModel();
         return true;
     }
     ensureExtent(rows, columns);
     if (m_rows > 0 && m_columns > 0)
-        emit dataChanged(index(0, 0), index(m_rows - 1, m_columns - 1));
+        reportChanges();
     return false;
+}
+
+void SheetTableModel::reportChanges()
+{
+    const sheet::Workbook& wb = m_ss.workbook();
+    const sheet::Sheet* s = wb.findSheet(m_ss.sheet());
+    std::vector<uint32_t> palette(sheet::Palette::kSize);
+    for (int i = 1; i <= sheet::Palette::kSize; ++i)
+        palette[std::size_t(i - 1)] = wb.palette().entry(i);
+    const bool gridLines = s && s->showGridLines();
+    const bool all = m_shownRows != m_rows || m_shownColumns != m_columns ||
+                     palette != m_shownPalette || gridLines != m_shownGridLines;
+    std::vector<char> dirty(std::size_t(m_rows) + 2, 0); // by sheet row, 1 = value, 2 = style
+    std::vector<Shown> now(std::size_t(m_rows) * std::size_t(m_columns));
+    if (s) {
+        for (const sheet::CellStore::Row& row : s->cells().rows()) {
+            if (row.row > m_rows)
+                break;
+            for (const sheet::CellStore::Entry& e : row.cells) {
+                if (e.column > m_columns)
+                    break;
+                Shown& n = now[std::size_t(row.row - 1) * std::size_t(m_columns) +
+                               std::size_t(e.column - 1)];
+                n.value = e.cell.value;
+                n.style = &e.cell.style.get();
+            }
+        }
+    }
+    const sheet::CellStyle* blank = &sheet::CellStyleRef().get();
+    if (!all) {
+        for (int r = 1; r <= m_rows; ++r) {
+            for (int c = 1; c <= m_columns; ++c) {
+                const std::size_t at = std::size_t(r - 1) * std::size_t(m_columns) + std::size_t(c - 1);
+                const Shown& was = m_shown[at];
+                const Shown& is = now[at];
+                if ((was.style ? was.style : blank) != (is.style ? is.style : blank))
+                    dirty[std::size_t(r)] = 2;
+                else if (!(was.value == is.value) && !dirty[std::size_t(r)])
+                    dirty[std::size_t(r)] = 1;
+            }
+        }
+    }
+    m_shown = std::move(now);
+    m_shownRows = m_rows;
+    m_shownColumns = m_columns;
+    m_shownPalette = std::move(palette);
+    m_shownGridLines = gridLines;
+    if (all) {
+        emit dataChanged(index(0, 0), index(m_rows - 1, m_columns - 1));
+        return;
+    }
+    std::vector<bool> report(std::size_t(m_rows) + 2, false);
+    for (int r = 1; r <= m_rows; ++r) {
+        if (dirty[std::size_t(r)] == 0)
+            continue;
+        report[std::size_t(r)] = true;
+        if (dirty[std::size_t(r)] == 2) {
+            report[std::size_t(r - 1)] = true;
+            report[std::size_t(r + 1)] = true;
+        }
+    }
+    // Cell by cell: the views paint each cell reported again, where a range
+    // would make them paint all of them.
+    for (int r = 1; r <= m_rows; ++r) {
+        if (!report[std::size_t(r)])
+            continue;
+        for (int c = 0; c < m_columns; ++c) {
+            const QModelIndex i = index(r - 1, c);
+            emit dataChanged(i, i);
+        }
+    }
 }
 
 void SheetTableModel::growToFit()

@@ -7,9 +7,13 @@
 // in the box's state, named by its caption when the cell shows no text.
 #pragma once
 
+#include "sheet/cell_style.h"
+#include "sheet/value.h"
+
 #include <QAbstractTableModel>
 #include <cstdint>
 #include <map>
+#include <vector>
 
 namespace platform {
 
@@ -32,8 +36,12 @@ public:
 
     // Follows the control: a new sheet or workbook resets the model; else
     // the model grows to hold the used area and view position with room to
-    // scroll past them, and every cell is reported changed. Returns true
-    // when the model was reset.
+    // scroll past them, and the cells that show otherwise than at the last
+    // refresh are reported changed: every cell of each row where a cell's
+    // value changed (a text runs on across its row), and of the rows around
+    // a cell whose style changed (its border lines are its neighbours' too);
+    // every cell when the palette, the grid lines or the extent changed.
+    // Returns true when the model was reset.
     bool refresh();
     // Grows the model (never shrinks it) so that it holds the row and column.
     void ensureExtent(int row, int column);
@@ -47,6 +55,20 @@ public:
 
 private:
     void extentsFor(int& rows, int& columns) const;
+    // Compares what the cells show with the last refresh, reports the
+    // changes and keeps what they show now.
+    void reportChanges();
+    // What a cell showed at the last refresh.
+    struct Shown
+    {
+        sheet::Value value;
+        const sheet::CellStyle* style = nullptr;
+    };
+    std::vector<Shown> m_shown; // m_shownRows x m_shownColumns, row by row
+    int m_shownRows = -1;
+    int m_shownColumns = -1;
+    std::vector<uint32_t> m_shownPalette;
+    bool m_shownGridLines = false;
     // The check box anchored in a cell, or 0 (ids of 0 are not anchored).
     int boxIdAt(int row, int column) const;
     void anchorBoxes() const;

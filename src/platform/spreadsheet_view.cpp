@@ -8,6 +8,7 @@
 #include "sheet/sheet_painter.h"
 #include "sheet/workbook.h"
 
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
@@ -76,6 +77,23 @@ SpreadsheetView::SpreadsheetView(Spreadsheet& ss, QWidget* parent)
 
 SpreadsheetView::~SpreadsheetView() = default;
 
+// The cells look the same with the focus and without it (the focus mark
+// shows where the focus is): the grid is not painted again as an item view
+// paints its whole area for its selection's colours, which would happen on
+// every entry, as the focus goes to the cell's editor and back.
+void SpreadsheetView::focusInEvent(QFocusEvent* e)
+{
+    const QModelIndex current = currentIndex();
+    setAttribute(Qt::WA_InputMethodEnabled,
+                 current.isValid() && (current.flags() & Qt::ItemIsEditable));
+    e->accept();
+}
+
+void SpreadsheetView::focusOutEvent(QFocusEvent* e)
+{
+    e->accept();
+}
+
 void SpreadsheetView::paintEvent(QPaintEvent* e)
 {
     m_delegate->beginPaint();
@@ -124,9 +142,9 @@ void SpreadsheetView::sync()
         selectionModel()->select(want, QItemSelectionModel::ClearAndSelect);
 
     syncScroll();
+    // What changed has been reported by the model, and is painted again.
     for (SheetCheckBox* b : m_boxes)
         b->refresh();
-    viewport()->update();
     m_syncing = was;
 }
 

@@ -10,11 +10,13 @@
 #include <QAccessible>
 #include <QAccessibleTableInterface>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -141,6 +143,52 @@ TEST(SpreadsheetViewPaint, AnEntryPaintsTheGridNotWhatLiesUnderItsFocusMark)
     EXPECT_EQ(page->paints, 0);
     EXPECT_EQ(platform::focusMarkTarget(), view) << "the mark stays round the grid";
     platform::setFocusMarksShown(false);
+}
+
+TEST(SpreadsheetViewPaint, WhatIsOnTheScreenAfterEntriesIsWhatTheWholeGridPaints)
+{
+    // Each change paints again only the rows it touches: after a figure
+    // typed, a result that grows, a text that runs on and is then stopped,
+    // a style and a palette changed, the screen shows what painting the
+    // whole grid afresh shows.
+    Spreadsheet ss;
+    ss.setWorkbook(calculator());
+    QWidget window;
+    window.resize(320, 240);
+    auto* view = new SpreadsheetView(ss, &window);
+    view->setGeometry(0, 0, 300, 220);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    view->setFocus();
+    QApplication::processEvents();
+    auto same = [&](const char* after) {
+        QApplication::processEvents();
+        const QImage onScreen =
+            QGuiApplication::primaryScreen()
+                ->grabWindow(window.winId())
+                .toImage()
+                .copy(view->viewport()->geometry().translated(view->pos()))
+                .convertToFormat(QImage::Format_RGB32);
+        const QImage whole = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(onScreen, whole) << after;
+    };
+    same("the first paint");
+    ss.setActiveCell(2, 3);
+    QTest::keyClicks(view, "2500000");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    same("a figure typed, its result wider");
+    ss.setText(9, 3, QString());
+    same("a neighbour emptied: the text runs on");
+    ss.setText(9, 3, QStringLiteral("y"));
+    same("the neighbour filled again");
+    sheet::CellStyle bold = ss.workbook().sheet(1).style(4, 3);
+    bold.bold = true;
+    bold.borderTop = sheet::BorderStyle::Thick;
+    ss.workbook().sheet(1).setStyle(4, 3, bold);
+    ss.setNumber(2, 3, 10);
+    same("a style and its border");
+    ss.setPaletteEntry(10, 0xFF8000);
+    same("the palette");
 }
 
 TEST_F(ViewFixture, LaysOutTheSheetInPixelsWithoutHeadingsOrGrid)
