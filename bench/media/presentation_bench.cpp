@@ -8,11 +8,14 @@
 // VARNELLE_SHOTS=<folder> also saves screenshots of a picture, a
 // transition, a video and the disclaimer (for a look under a real X server).
 // Besides CPU per wall second it reports the peak resident memory and the
-// resident memory at the end, in MB.
+// resident memory at the end, in MB, and how much of the run the narrations
+// and videos played (media_s, from each one's play to its end): the rest is
+// the script's pauses between its pictures and the 650 ms after each end.
 #include "app/globals.h"
 #include "platform/clock.h"
 #include "platform/dos.h"
 #include "platform/forms.h"
+#include "platform/media_backend.h"
 #include "process_use.h"
 #include "storyboard/frm_disclaimer.h"
 #include "storyboard/frm_presentation.h"
@@ -25,6 +28,7 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <map>
 #include <sys/resource.h>
 
 namespace {
@@ -53,14 +57,26 @@ void BM_AutomaticRun(benchmark::State& state)
                     platform::clock().schedule(2500, [] { bench::shoot(QStringLiteral("video")); });
             });
         }
+        // Play and end times of each file, on the steady clock.
+        std::map<QString, std::chrono::steady_clock::time_point> playing;
+        double media = 0;
+        platform::setMediaObserver([&](const QString& e, const QString& path) {
+            const auto now = std::chrono::steady_clock::now();
+            if (e == QLatin1String("play"))
+                playing[path] = now;
+            else if (e == QLatin1String("end") && playing.count(path))
+                media += std::chrono::duration<double>(now - playing[path]).count();
+        });
         const double cpu0 = bench::cpuSeconds();
         const auto wall0 = std::chrono::steady_clock::now();
         pres->RunWholePres();
         const double wall =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
         const double cpu = bench::cpuSeconds() - cpu0;
+        platform::setMediaObserver(nullptr);
         state.SetIterationTime(wall);
         state.counters["wall_s"] = wall;
+        state.counters["media_s"] = media;
         state.counters["cpu_s"] = cpu;
         state.counters["cpu_per_wall"] = cpu / wall;
         state.counters["peak_rss_mb"] = bench::peakResidentMb();
