@@ -12,7 +12,7 @@ NETRUN    := $(abspath $(BUILD))/run-network
 USERRUN   := $(abspath $(BUILD))/run-users
 HOME_DIR  := $(abspath $(BUILD))/home
 
-.PHONY: all deps configure build run run-sound run-guide run-users run-network test sanitize bench package clean
+.PHONY: all deps configure build translations run run-sound run-guide run-users run-network test sanitize bench package clean
 
 # The first line a run prints says what starts and how to reach the guide,
 # before the build (which takes minutes the first time) says anything.
@@ -70,6 +70,11 @@ run-users: build $(USERRUN)/windows/varnelle.ini
 
 run-network: build $(NETRUN)/windows/varnelle.ini
 	@VARNELLE_WINDOWS=$(NETRUN)/windows VARNELLE_PROGRAM=$(NETRUN)/program $(BUILD)/bin/varnelle $(ARGS)
+
+# Brings src/translations/*.ts up to date with the program's texts: new ones
+# come in unfinished, to be translated; gone ones leave.
+translations: configure
+	@cmake --build $(BUILD) --target update_translations
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -2,11 +2,17 @@
 
 # Adds every direct child folder of the current source folder that has a
 # CMakeLists.txt, in name order, so that new tools, benchmarks and content
-# parts need no edit of their parent.
+# parts need no edit of their parent. Folders named after LAST come after
+# the others, in the order given (a part built from the others' sources).
 function(varnelle_add_child_dirs)
+  cmake_parse_arguments(C "" "" "LAST" ${ARGN})
   file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
        ${CMAKE_CURRENT_SOURCE_DIR}/*)
   list(SORT children)
+  if(C_LAST)
+    list(REMOVE_ITEM children ${C_LAST})
+    list(APPEND children ${C_LAST})
+  endif()
   foreach(child IN LISTS children)
     if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child}
        AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)

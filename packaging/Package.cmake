@@ -35,7 +35,8 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-libav, libqt6svg6, fonts-dejavu-core, fonts-liberation")
 # Sound reaches a desktop's sound server through its GStreamer sink; a job
 # for a printer reaches the print system through its lp command.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gstreamer1.0-pulseaudio, cups-client")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "gstreamer1.0-pulseaudio, cups-client, qt6-translations-l10n")
 
 # Debian keeps a package's copyright and changelog in its doc folder.
 set(changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog.Debian)

@@ -1,7 +1,6 @@
 // Entry point of every test executable: a QApplication exists for the whole
 // run, as it does in the program, so that widgets, timers and event loops work.
 #include <QApplication>
-
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
@@ -21,6 +20,10 @@ int main(int argc, char** argv)
     // machine's print system.
     if (qEnvironmentVariableIsEmpty("CUPS_SERVER"))
         qputenv("CUPS_SERVER", "/nonexistent/varnelle-tests/cups.sock");
+    // The program speaks the desktop's language: tests read its English
+    // texts whatever the developer's desktop speaks (LANGUAGE comes before
+    // LANG), unless a test chooses another.
+    qputenv("LANGUAGE", "en");
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

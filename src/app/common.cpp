@@ -1,6 +1,7 @@
 #include "app/common.h"
 
 #include "app/globals.h"
+#include "app/language.h"
 #include "controls/frm_gr_msg_box.h"
 #include "platform/display.h"
 #include "platform/dos.h"
@@ -10,6 +11,7 @@
 #include "platform/profile.h"
 #include "platform/trace.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <QTextBoundaryFinder>
 #include <cstring>
@@ -32,6 +34,8 @@ void resetGlobals()
     strMissingDataFile.clear();
     strSaveBeside.clear();
     bPlaySounds = bShowTips = bSaveData = bSoundLooping = bSoundSuspended = false;
+    langCommandLine.reset();
+    SetLanguage(Language::English);
 }
 
 platform::OFSTRUCT& sharedOfs()
@@ -186,7 +190,8 @@ QString UniqueDirectory(QString& dir, const std::function<bool(const QString&)>&
             return candidate;
         }
     }
-    platform::MsgBox(QStringLiteral("A serious error has occured. Varnelle will terminate."),
+    platform::MsgBox(QCoreApplication::translate(
+                         "common", "A serious error has occured. Varnelle will terminate."),
                      0 + 16, QStringLiteral("Varnelle"));
     ExitProgram(kExitFatal);
 }

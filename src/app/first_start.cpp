@@ -1,5 +1,6 @@
 #include "app/first_start.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -21,7 +22,8 @@ bool WriteFirstSettings(const QString& programFolder, const QString& title, QStr
 {
     const QString tool = QDir(programFolder).filePath(QStringLiteral("varnelle-setup"));
     if (!QFileInfo(tool).isExecutable()) {
-        *error = QStringLiteral("The install command is missing: ") + tool;
+        *error = QCoreApplication::translate("first_start", "The install command is missing: %1")
+                     .arg(tool);
         return false;
     }
     QProcess setup;
@@ -32,7 +34,8 @@ bool WriteFirstSettings(const QString& programFolder, const QString& title, QStr
     if (!setup.waitForFinished(60000)) {
         setup.kill();
         setup.waitForFinished();
-        *error = tool + QStringLiteral(" did not finish: ") + setup.errorString();
+        *error = QCoreApplication::translate("first_start", "%1 did not finish: %2")
+                     .arg(tool, setup.errorString());
         return false;
     }
     if (setup.exitStatus() != QProcess::NormalExit || setup.exitCode() != 0) {

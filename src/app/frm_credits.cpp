@@ -2,6 +2,7 @@
 
 #include "app/frm_quick_start.h"
 #include "app/globals.h"
+#include "app/language.h"
 #include "app/start_art.h"
 #include "controls/program_art.h"
 #include "platform/accessibility.h"
@@ -60,7 +61,7 @@ frmCredits::frmCredits() : Form(QString::fromLatin1(kName))
 {
     setBorderStyle(platform::BorderStyle::None);
     setControlBox(false);
-    setCaption(QStringLiteral("Varnelle Credits"));
+    setCaption(tr("Varnelle Credits"));
     setClientSize(9570, 7170);
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -75,10 +76,9 @@ frmCredits::frmCredits() : Form(QString::fromLatin1(kName))
 
     imgDone = new users::DialogPicture(this);
     imgDone->Move(8265, 6600, 1215, 540);
-    imgDone->setFaces(art::ButtonFace(QStringLiteral("Done"), false, QSize(81, 36)),
-                      art::ButtonFace(QStringLiteral("Done"), true, QSize(81, 36)));
-    platform::setAccessibleButton(*imgDone, QStringLiteral("Done"),
-                                  QStringLiteral("Back to the quick start"));
+    imgDone->setFaces(art::ButtonFace(tr("Done"), false, QSize(81, 36)),
+                      art::ButtonFace(tr("Done"), true, QSize(81, 36)));
+    platform::setAccessibleButton(*imgDone, tr("Done"), tr("Back to the quick start"));
     platform::setAccessibleWindow(*this, true);
     connect(imgDone, &platform::PictureBox::Click, this, [this] { imgDone_Click(); });
 }
@@ -86,7 +86,12 @@ frmCredits::frmCredits() : Form(QString::fromLatin1(kName))
 void frmCredits::Form_Load()
 {
     imgButton->move(imgButton->x(), 105);
-    setPicture(app::strHomePath + QStringLiteral("\\program\\credits.bmp"));
+    // The credits are words on the picture; the window's description gives
+    // them to a screen reader.
+    const QString picture =
+        app::LocalizedPath(app::strHomePath + QStringLiteral("\\program\\credits.bmp"));
+    if (setPicture(picture))
+        platform::setAccessibleWords(*this, picture, QString());
     if (frmQuickStart* qs = platform::Forms::ifLoaded<frmQuickStart>())
         Move(qs->Left(), qs->Top());
     // The emblem fades in where it stands; the timer then moves it on.

@@ -2,6 +2,7 @@
 
 #include "app/frm_quick_start.h"
 #include "app/globals.h"
+#include "app/language.h"
 #include "app/start_art.h"
 #include "controls/program_art.h"
 #include "platform/accessibility.h"
@@ -13,7 +14,7 @@
 frmIntroduction::frmIntroduction() : Form(QString::fromLatin1(kName)), m_video(*this, m_hPalette)
 {
     setBorderStyle(platform::BorderStyle::None);
-    setCaption(QStringLiteral("Varnelle Introduction"));
+    setCaption(tr("Varnelle Introduction"));
     // As large as the quick start window's client area, which it covers.
     setClientSize(9570, 6840);
     setAutoFillBackground(true);
@@ -48,10 +49,9 @@ frmIntroduction::frmIntroduction() : Form(QString::fromLatin1(kName)), m_video(*
 
     imgExit = new users::DialogPicture(this);
     imgExit->Move(7875, 5610, 1215, 540);
-    imgExit->setFaces(art::ButtonFace(QStringLiteral("Exit"), false, QSize(81, 36)),
-                      art::ButtonFace(QStringLiteral("Exit"), true, QSize(81, 36)));
-    platform::setAccessibleButton(*imgExit, QStringLiteral("Exit"),
-                                  QStringLiteral("Back to the quick start"));
+    imgExit->setFaces(art::ButtonFace(tr("Exit"), false, QSize(81, 36)),
+                      art::ButtonFace(tr("Exit"), true, QSize(81, 36)));
+    platform::setAccessibleButton(*imgExit, tr("Exit"), tr("Back to the quick start"));
     platform::setAccessibleWindow(*this, true);
     connect(imgExit, &platform::PictureBox::Click, this, [this] { imgExit_Click(); });
 }
@@ -88,7 +88,7 @@ void frmIntroduction::Form_Load()
 {
     using namespace app;
     if (frmQuickStart* qs = platform::Forms::ifLoaded<frmQuickStart>()) {
-        qs->setCaption(QStringLiteral("Varnelle Introduction"));
+        qs->setCaption(tr("Varnelle Introduction"));
         // Over the quick start window's client area, wherever its frame
         // puts it.
         const QPoint client = qs->mapToGlobal(QPoint(0, 0));
@@ -96,13 +96,25 @@ void frmIntroduction::Form_Load()
     }
     m_videos = !(bNetwork || !bWaveDevice);
     if (!m_videos) {
-        setPicture(strHomePath + QStringLiteral("\\program\\netintro.bmp"));
+        setPicture(app::LocalizedPath(strHomePath + QStringLiteral("\\program\\netintro.bmp")));
     } else {
-        setPicture(strHomePath + QStringLiteral("\\program\\intro.bmp"));
+        // The stage and the three presenters speak one language: the one
+        // spoken where the home has all of them in it, English otherwise.
+        const QStringList files = {strHomePath + QStringLiteral("\\program\\intro.bmp"),
+                                   strHomePath + QStringLiteral("\\Video\\hosta.avi"),
+                                   strHomePath + QStringLiteral("\\Video\\hostb.avi"),
+                                   strHomePath + QStringLiteral("\\Video\\hostc.avi")};
+        bool spoken = CurrentLanguage() != Language::English;
+        for (const QString& f : files)
+            spoken = spoken && LocalizedPath(f) != f;
+        const auto file = [&](int i) {
+            return spoken ? PathInLanguage(files[i], CurrentLanguage()) : files[i];
+        };
+        setPicture(file(0));
         SegmentTable = Segments();
-        OpenVideo(2, strHomePath + QStringLiteral("\\Video\\hosta.avi"));
-        OpenVideo(0, strHomePath + QStringLiteral("\\Video\\hostb.avi"));
-        OpenVideo(1, strHomePath + QStringLiteral("\\Video\\hostc.avi"));
+        OpenVideo(2, file(1));
+        OpenVideo(0, file(2));
+        OpenVideo(1, file(3));
     }
     m_justLoaded = true;
 }

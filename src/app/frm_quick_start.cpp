@@ -4,6 +4,7 @@
 #include "app/frm_credits.h"
 #include "app/frm_introduction.h"
 #include "app/globals.h"
+#include "app/language.h"
 #include "app/sounds.h"
 #include "app/start_art.h"
 #include "platform/accessibility.h"
@@ -36,32 +37,29 @@ frmQuickStart::frmQuickStart() : Form(QString::fromLatin1(kName))
     using art::FaceState;
     setBorderStyle(platform::BorderStyle::FixedSingle);
     setControlBox(false);
-    setCaption(QStringLiteral("Varnelle Quick Start"));
+    setCaption(tr("Varnelle Quick Start"));
     setClientSize(9570, 6840);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0, 0, 128));
     setPalette(pal);
 
-    const auto faces = [](const char* caption, QPixmap& up, QPixmap& focus, QPixmap& down) {
-        up = art::QuickStartFace(QString::fromLatin1(caption), FaceState::Up);
-        focus = art::QuickStartFace(QString::fromLatin1(caption), FaceState::Focus);
-        down = art::QuickStartFace(QString::fromLatin1(caption), FaceState::Down);
+    const auto faces = [](const QString& caption, QPixmap& up, QPixmap& focus, QPixmap& down) {
+        up = art::QuickStartFace(caption, FaceState::Up);
+        focus = art::QuickStartFace(caption, FaceState::Focus);
+        down = art::QuickStartFace(caption, FaceState::Down);
     };
-    faces("Varnelle", imgVNUp, imgVNFocus, imgVNDown);
-    faces("Introduction", imgIntroUp, imgIntroFocus, imgIntroDown);
-    faces("Credits", imgCreditsUp, imgCreditsFocus, imgCreditsDown);
-    faces("Exit", imgQSExitUp, imgQSExitFocus, imgQSExitDown);
+    const QString varnelle = QStringLiteral("Varnelle");
+    faces(varnelle, imgVNUp, imgVNFocus, imgVNDown);
+    faces(tr("Introduction"), imgIntroUp, imgIntroFocus, imgIntroDown);
+    faces(tr("Credits"), imgCreditsUp, imgCreditsFocus, imgCreditsDown);
+    faces(tr("Exit"), imgQSExitUp, imgQSExitFocus, imgQSExitDown);
 
-    imgVarnelle =
-        button(this, QStringLiteral("Varnelle"), QStringLiteral("Enter the guide"), 165, imgVNUp);
-    imgIntroduction =
-        button(this, QStringLiteral("Introduction"),
-               QStringLiteral("Watch the presenters introduce the guide"), 2520, imgIntroUp);
-    imgCredits = button(this, QStringLiteral("Credits"), QStringLiteral("Who made the guide"), 4875,
-                        imgCreditsUp);
-    imgExit =
-        button(this, QStringLiteral("Exit"), QStringLiteral("Leave Varnelle"), 7215, imgQSExitUp);
+    imgVarnelle = button(this, varnelle, tr("Enter the guide"), 165, imgVNUp);
+    imgIntroduction = button(this, tr("Introduction"),
+                             tr("Watch the presenters introduce the guide"), 2520, imgIntroUp);
+    imgCredits = button(this, tr("Credits"), tr("Who made the guide"), 4875, imgCreditsUp);
+    imgExit = button(this, tr("Exit"), tr("Leave Varnelle"), 7215, imgQSExitUp);
     platform::setAccessibleWindow(*this, false);
 
     tmrBlink = new platform::Timer(this, 800);
@@ -80,7 +78,7 @@ frmQuickStart::frmQuickStart() : Form(QString::fromLatin1(kName))
 void frmQuickStart::Form_Load()
 {
     using namespace app;
-    setPicture(strHomePath + QStringLiteral("\\program\\qstart.bmp"));
+    setPicture(app::LocalizedPath(strHomePath + QStringLiteral("\\program\\qstart.bmp")));
     CentreWindow(*this);
     if (bPlaySounds)
         PlayBackgroundSound(strHomePath + QStringLiteral("\\audio\\short.wav"));
@@ -88,7 +86,7 @@ void frmQuickStart::Form_Load()
 
 void frmQuickStart::Form_Activate()
 {
-    setCaption(QStringLiteral("Varnelle QuickStart"));
+    setCaption(tr("Varnelle QuickStart"));
     tmrBlink->setEnabled(true);
     const std::vector<platform::Form*> loaded = platform::Forms::loaded();
     for (auto it = loaded.rbegin(); it != loaded.rend(); ++it)
@@ -139,9 +137,9 @@ void frmQuickStart::imgVarnelle_Click()
     using namespace app;
     tmrBlink->setEnabled(false);
     if (strStoryboard != u"m0_sb000") {
-        const int answer = AskMessage(
-            QStringLiteral("Would you like to start from where you last left off in Varnelle?"),
-            4 + 32, QStringLiteral("Varnelle"));
+        const int answer =
+            AskMessage(tr("Would you like to start from where you last left off in Varnelle?"),
+                       4 + 32, QStringLiteral("Varnelle"));
         if (answer == 7) {
             strBookmark = strStoryboard;
             strStoryboard = QStringLiteral("m0_sb000");

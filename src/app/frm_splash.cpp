@@ -67,11 +67,10 @@ void frmSplash::Form_Load()
         const QString programFolder = QCoreApplication::applicationDirPath();
         const QString title = InstalledTitle(programFolder);
         if (title.isEmpty())
-            SettingsUnusable(QStringLiteral("Varnelle cannot find its settings file:"), ini);
+            SettingsUnusable(tr("Varnelle cannot find its settings file:"), ini);
         QString error;
         if (!WriteFirstSettings(programFolder, title, &error)) {
-            platform::MsgBox(QStringLiteral("Varnelle cannot write its first settings:") + kCrLf +
-                                 error,
+            platform::MsgBox(tr("Varnelle cannot write its first settings:") + kCrLf + error,
                              0 + 16, kTitle);
             ExitProgram(kExitFatal);
         }
@@ -124,11 +123,10 @@ void frmSplash::SettingsUnusable(const QString& what, const QString& iniPath)
     // An installed copy names the title installed with it.
     QString title = app::InstalledTitle(programFolder);
     if (title.isEmpty())
-        title = QStringLiteral("<title folder>");
+        title = tr("<title folder>");
     platform::MsgBox(what + kCrLf + iniPath + kCrLf + kCrLf +
-                         QStringLiteral("Create it with the install command, for example:") +
-                         kCrLf + setup + QStringLiteral(" --force --home ") + title +
-                         QStringLiteral(" --cd D"),
+                         tr("Create it with the install command, for example:") + kCrLf + setup +
+                         QStringLiteral(" --force --home ") + title + QStringLiteral(" --cd D"),
                      0 + 16, kTitle);
     app::ExitProgram(app::kExitFatal);
 }
@@ -165,11 +163,10 @@ void frmSplash::Timer1_Timer()
 
 bool frmSplash::CheckDisplay()
 {
-    const QString colours =
-        QStringLiteral("Varnelle requires a video display with AT LEAST 256 colors.'") + kCrLf +
-        QStringLiteral("Please reset your configuration. Thank You.");
-    const QString fonts = QStringLiteral("Varnelle cannot run when 'Large Fonts' are used.") +
-                          kCrLf + QStringLiteral("Please reset your configuration. Thank You.");
+    const QString colours = tr("Varnelle requires a video display with AT LEAST 256 colors.'") +
+                            kCrLf + tr("Please reset your configuration. Thank You.");
+    const QString fonts = tr("Varnelle cannot run when 'Large Fonts' are used.") + kCrLf +
+                          tr("Please reset your configuration. Thank You.");
     // A second copy ends at once, without a message, once it has asked the
     // copy that runs to show its window.
     if (platform::PreviousInstanceRunning()) {
@@ -195,7 +192,7 @@ bool frmSplash::LocateCD()
     bool found = probe(exe);
     while (!found) {
         const int answer = platform::MsgBox(
-            QStringLiteral("Please put the 'Varnelle' CD in drive ") + app::strHomePath, 1, kTitle);
+            tr("Please put the 'Varnelle' CD in drive %1").arg(app::strHomePath), 1, kTitle);
         found = probe(exe);
         if (answer == 2)
             app::ExitProgram(app::kExitFatal);
@@ -213,12 +210,11 @@ bool frmSplash::ConnectNetworkHome()
         app::strHomePath = drive;
     if (!probe(app::strHomePath + QStringLiteral("\\program\\varnelle.lic"))) {
         app::ShowMessage(
-            QStringLiteral("Varnelle was unable to find its home directory on the network. ") +
-                QStringLiteral(
-                    "The network may be down, you may not be logged onto the network, ") +
-                QStringLiteral("or the Varnelle share may not be available.") + QChar(10) +
-                QChar(10) +
-                QStringLiteral("Please contact your system administrator for assistance."),
+            tr("Varnelle was unable to find its home directory on the network. The network may "
+               "be down, you may not be logged onto the network, or the Varnelle share may not "
+               "be available.") +
+                QChar(10) + QChar(10) +
+                tr("Please contact your system administrator for assistance."),
             0, kTitle);
         app::ExitProgram(app::kExitFatal);
     }

@@ -33,7 +33,8 @@ inline QString strCommandLine;
 // Start the interactive guide instead of the demonstration (--guide).
 inline bool bGuideStart = false;
 
-// Back to the state at launch (every flag false, every text empty).
+// Back to the state at launch (every flag false, every text empty, the
+// program speaking English).
 void resetGlobals();
 
 } // namespace app

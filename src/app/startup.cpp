@@ -2,6 +2,7 @@
 
 #include "app/frm_splash.h"
 #include "app/globals.h"
+#include "app/language.h"
 #include "cli/command_line.h"
 #include "platform/forms.h"
 #include "platform/trace.h"
@@ -38,7 +39,9 @@ const char* const kUsage =
     "Starts Varnelle, a multimedia guide to personal financial planning: the\n"
     "demonstration, or with --guide the interactive guide.\n"
     "\n"
-    "  --guide        take the sign-in path to the interactive guide\n";
+    "  --guide        take the sign-in path to the interactive guide\n"
+    "  --lang LANG    speak LANG (en or fr) whatever the desktop's language and\n"
+    "                 the user's choice in Options\n";
 
 const char* const kUsageEnd =
     "\n"
@@ -136,6 +139,14 @@ std::optional<int> checkArguments(int argc, char** argv)
         }
         if (a == u"--guide" || !a.startsWith(u'-') || a.size() == 1)
             continue;
+        if (a == u"--lang" || a.startsWith(u"--lang=")) {
+            const QString code =
+                a == u"--lang" ? (i + 1 < args.size() ? args[++i] : QString()) : a.mid(7);
+            if (!LanguageFromCode(code))
+                return cli::usageError(
+                    name, QStringLiteral("--lang takes en or fr, not '%1'").arg(code), usage());
+            continue;
+        }
         const int n = qtOptionLength(args, i);
         if (n == 0)
             return cli::usageError(name, QStringLiteral("unknown option '%1'").arg(a), usage());
@@ -169,10 +180,16 @@ int runProgram(int argc, char** argv)
             words = true;
         else if (!words && a == u"--guide")
             bGuideStart = true;
+        else if (!words && a == u"--lang" && i + 1 < argc)
+            langCommandLine = LanguageFromCode(QString::fromLocal8Bit(argv[++i]));
+        else if (!words && a.startsWith(u"--lang="))
+            langCommandLine = LanguageFromCode(a.mid(7));
         else
             args << a;
     }
     strCommandLine = args.join(u' ');
+    // The user's own choice, once signed in, may change it.
+    SetLanguage(ChosenLanguage(QString()));
 
     // The splash window's load handler runs the start-up checks; it shows
     // only when they pass.

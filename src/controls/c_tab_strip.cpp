@@ -2,6 +2,7 @@
 
 #include "controls/tab_art.h"
 
+#include <QCoreApplication>
 #include <array>
 
 namespace {
@@ -43,12 +44,13 @@ QString CTabStrip::TabName(int tab)
 QString CTabStrip::TabDescription(int tab)
 {
     static const std::array<const char*, kTabs> descriptions = {
-        "Go to the basics of this module",
-        "Go to the details of this module",
-        "Go to the strategies of this module",
-        "Go to monitoring your plan in this module",
+        QT_TRANSLATE_NOOP("CTabStrip", "Go to the basics of this module"),
+        QT_TRANSLATE_NOOP("CTabStrip", "Go to the details of this module"),
+        QT_TRANSLATE_NOOP("CTabStrip", "Go to the strategies of this module"),
+        QT_TRANSLATE_NOOP("CTabStrip", "Go to monitoring your plan in this module"),
     };
-    return validTab(tab) ? QString::fromLatin1(descriptions[size_t(tab)]) : QString();
+    return validTab(tab) ? QCoreApplication::translate("CTabStrip", descriptions[size_t(tab)])
+                         : QString();
 }
 
 void CTabStrip::SelectTab(int Index)

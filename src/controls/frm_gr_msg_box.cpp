@@ -32,9 +32,9 @@ frmGrMsgBox::frmGrMsgBox() : Form(QString::fromLatin1(kName))
     lblPrompt->setWordWrapAutoSize(true);
     connect(lblPrompt, &platform::Label::Change, this, [this] { lblPrompt_Change(); });
 
-    const char* captions[] = {"OK", "Cancel", "Yes", "No"};
+    const QString captions[] = {tr("OK"), tr("Cancel"), tr("Yes"), tr("No")};
     for (int i = 0; i < 8; ++i)
-        imgBtn[size_t(i)] = art::ButtonFace(QString::fromLatin1(captions[i / 2]), i % 2 == 1);
+        imgBtn[size_t(i)] = art::ButtonFace(captions[i / 2], i % 2 == 1);
     for (int i = 0; i < 2; ++i) {
         auto* b = new platform::PictureBox(this);
         b->Move(i == 0 ? 1080 : 3840, 2040, 1395, 600);
@@ -47,7 +47,7 @@ frmGrMsgBox::frmGrMsgBox() : Form(QString::fromLatin1(kName))
     picButton[0]->setPicture(imgBtn[0]);
     picButton[1]->setPicture(imgBtn[2]);
     nameButtons();
-    lblPrompt->setCaption(QStringLiteral("Your message here...."));
+    lblPrompt->setCaption(tr("Your message here...."));
     app::CentreWindow(*this);
 }
 
@@ -105,11 +105,11 @@ void frmGrMsgBox::nameButtons()
     // Screen readers say the word on each face.
     for (platform::PictureBox* b : picButton) {
         const int code = !b->Tag.isEmpty() ? b->Tag.toInt() : b == picButton[1] ? 2 : 1;
-        const QString word = code == 2   ? QStringLiteral("Cancel")
-                             : code == 6 ? QStringLiteral("Yes")
-                             : code == 7 ? QStringLiteral("No")
-                                         : QStringLiteral("OK");
-        platform::setAccessibleButton(*b, word, QStringLiteral("Answer ") + word);
+        const QString word = code == 2   ? tr("Cancel")
+                             : code == 6 ? tr("Yes")
+                             : code == 7 ? tr("No")
+                                         : tr("OK");
+        platform::setAccessibleButton(*b, word, tr("Answer %1").arg(word));
     }
 }
 

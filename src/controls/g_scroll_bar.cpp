@@ -6,6 +6,8 @@
 #include "platform/message_box.h"
 #include "platform/slider.h"
 
+#include <QCoreApplication>
+#include <QVariant>
 #include <cmath>
 
 namespace {
@@ -43,12 +45,16 @@ void moveBox(platform::PictureBox& box, double leftPx, double topPx)
              box.Height());
 }
 
-void nameIfUnnamed(QWidget& w, const QString& name, const QString& description)
+// Names a part that has no name of its window's giving; a name the bar
+// gave itself is given again, in the language spoken now.
+void nameIfUnnamed(QWidget& w, const char* name, const char* description)
 {
-    if (w.accessibleName().isEmpty())
-        w.setAccessibleName(name);
-    if (w.accessibleDescription().isEmpty())
-        w.setAccessibleDescription(description);
+    const char* const mark = "varnelleScrollBarNamed";
+    if (w.accessibleName().isEmpty() || w.property(mark).toBool()) {
+        w.setAccessibleName(QCoreApplication::translate("GScrollBar", name));
+        w.setAccessibleDescription(QCoreApplication::translate("GScrollBar", description));
+        w.setProperty(mark, true);
+    }
 }
 
 } // namespace
@@ -118,23 +124,31 @@ bool GScrollBar::Init(int16_t nGSStyle, const QPixmap& picArrow1Up, const QPixma
             report(error);
     }
 
+    NameParts();
+    return true;
+}
+
+void GScrollBar::NameParts()
+{
     const bool vertical = m_style == kVertical;
     if (m_arrowUpLt)
         nameIfUnnamed(*m_arrowUpLt,
-                      vertical ? QStringLiteral("Scroll up") : QStringLiteral("Scroll left"),
-                      vertical ? QStringLiteral("Scrolls up one line")
-                               : QStringLiteral("Scrolls left one column"));
+                      vertical ? QT_TRANSLATE_NOOP("GScrollBar", "Scroll up")
+                               : QT_TRANSLATE_NOOP("GScrollBar", "Scroll left"),
+                      vertical ? QT_TRANSLATE_NOOP("GScrollBar", "Scrolls up one line")
+                               : QT_TRANSLATE_NOOP("GScrollBar", "Scrolls left one column"));
     if (m_arrowDnRt)
         nameIfUnnamed(*m_arrowDnRt,
-                      vertical ? QStringLiteral("Scroll down") : QStringLiteral("Scroll right"),
-                      vertical ? QStringLiteral("Scrolls down one line")
-                               : QStringLiteral("Scrolls right one column"));
+                      vertical ? QT_TRANSLATE_NOOP("GScrollBar", "Scroll down")
+                               : QT_TRANSLATE_NOOP("GScrollBar", "Scroll right"),
+                      vertical ? QT_TRANSLATE_NOOP("GScrollBar", "Scrolls down one line")
+                               : QT_TRANSLATE_NOOP("GScrollBar", "Scrolls right one column"));
     if (m_track)
-        nameIfUnnamed(*m_track,
-                      vertical ? QStringLiteral("Vertical scroll bar")
-                               : QStringLiteral("Horizontal scroll bar"),
-                      QStringLiteral("Drag the knob, or click the track to move a page"));
-    return true;
+        nameIfUnnamed(
+            *m_track,
+            vertical ? QT_TRANSLATE_NOOP("GScrollBar", "Vertical scroll bar")
+                     : QT_TRANSLATE_NOOP("GScrollBar", "Horizontal scroll bar"),
+            QT_TRANSLATE_NOOP("GScrollBar", "Drag the knob, or click the track to move a page"));
 }
 
 bool GScrollBar::computeKnobScale(QString* error)

@@ -52,6 +52,9 @@ public:
     // still true. The arrows and the slider get accessible names for their
     // direction ("Scroll up", "Vertical scroll bar", ...) unless they have
     // names already.
+    // Gives the arrows and the track their accessible names, in the language
+    // spoken, where their window has given them none (Init does it first).
+    void NameParts();
     bool Init(int16_t nGSStyle, const QPixmap& picArrow1Up, const QPixmap& picArrow1Down,
               const QPixmap& picArrow2Up, const QPixmap& picArrow2Down, const QPixmap& picTrack,
               const QPixmap& picThumb, platform::PictureBox* ppicGSArrowUpLt,

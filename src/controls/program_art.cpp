@@ -1,5 +1,6 @@
 #include "controls/program_art.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -147,12 +148,12 @@ QPixmap SplashPicture(bool quiet)
     p.setFont(tag);
     p.setPen(QColor(220, 230, 255));
     p.drawText(QRectF(26, 98, 400, 24), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("A guide to personal financial planning"));
+               QCoreApplication::translate("art", "A guide to personal financial planning"));
     tag.setPixelSize(12);
     p.setFont(tag);
     p.setPen(kLightBlue);
     p.drawText(QRectF(26, 250, 200, 20), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Loading..."));
+               QCoreApplication::translate("art", "Loading..."));
     frame();
     return pm;
 }

@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <utility>
 
 namespace art {
@@ -41,11 +42,12 @@ QPainterPath tabOutline(const QRectF& r, bool closed)
 
 QString TabCaption(int tab)
 {
-    static const std::array<const char*, 4> words = {"Basics", "Details", "Strategies",
-                                                     "Monitoring"};
+    static const std::array<const char*, 4> words = {
+        QT_TRANSLATE_NOOP("CTabStrip", "Basics"), QT_TRANSLATE_NOOP("CTabStrip", "Details"),
+        QT_TRANSLATE_NOOP("CTabStrip", "Strategies"), QT_TRANSLATE_NOOP("CTabStrip", "Monitoring")};
     if (tab < 0 || tab > 3)
         return {};
-    return QString::fromLatin1(words[size_t(tab)]);
+    return QCoreApplication::translate("CTabStrip", words[size_t(tab)]);
 }
 
 namespace {
@@ -153,9 +155,12 @@ QPixmap TabFace(int picture)
         return {};
     // Painting a face takes most of a millisecond and the mouse asks for five
     // at a time; each is painted once for each pixel ratio.
-    static std::map<std::pair<int, qreal>, QPixmap> painted;
+    // The words are part of the key, so that each language has faces of
+    // its own.
+    static std::map<std::tuple<int, qreal, QString>, QPixmap> painted;
     const auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-    const auto key = std::make_pair(picture, app ? app->devicePixelRatio() : 1.0);
+    const auto key = std::make_tuple(picture, app ? app->devicePixelRatio() : 1.0,
+                                     TabCaption((picture - 1) / 4));
     auto it = painted.find(key);
     if (it == painted.end())
         it = painted.emplace(key, paintTabFace(picture)).first;

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -103,9 +104,16 @@ public:
         }
         for (auto it = m_open.rbegin(); it != m_open.rend(); ++it)
             issue(it->line, QStringLiteral("<%1> is never closed").arg(it->name));
+        m_plain = std::move(m_plain).trimmed();
+        // Nothing is trimmed before the first word, so spans keep their
+        // place; only a trailing break may be cut.
+        const int size = int(m_plain.size());
+        std::erase_if(m_out.headings, [&](RichTextSpan& h) {
+            h.end = std::min(h.end, size);
+            return h.start >= h.end;
+        });
         // The text exactly as long as it is: topics keep it until they are
         // written.
-        m_plain = std::move(m_plain).trimmed();
         m_plain.squeeze();
         m_out.plainText = std::move(m_plain);
         return std::move(m_out);
@@ -368,6 +376,10 @@ private:
             } else {
                 pop();
             }
+            if (isHeading(tagName) && m_headingStart >= 0) {
+                m_out.headings.push_back({m_headingStart, int(m_plain.size())});
+                m_headingStart = -1;
+            }
             if (rule->isBlock)
                 breakLine();
             return;
@@ -417,14 +429,22 @@ private:
         }
         if (rule->isBlock)
             breakLine();
+        if (isHeading(tagName) && !selfClosed)
+            m_headingStart = int(m_plain.size());
         if (!rule->isVoid && !selfClosed)
             push(tagName, line);
         else if (!rule->isVoid && selfClosed)
             issue(line, QStringLiteral("<%1/> must have content and a closing tag").arg(tagName));
     }
 
+    static bool isHeading(const QString& tag)
+    {
+        return tag == u"h1" || tag == u"h2" || tag == u"h3";
+    }
+
     QStringView m_s;
     qsizetype m_pos = 0;
+    int m_headingStart = -1; // where the open heading's text starts
     int m_line;
     QString m_plain;
     std::vector<Open> m_open;

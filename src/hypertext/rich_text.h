@@ -29,9 +29,17 @@ struct RichTextImage
     QString source;
 };
 
+// A stretch of the plain text: from start to one past its end.
+struct RichTextSpan
+{
+    int start = 0;
+    int end = 0;
+};
+
 struct RichText
 {
     QString plainText;
+    std::vector<RichTextSpan> headings; // the text of h1, h2 and h3, in order
     std::vector<RichTextLink> links;
     std::vector<RichTextImage> images;
     std::vector<RichTextIssue> issues;

@@ -41,31 +41,95 @@ bool getVarint(const QByteArray& in, qsizetype& pos, uint64_t& v)
 QByteArray encodePostings(const std::vector<TermCount>& postings)
 {
     QByteArray out;
-    out.reserve(qsizetype(postings.size()) * 3);
+    out.reserve(qsizetype(postings.size()) * 6);
+    QByteArray where;
     int64_t previous = -1;
     for (const TermCount& p : postings) {
         putVarint(out, uint64_t(int64_t(p.ordinal) - previous));
         putVarint(out, p.inTitle);
         putVarint(out, p.inText);
+        putVarint(out, p.inHeading);
+        where.clear();
+        int64_t before = -1;
+        for (const uint32_t at : p.positions) {
+            putVarint(where, uint64_t(int64_t(at) - before));
+            before = at;
+        }
+        putVarint(out, uint64_t(where.size()));
+        out.append(where);
         previous = p.ordinal;
     }
     return out;
 }
 
+bool PostingsReader::next()
+{
+    uint64_t delta = 0, title = 0, text = 0, heading = 0, length = 0;
+    if (m_pos >= m_bytes.size() || !getVarint(m_bytes, m_pos, delta) ||
+        !getVarint(m_bytes, m_pos, title) || !getVarint(m_bytes, m_pos, text) ||
+        !getVarint(m_bytes, m_pos, heading) || !getVarint(m_bytes, m_pos, length) || delta == 0 ||
+        heading > text || length > uint64_t(m_bytes.size() - m_pos) ||
+        m_ordinal + int64_t(delta) > UINT32_MAX) {
+        m_pos = m_bytes.size();
+        return false;
+    }
+    m_ordinal += int64_t(delta);
+    ordinal = uint32_t(m_ordinal);
+    inTitle = uint32_t(title);
+    inText = uint32_t(text);
+    inHeading = uint32_t(heading);
+    positionsBegin = m_pos;
+    positionsEnd = m_pos + qsizetype(length);
+    m_pos = positionsEnd;
+    return true;
+}
+
+bool PostingsReader::readPositions(const QByteArray& bytes, qsizetype begin, qsizetype end,
+                                   uint32_t count, std::vector<uint32_t>& out)
+{
+    const std::size_t first = out.size();
+    out.reserve(first + count);
+    const auto* p = reinterpret_cast<const uint8_t*>(bytes.constData()) + begin;
+    const auto* last = reinterpret_cast<const uint8_t*>(bytes.constData()) + end;
+    uint64_t at = 0; // one past the previous position
+    while (p < last) {
+        uint64_t step = *p++;
+        if (step & 0x80) { // the rare step of more than one byte
+            step &= 0x7F;
+            for (int shift = 7;; shift += 7) {
+                if (p == last || shift >= 35) {
+                    out.resize(first);
+                    return false;
+                }
+                const uint8_t b = *p++;
+                step |= uint64_t(b & 0x7F) << shift;
+                if (!(b & 0x80))
+                    break;
+            }
+        }
+        at += step;
+        if (step == 0 || at - 1 > UINT32_MAX) {
+            out.resize(first);
+            return false;
+        }
+        out.push_back(uint32_t(at - 1));
+    }
+    if (out.size() - first != count) {
+        out.resize(first);
+        return false;
+    }
+    return true;
+}
+
 std::vector<TermCount> decodePostings(const QByteArray& bytes)
 {
     std::vector<TermCount> out;
-    qsizetype pos = 0;
-    int64_t ordinal = -1;
-    while (pos < bytes.size()) {
-        uint64_t delta = 0, title = 0, text = 0;
-        if (!getVarint(bytes, pos, delta) || !getVarint(bytes, pos, title) ||
-            !getVarint(bytes, pos, text) || delta == 0)
+    PostingsReader r(bytes);
+    while (r.next()) {
+        TermCount c{r.ordinal, r.inTitle, r.inText, r.inHeading, {}};
+        if (!r.positions(c.positions))
             break;
-        ordinal += int64_t(delta);
-        if (ordinal > UINT32_MAX)
-            break;
-        out.push_back({uint32_t(ordinal), uint32_t(title), uint32_t(text)});
+        out.push_back(std::move(c));
     }
     return out;
 }
@@ -185,22 +249,20 @@ bool SearchIndex::load() const
     if (!listed && !loadTopics())
         return false;
     m_titles.resize(m_topics.size());
-    // BM25's length term of each topic: kK1 * (1 - kB + kB * length / average).
+    // BM25's length term of each topic's text: 1 - kB + kB * length / average.
     // A length is a whole number and topics share a few hundred of them:
     // each is worked out once.
     const std::size_t n = m_topics.size();
     double total = 0;
     for (const Entry& e : m_topics)
-        total += kTitleWeight * e.titleWords + e.textWords;
+        total += e.textWords;
     const double average = std::max(1.0, total / double(n));
-    auto norm = [average](double length) { return kK1 * (1 - kB + kB * (length / average)); };
-    static_assert(kTitleWeight == double(uint64_t(kTitleWeight)), "lengths are whole numbers");
+    auto norm = [average](double length) { return 1 - kB + kB * (length / average); };
     constexpr uint64_t kShared = 1 << 16;
     std::vector<double> known(kShared, -1.0);
     m_norm.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const Entry& e = m_topics[i];
-        const uint64_t length = uint64_t(kTitleWeight) * e.titleWords + e.textWords;
+        const uint64_t length = m_topics[i].textWords;
         if (length >= kShared) {
             m_norm[i] = norm(double(length));
             continue;
@@ -347,6 +409,84 @@ RankedSearch SearchIndex::rankQuery(const QString& query, bool allWords, int lim
     return result;
 }
 
+namespace {
+
+// BM25's saturation of a count: each repeat adds less, and a count in a
+// long text (norm above 1) less than in a short one.
+double saturated(double count, double norm)
+{
+    return count * (SearchIndex::kK1 + 1) / (count + SearchIndex::kK1 * norm);
+}
+
+double inverseFrequency(double topics, double holding)
+{
+    return std::log(1.0 + (topics - holding + 0.5) / (holding + 0.5));
+}
+
+// Where a word's positions in one topic are: in which term's postings and
+// at which bytes.
+struct Place
+{
+    uint32_t ordinal;
+    uint32_t postings;
+    qsizetype begin, end;
+    uint32_t count;
+};
+
+// The positions of a word in one topic, from each of its places there.
+void positionsOf(const std::vector<QByteArray>& postings, const Place* first, const Place* last,
+                 std::vector<uint32_t>& out)
+{
+    out.clear();
+    for (const Place* p = first; p != last; ++p)
+        PostingsReader::readPositions(postings[p->postings], p->begin, p->end, p->count, out);
+    if (last - first > 1)
+        std::sort(out.begin(), out.end());
+}
+
+// For every topic where a word of the first places is followed, within
+// kPairWindow words, by a word of the second: the topic and how often.
+void countPairs(const std::vector<QByteArray>& postings, const std::vector<Place>& first,
+                const std::vector<Place>& second, std::vector<std::pair<uint32_t, uint32_t>>& out)
+{
+    out.clear();
+    std::vector<uint32_t> a, b;
+    std::size_t i = 0, j = 0;
+    while (i < first.size() && j < second.size()) {
+        const uint32_t o = first[i].ordinal;
+        if (second[j].ordinal < o) {
+            ++j;
+            continue;
+        }
+        std::size_t iEnd = i;
+        while (iEnd < first.size() && first[iEnd].ordinal == o)
+            ++iEnd;
+        if (second[j].ordinal > o) {
+            i = iEnd;
+            continue;
+        }
+        std::size_t jEnd = j;
+        while (jEnd < second.size() && second[jEnd].ordinal == o)
+            ++jEnd;
+        positionsOf(postings, &first[i], &first[0] + iEnd, a);
+        positionsOf(postings, &second[j], &second[0] + jEnd, b);
+        uint32_t count = 0;
+        std::size_t k = 0;
+        for (const uint32_t at : a) {
+            while (k < b.size() && b[k] <= at)
+                ++k;
+            if (k < b.size() && b[k] - at <= kPairWindow)
+                ++count;
+        }
+        if (count)
+            out.emplace_back(o, count);
+        i = iEnd;
+        j = jEnd;
+    }
+}
+
+} // namespace
+
 std::vector<SearchHit> SearchIndex::search(const std::vector<Word>& words, bool allTerms,
                                            int limit) const
 {
@@ -368,48 +508,84 @@ RankedTopics SearchIndex::rank(const std::vector<Word>& words, bool allTerms, in
     struct Score
     {
         double score = 0;
-        uint16_t words = 0;   // words of the search the topic holds
-        uint16_t inTitle = 0; // of them, in its title
+        uint16_t words = 0;     // words of the search the topic holds
+        uint16_t inTitle = 0;   // of them, in its title
+        uint32_t titleHits = 0; // words of its title that are words of the search
     };
     std::vector<Score> acc(n);
     // A word's counts in each topic, summed over its forms.
-    std::vector<uint32_t> titleCount(n), textCount(n);
+    std::vector<uint32_t> titleCount(n), textCount(n), headingCount(n);
     std::vector<uint32_t> touched;
     std::size_t known = 0; // words that some topic holds
+    // Where each word stands, for the pairs of words written one after the
+    // other: located while counting, read only where both words of a pair
+    // stand.
+    const bool pairs = words.size() > 1;
+    std::vector<QByteArray> postings;
+    std::vector<std::vector<Place>> where(pairs ? words.size() : 0);
     SqliteStatement q(m_db, "SELECT postings FROM search_terms WHERE term = ?");
-    for (const Word& word : words) {
+    for (std::size_t w = 0; w < words.size(); ++w) {
         touched.clear();
-        for (const QByteArray& term : word.terms) {
+        for (const QByteArray& term : words[w].terms) {
             q.reset();
             q.bind(1, term);
             if (!q.step())
                 continue;
-            for (const TermCount& p : decodePostings(q.blob(0))) {
+            postings.push_back(q.blob(0));
+            const QByteArray& bytes = postings.back();
+            PostingsReader p(bytes);
+            const std::size_t before = pairs ? where[w].size() : 0;
+            while (p.next()) {
                 if (p.ordinal >= n)
                     break;
                 if (titleCount[p.ordinal] == 0 && textCount[p.ordinal] == 0)
                     touched.push_back(p.ordinal);
                 titleCount[p.ordinal] += p.inTitle;
                 textCount[p.ordinal] += p.inText;
+                headingCount[p.ordinal] += p.inHeading;
+                acc[p.ordinal].titleHits += p.inTitle;
+                if (pairs && p.inText > 0)
+                    where[w].push_back({p.ordinal, uint32_t(postings.size() - 1), p.positionsBegin,
+                                        p.positionsEnd, p.inText});
+            }
+            // Each form's places come in topic order; those of several forms
+            // are merged into one order.
+            if (pairs && before > 0) {
+                auto& all = where[w];
+                std::inplace_merge(
+                    all.begin(), all.begin() + std::ptrdiff_t(before), all.end(),
+                    [](const Place& a, const Place& b) { return a.ordinal < b.ordinal; });
             }
         }
         if (touched.empty())
             continue;
         ++known;
-        const double df = double(touched.size());
-        const double idf = std::log(1.0 + (double(n) - df + 0.5) / (df + 0.5));
+        const double idf = inverseFrequency(double(n), double(touched.size()));
         for (const uint32_t o : touched) {
             Score& s = acc[o];
-            const double tf = kTitleWeight * titleCount[o] + textCount[o];
-            s.score += idf * tf * (kK1 + 1) / (tf + m_norm[o]);
+            const double body = double(textCount[o] - headingCount[o]);
+            s.score += idf * (kTitleWeight * saturated(titleCount[o], 1) +
+                              kHeadingWeight * saturated(headingCount[o], 1) +
+                              saturated(body, m_norm[o]));
             if (titleCount[o] > 0)
                 ++s.inTitle;
             ++s.words;
-            titleCount[o] = textCount[o] = 0;
+            titleCount[o] = textCount[o] = headingCount[o] = 0;
         }
     }
     if (known == 0 || (allTerms && known < words.size()))
         return out;
+    if (pairs) {
+        std::vector<std::pair<uint32_t, uint32_t>> found;
+        for (std::size_t w = 0; w + 1 < words.size(); ++w) {
+            countPairs(postings, where[w], where[w + 1], found);
+            if (found.empty())
+                continue;
+            const double idf = inverseFrequency(double(n), double(found.size()));
+            for (const auto& [o, count] : found)
+                acc[o].score += kPairWeight * idf * saturated(count, m_norm[o]);
+        }
+    }
 
     std::vector<RankedTopics::Candidate>& found = out.m_found;
     found.reserve(n);
@@ -419,9 +595,10 @@ RankedTopics SearchIndex::rank(const std::vector<Word>& words, bool allTerms, in
             continue;
         const Entry& e = m_topics[i];
         const bool wholeTitle = s.inTitle == known;
+        const uint32_t other = e.titleWords > s.titleHits ? e.titleWords - s.titleHits : 0;
         uint64_t bits;
         std::memcpy(&bits, &s.score, sizeof bits);
-        const uint64_t group = (wholeTitle ? e.titleWords : RankedTopics::kNotWholeBit) |
+        const uint64_t group = (wholeTitle ? other : RankedTopics::kNotWholeBit) |
                                (e.glossary ? RankedTopics::kGlossaryBit : 0);
         found.push_back({group, ~bits, uint32_t(i), e.number});
     }

@@ -16,9 +16,16 @@
 //     topic treats the subject;
 //  3. of topics whose title holds every word, those with the fewest other
 //     words in their title come first;
-//  4. then a score in which rare words weigh more than common ones, a word
-//     in the title as much as several in the text, and repeats and long
-//     texts count less and less (BM25 over the title and the text);
+//  4. then a score (BM25 over three fields) in which rare words weigh more
+//     than common ones. A topic's title, its headings and the rest of its
+//     text each count a word on their own, with repeats counting less and
+//     less within each: a word in the title says what the whole topic is
+//     about and weighs twice a word of the text however often the text
+//     repeats it, a heading says what a section is about, and in the text
+//     a long topic's mentions count less than a short one's. Two words
+//     written one after the other in the search that also stand so in the
+//     text ("tax return", "power of attorney") add a little, as a word of
+//     their own;
 //  5. then topic number order.
 #pragma once
 
@@ -82,7 +89,7 @@ private:
     friend class SearchIndex;
     // The ranking's rules as integers, compared one after the other:
     // group holds the first three (a whole title, then not a glossary
-    // entry, then the title's word count for a whole title), key the
+    // entry, then for a whole title the count of its other words), key the
     // score, highest first (the inverted bits of a score, which is never
     // negative, order as the score does), then topic order.
     struct Candidate
@@ -118,16 +125,32 @@ struct RankedSearch
     std::vector<QByteArray> matchedTerms;
 };
 
+// In the positions of postings, the break between two blocks of text (a
+// paragraph, an item, a heading) counts as this many words: words on two
+// sides of it are not near each other.
+inline constexpr uint32_t kBlockDistance = 20;
+// Two words of a search stand together in a text when the second follows
+// the first at most this many words on (two words between: "power of an
+// attorney").
+inline constexpr uint32_t kPairWindow = 3;
+
 // One topic's postings as the writer collects them.
 struct TermCount
 {
     uint32_t ordinal = 0; // position of the topic in number order
     uint32_t inTitle = 0;
-    uint32_t inText = 0;
+    uint32_t inText = 0;    // in the heading and the body, headings included
+    uint32_t inHeading = 0; // of those, in headings (h1 to h3)
+    // Where in the text, as word numbers counted from 0 (function words
+    // count, and each break between blocks kBlockDistance); ascending, one
+    // for each of inText.
+    std::vector<uint32_t> positions;
 };
 
 // Postings are stored per term as varints: the ordinal's distance from the
-// previous one (from -1 for the first), then the two counts.
+// previous one (from -1 for the first), the three counts, the length in
+// bytes of the positions that follow, then each position's distance from
+// the one before (from -1).
 QByteArray encodePostings(const std::vector<TermCount>& postings);
 // Decodes what encodePostings wrote; stops at the first damaged entry.
 std::vector<TermCount> decodePostings(const QByteArray& bytes);
@@ -146,6 +169,37 @@ struct TopicRank
 // from the previous one, its two word counts, 1 for a glossary entry (else
 // 0) and its title's length as varints, then the title in UTF-8.
 QByteArray encodeTopicList(const std::vector<TopicRank>& topics);
+
+// Reads postings one topic at a time into its fields, without allocating;
+// the positions are only located, and decoded on demand.
+class PostingsReader
+{
+public:
+    explicit PostingsReader(const QByteArray& bytes) : m_bytes(bytes) {}
+    // False at the end and at the first damaged entry.
+    bool next();
+    // Appends the current entry's positions to out; false if they are
+    // damaged.
+    bool positions(std::vector<uint32_t>& out) const
+    {
+        return readPositions(m_bytes, positionsBegin, positionsEnd, inText, out);
+    }
+    // Appends the count positions stored in bytes from begin to end.
+    static bool readPositions(const QByteArray& bytes, qsizetype begin, qsizetype end,
+                              uint32_t count, std::vector<uint32_t>& out);
+
+    uint32_t ordinal = 0;
+    uint32_t inTitle = 0;
+    uint32_t inText = 0;
+    uint32_t inHeading = 0;
+    qsizetype positionsBegin = 0; // where the entry's positions are in the bytes
+    qsizetype positionsEnd = 0;
+
+private:
+    const QByteArray& m_bytes;
+    qsizetype m_pos = 0;
+    int64_t m_ordinal = -1;
+};
 
 // The distance between two words in single-letter edits: a letter added,
 // left out, replaced, or two neighbours swapped. Stops counting above
@@ -189,9 +243,14 @@ public:
     };
     std::optional<Nearest> nearestWord(const QString& word) const;
 
-    // Ranking weights: a word of the title counts as kTitleWeight words of
-    // the text; kK1 and kB are BM25's saturation and length weights.
-    static constexpr double kTitleWeight = 3.0;
+    // Ranking weights: how much a word weighs in the title and in the
+    // headings against the rest of the text, and a pair of the reader's
+    // words standing together (kPairWindow); kK1 and kB are BM25's
+    // saturation and length weights (length counts in the text only:
+    // titles and headings are short).
+    static constexpr double kTitleWeight = 2.0;
+    static constexpr double kHeadingWeight = 1.0;
+    static constexpr double kPairWeight = 0.25;
     static constexpr double kK1 = 1.2;
     static constexpr double kB = 0.75;
 
@@ -223,7 +282,7 @@ private:
     const SearchTokenizer& m_tokenizer;
     mutable bool m_loaded = false;
     mutable std::vector<Entry> m_topics;
-    mutable std::vector<double> m_norm; // BM25's length term of each topic
+    mutable std::vector<double> m_norm; // BM25's length term of each topic's text
     mutable QByteArray m_titleBytes;
     mutable std::vector<QString> m_titles; // made as searches return them
     mutable bool m_vocabularyLoaded = false;

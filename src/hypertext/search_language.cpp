@@ -103,13 +103,14 @@ const char* const kEnglishForms[][10] = {
 };
 
 const char* const kFrenchForms[][10] = {
-    {"mourir", "meurt", "meurent", "mort", "morte", "deces", "decede", "decedee"},
+    {"mourir", "meurs", "meurt", "meurent", "mort", "morte", "deces", "decede", "decedee"},
     {"enfant", "enfants", "fils", "fille", "filles"},
     {"payer", "paie", "paye", "paiement", "paye", "payee"},
     {"acheter", "achete", "achat", "achats"},
     {"vendre", "vend", "vendu", "vendue", "vente", "ventes"},
     {"femme", "mari", "epoux", "epouse", "conjoint", "conjointe", "partenaire"},
     {"maison", "logement", "domicile"},
+    {"auto", "autos", "automobile", "automobiles", "voiture", "voitures"},
 };
 
 template <std::size_t N> std::vector<QStringList> groups(const char* const (&table)[N][10])

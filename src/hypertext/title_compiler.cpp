@@ -1,5 +1,7 @@
 #include "hypertext/title_compiler.h"
 
+#include "hypertext/topic_document.h"
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -8,8 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-
-#include "hypertext/topic_document.h"
 
 namespace hypertext {
 
@@ -288,6 +288,9 @@ bool TitleCompiler::compile(const QString& outputPath)
                     const QString word = pane.trimmed();
                     if (word == u"master" || word == u"details" || word == u"popup") {
                         const auto known = spelling.find(target.toCaseFolded());
+                        if (known == spelling.end() && word == u"master" &&
+                            m_fallback.contains(target))
+                            continue;
                         if (known == spelling.end())
                             error(t.file, link.line,
                                   QStringLiteral("hotspot target %1 is not a topic of the title")

@@ -8,6 +8,7 @@
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <map>
 #include <vector>
 
@@ -27,6 +28,10 @@ public:
     // The home directory in which example ("examples/NAME.bmp") and tip
     // ("Images/NAME") pictures must exist; without one they are not checked.
     void setHomeDirectory(const QString& dir) { m_home = dir; }
+    // The storyboards of the title this one stands beside (the English
+    // title of a French one): a screen this title lacks is shown from that
+    // one, so a master hotspot may lead to one of them.
+    void setFallbackStoryboards(const QStringList& contexts) { m_fallback = contexts; }
     void setTitleName(const QString& name) { m_name = name; }
     // The language the topics are written in (English when not set), which
     // the title records for its search.
@@ -75,6 +80,7 @@ private:
                           QSize pane);
 
     QString m_home;
+    QStringList m_fallback;
     std::map<QString, QSize> m_panes; // by case-folded context
     QString m_name = QStringLiteral("Varnelle");
     const SearchLanguage* m_language = &SearchLanguage::english();

@@ -8,7 +8,7 @@ namespace hypertext::schema {
 // "language" (the code of the language the title is written in) and
 // "tokenizer" (the word breaker the search index was built with).
 inline constexpr const char* kFormat = "varnelle-title";
-inline constexpr int kVersion = 3;
+inline constexpr int kVersion = 4;
 
 // Topics keep their context string as written and, for lookups without
 // regard to case, its case-folded form; the number of words of their title
@@ -16,9 +16,10 @@ inline constexpr int kVersion = 3;
 // the ranking weighs; and whether the topic is a glossary entry (1) or not
 // (0). topic_list covers what the search reads of every topic, so that it
 // reads the list without reading the topics' texts.
-// search_terms holds, for every term, the topics that hold it, encoded as
-// encodePostings (search_index.h) writes them; a topic's place in those
-// lists is its position in number order.
+// search_terms holds, for every term, the topics that hold it with how
+// often it stands in the title, the text and the text's headings and where
+// in the text, encoded as encodePostings (search_index.h) writes them; a
+// topic's place in those lists is its position in number order.
 // search_topics holds in its part 1 what the ranking needs of every topic,
 // and its title, in one blob (encodeTopicList), so that the first search of
 // an opened title reads one row rather than every topic; titles written

@@ -166,15 +166,19 @@ bool TitleWriter::write(const QString& path, QString* error) const
         uint32_t ordinal = 0;
         for (const auto& [number, stored] : m_topics) {
             const TopicData& t = stored.topic;
-            const QString text = parseRichText(QString::fromUtf8(stored.heading)).plainText +
-                                 QLatin1Char('\n') +
-                                 parseRichText(QString::fromUtf8(stored.body)).plainText;
+            const RichText heading = parseRichText(QString::fromUtf8(stored.heading));
+            const RichText body = parseRichText(QString::fromUtf8(stored.body));
+            const QString text = heading.plainText + QLatin1Char('\n') + body.plainText;
+            std::vector<RichTextSpan> headings = heading.headings;
+            const int bodyStart = int(heading.plainText.size()) + 1;
+            for (const RichTextSpan& h : body.headings)
+                headings.push_back({h.start + bodyStart, h.end + bodyStart});
             const auto titleWords = tokenizer.tokens(t.title);
             const auto textWords = tokenizer.tokens(text);
             auto count = [&](const QByteArray& term) -> TermCount& {
                 std::vector<TermCount>& list = postings[term];
                 if (list.empty() || list.back().ordinal != ordinal)
-                    list.push_back({ordinal, 0, 0});
+                    list.push_back({ordinal, 0, 0, 0, {}});
                 return list.back();
             };
             int64_t titleSubject = 0, textSubject = 0;
@@ -183,8 +187,22 @@ bool TitleWriter::write(const QString& path, QString* error) const
                 titleSubject += !w.function;
                 vocabulary[w.word].add(t.title, w);
             }
+            uint32_t position = 0;
+            int previousEnd = 0;
+            auto nextHeading = headings.cbegin();
             for (const auto& w : textWords) {
-                ++count(w.term).inText;
+                // Words of two paragraphs, items or headings are never near.
+                if (position > 0 &&
+                    QStringView(text).mid(previousEnd, w.start - previousEnd).contains(u'\n'))
+                    position += kBlockDistance;
+                previousEnd = w.end;
+                while (nextHeading != headings.cend() && nextHeading->end <= w.start)
+                    ++nextHeading;
+                TermCount& c = count(w.term);
+                ++c.inText;
+                if (nextHeading != headings.cend() && nextHeading->start <= w.start)
+                    ++c.inHeading;
+                c.positions.push_back(position++);
                 textSubject += !w.function;
                 vocabulary[w.word].add(text, w);
             }

@@ -11,15 +11,15 @@ frmExample::frmExample() : Form(QString::fromLatin1(kName))
 {
     setBorderStyle(platform::BorderStyle::None);
     setControlBox(false);
-    setCaption(QStringLiteral("Example"));
+    setCaption(tr("Example"));
     platform::setAccessibleWindow(*this, true);
     setClientSize(6915, 4680);
 
     imgExample = new platform::PictureBox(this);
     imgExample->Move(0, 0, 6930, 4725);
     platform::setMousePointer(*imgExample, 99);
-    platform::setAccessibleButton(*imgExample, QStringLiteral("Example"),
-                                  QStringLiteral("A worked example; press it to close it"));
+    platform::setAccessibleButton(*imgExample, tr("Example"),
+                                  tr("A worked example; press it to close it"));
     connect(imgExample, &platform::PictureBox::Click, this, &frmExample::imgExample_Click);
 }
 
@@ -42,6 +42,10 @@ bool frmExample::LoadPicture(const QString& dosPath)
     shown.fill(Qt::transparent);
     QPainter(&shown).drawPixmap(0, 0, p);
     imgExample->setPicture(shown);
+    // Its words for a screen reader: the example's title in the name, the
+    // example itself as the description.
+    platform::setAccessibleWords(*imgExample, dosPath, tr("Example: %1"));
+    platform::setAccessibleWords(*this, dosPath, tr("Example: %1"), false);
     return true;
 }
 

@@ -25,7 +25,7 @@ frmPrintMsg::frmPrintMsg() : Form(QString::fromLatin1(kName))
     yellow.setColor(QPalette::WindowText, art::lightYellow());
     lblMessage->setPalette(yellow);
     lblMessage->setAlignment(Qt::AlignCenter);
-    lblMessage->setCaption(QStringLiteral("Varnelle is printing, please wait..."));
+    lblMessage->setCaption(tr("Varnelle is printing, please wait..."));
     lblMessage->Move(0, 0, kWidth, kHeight);
     // Screen readers say the notice as the window's name.
     setAccessibleName(lblMessage->Caption());

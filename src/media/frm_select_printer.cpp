@@ -7,6 +7,7 @@
 #include "platform/focus_mark.h"
 #include "platform/printer.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 
 namespace {
@@ -15,8 +16,11 @@ constexpr int kButtonLeft[] = {285, 2205};
 constexpr int kButtonTop = 1065;
 constexpr int kButtonWidth = 1395;
 constexpr int kButtonHeight = 600;
-const char* const kButtonCaption[] = {"OK", "Cancel"};
-const char* const kButtonDescription[] = {"Print on the chosen printer", "Print nothing"};
+const char* const kButtonCaption[] = {QT_TRANSLATE_NOOP("frmSelectPrinter", "OK"),
+                                      QT_TRANSLATE_NOOP("frmSelectPrinter", "Cancel")};
+const char* const kButtonDescription[] = {
+    QT_TRANSLATE_NOOP("frmSelectPrinter", "Print on the chosen printer"),
+    QT_TRANSLATE_NOOP("frmSelectPrinter", "Print nothing")};
 
 QSize pixels(int widthTwips, int heightTwips)
 {
@@ -29,7 +33,7 @@ frmSelectPrinter::frmSelectPrinter() : Form(QString::fromLatin1(kName))
 {
     setBorderStyle(platform::BorderStyle::FixedToolWindow);
     setControlBox(false);
-    setCaption(QStringLiteral("Choose Printer"));
+    setCaption(tr("Choose Printer"));
     setClientSize(kClientWidth, kClientHeight);
     // Back colour &H00800000 under the picture.
     QPalette pal = palette();
@@ -45,19 +49,21 @@ frmSelectPrinter::frmSelectPrinter() : Form(QString::fromLatin1(kName))
     QPalette yellow = lblPrintTo->palette();
     yellow.setColor(QPalette::WindowText, art::lightYellow());
     lblPrintTo->setPalette(yellow);
-    lblPrintTo->setCaption(QStringLiteral("Print to:"));
-    // As wide as its text in the font that stands in for Verdana, up to
-    // the list beside it.
+    lblPrintTo->setCaption(tr("Print to:"));
+    // As wide as its text in the font that stands in for Verdana; a text
+    // longer than the room before the list (another language's) moves the
+    // list's left edge on, its right edge staying where it is.
     const int labelWidth = platform::PixelsToTwips(
         lblPrintTo->fontMetrics().horizontalAdvance(lblPrintTo->Caption()) + 2);
-    lblPrintTo->Move(300, 435, std::min(labelWidth, 1185 - 300 - 30), 255);
+    lblPrintTo->Move(300, 435, labelWidth, 255);
+    const int listLeft = std::max(1185, 300 + labelWidth + 30);
 
     cmbPrinters = new platform::DropDownList(this);
     QFont listFont(QStringLiteral("Verdana"));
     listFont.setPointSizeF(8.25);
     listFont.setBold(true);
     cmbPrinters->setFont(listFont);
-    cmbPrinters->Move(1185, 405, 2385, 315);
+    cmbPrinters->Move(listLeft, 405, 1185 + 2385 - listLeft, 315);
     cmbPrinters->setAccessibleName(lblPrintTo->Caption());
     lblPrintTo->setBuddy(cmbPrinters);
 
@@ -66,20 +72,20 @@ frmSelectPrinter::frmSelectPrinter() : Form(QString::fromLatin1(kName))
     smallFont.setPointSizeF(7.5);
     lblWaiting->setFont(smallFont);
     lblWaiting->setPalette(yellow);
-    lblWaiting->setCaption(QStringLiteral("Waiting for the print system..."));
+    lblWaiting->setCaption(tr("Waiting for the print system..."));
     lblWaiting->Move(1185, 750, 2385, 240);
     lblWaiting->hide();
 
     const QSize face = pixels(kButtonWidth, kButtonHeight);
     for (int n = 0; n < 2; ++n) {
-        const QString caption = QString::fromLatin1(kButtonCaption[n]);
+        const QString caption = tr(kButtonCaption[n]);
         imgBtn[std::size_t(2 * n)] = art::ButtonFace(caption, false, face);
         imgBtn[std::size_t(2 * n + 1)] = art::ButtonFace(caption, true, face);
         auto* b = new platform::PictureBox(this);
         b->Move(kButtonLeft[n], kButtonTop, kButtonWidth, kButtonHeight);
         platform::setMousePointer(*b, 99);
         b->setPicture(imgBtn[std::size_t(2 * n)]);
-        platform::setAccessibleButton(*b, caption, QString::fromLatin1(kButtonDescription[n]));
+        platform::setAccessibleButton(*b, caption, tr(kButtonDescription[n]));
         connect(b, &platform::PictureBox::MouseDown, this, [this, n] {
             picButton[std::size_t(n)]->setPicture(imgBtn[std::size_t(2 * n + 1)]);
         });
@@ -156,7 +162,10 @@ void frmSelectPrinter::fillList()
     cmbPrinters->Clear();
     const QString defaultName = platform::Printers::DefaultDeviceName();
     for (int i = 0; i < platform::Printers::Count(); ++i) {
-        const QString name = platform::Printers::Item(i).DeviceName;
+        const platform::PrinterEntry& item = platform::Printers::Item(i);
+        // The copy as a PDF is named in the language spoken.
+        const QString name =
+            item.pdf ? tr("Save as PDF", "the entry of the printer list") : item.DeviceName;
         cmbPrinters->AddItem(name);
         const int entry = cmbPrinters->ListCount() - 1;
         cmbPrinters->setItemData(entry, i);

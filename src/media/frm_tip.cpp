@@ -10,15 +10,15 @@ frmTip::frmTip() : Form(QString::fromLatin1(kName))
 {
     setBorderStyle(platform::BorderStyle::None);
     setControlBox(false);
-    setCaption(QStringLiteral("Tip"));
+    setCaption(tr("Tip"));
     platform::setAccessibleWindow(*this, true);
     setClientSize(3900, 3735);
 
     imgTip = new platform::ImageEffectControl(this);
     imgTip->setGeometry(0, 0, platform::TwipsToPixels(3900), platform::TwipsToPixels(3735));
     platform::setMousePointer(*imgTip, 99);
-    platform::setAccessibleButton(*imgTip, QStringLiteral("Tip"),
-                                  QStringLiteral("A tip for this screen; press it to put it away"));
+    platform::setAccessibleButton(*imgTip, tr("Tip"),
+                                  tr("A tip for this screen; press it to put it away"));
     imgTip->installEventFilter(this);
     connect(imgTip, &platform::ImageEffectControl::Click, this, &frmTip::imgTip_Click);
 }

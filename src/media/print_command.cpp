@@ -10,6 +10,7 @@
 #include "storyboard/frm_main.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
@@ -53,32 +54,45 @@ int16_t positionOf(const platform::PrinterEntry& entry, int16_t was)
     return int16_t(platform::Printers::Count());
 }
 
+QString checkSetup()
+{
+    return QCoreApplication::translate("print", "Please check your printer setup and try again.");
+}
+
+QString printerError()
+{
+    return QCoreApplication::translate("print", "Printer Error");
+}
+
 void reportHandOver(platform::PrintHandOver::State state, const QString& queue,
                     const QString& reason)
 {
     using State = platform::PrintHandOver::State;
     if (state == State::NoAnswer)
-        app::ShowMessage(QStringLiteral("The printer ") + queue +
-                             QStringLiteral(" did not take the job: the print system has not "
-                                            "answered. Nothing was printed. ") +
-                             QStringLiteral("Please check your printer setup and try again."),
-                         0, QStringLiteral("Printer Error"));
+        app::ShowMessage(QCoreApplication::translate(
+                             "print", "The printer %1 did not take the job: the print system has "
+                                      "not answered. Nothing was printed.")
+                                 .arg(queue) +
+                             u' ' + checkSetup(),
+                         0, printerError());
     else if (state == State::Refused)
-        app::ShowMessage(QStringLiteral("The printer ") + queue +
-                             QStringLiteral(" did not take the job") +
-                             (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason) +
-                             (reason.endsWith(u'.') ? QStringLiteral(" ") : QStringLiteral(". ")) +
-                             QStringLiteral("Please check your printer setup and try again."),
-                         0, QStringLiteral("Printer Error"));
+        app::ShowMessage(
+            (reason.isEmpty()
+                 ? QCoreApplication::translate("print", "The printer %1 did not take the job")
+                       .arg(queue)
+                 : QCoreApplication::translate("print", "The printer %1 did not take the job: %2")
+                       .arg(queue, reason)) +
+                (reason.endsWith(u'.') ? QStringLiteral(" ") : QStringLiteral(". ")) + checkSetup(),
+            0, printerError());
 }
 
 } // namespace
 
 QString PrintFooterNotice()
 {
-    return QStringLiteral("Varnelle, a guide to personal financial planning: its figures are "
-                          "estimates for learning, not advice. Check your plan with a qualified "
-                          "adviser.");
+    return QCoreApplication::translate(
+        "print", "Varnelle, a guide to personal financial planning: its figures are estimates "
+                 "for learning, not advice. Check your plan with a qualified adviser.");
 }
 
 QString SuggestedPdfPath(const QString& title)
@@ -116,9 +130,10 @@ void PrintStoryboard(frmMain& main)
             platform::clock().cancel(deadline);
     }
     if (dlg && dlg->PrinterIndex < 0) {
-        app::ShowMessage(QStringLiteral("No printers could be found attached to your computer. ") +
-                             QStringLiteral("Please check your printer setup and try again."),
-                         0, QStringLiteral("Printer Error"));
+        app::ShowMessage(QCoreApplication::translate(
+                             "print", "No printers could be found attached to your computer.") +
+                             u' ' + checkSetup(),
+                         0, printerError());
         if (dlg)
             platform::Forms::Unload(*dlg);
         return;
@@ -162,7 +177,8 @@ void PrintStoryboard(frmMain& main)
     if (main.ControlVisible(MainControl::chart69))
         objects << main.chart69;
 
-    const QString header = QStringLiteral("Varnelle: ") + main.lblTitleBar->Caption();
+    const QString header =
+        QCoreApplication::translate("print", "Varnelle: %1").arg(main.lblTitleBar->Caption());
     VNPrint().DoPrint(objects, positionOf(entry, nPrinter), header, PrintFooterNotice());
     platform::setMousePointer(main, 0);
 
@@ -193,9 +209,9 @@ void PrintStoryboard(frmMain& main)
     // A copy that could not be written is worth saying: the user would
     // look for a file that is not there.
     if (entry.pdf && printer.lastJobFailed())
-        app::ShowMessage(QStringLiteral("The file ") +
-                             QDir::toNativeSeparators(printer.pdfFileName()) +
-                             QStringLiteral(" couldn't be written. ") +
-                             QStringLiteral("Please choose another folder and try again."),
-                         0, QStringLiteral("Printer Error"));
+        app::ShowMessage(
+            QCoreApplication::translate("print", "The file %1 couldn't be written. Please choose "
+                                                 "another folder and try again.")
+                .arg(QDir::toNativeSeparators(printer.pdfFileName())),
+            0, printerError());
 }

@@ -2,6 +2,7 @@
 
 #include "platform/controls.h"
 #include "platform/focus_mark.h"
+#include "platform/picture_words.h"
 
 #include <QAccessibleWidget>
 #include <QTimer>
@@ -14,6 +15,15 @@ constexpr const char* kButtonProperty = "varnelleAccessibleButton";
 constexpr const char* kWindowProperty = "varnelleAccessibleWindow";
 constexpr const char* kOptionProperty = "varnelleAccessibleOption";
 constexpr const char* kCheckedProperty = "varnelleOptionChecked";
+constexpr const char* kImageProperty = "varnelleAccessibleImage";
+// The picture whose words a widget carries, how they name it, whether they
+// describe it, and, once read, the words themselves.
+constexpr const char* kWordsFile = "varnelleWordsFile";
+constexpr const char* kWordsName = "varnelleWordsName";
+constexpr const char* kWordsDescribe = "varnelleWordsDescribe";
+constexpr const char* kWordsRead = "varnelleWordsRead";
+constexpr const char* kWordsTitle = "varnelleWordsTitle";
+constexpr const char* kWordsText = "varnelleWordsText";
 
 // What a click with the mouse does, after the request that asked for it has
 // returned: what it opens (a modal question) must not hold up the caller.
@@ -36,6 +46,11 @@ public:
     explicit PictureButtonAccessible(PictureBox* picture)
         : QAccessibleWidget(picture, QAccessible::Button)
     {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        return accessibleText(*widget(), t, QAccessibleWidget::text(t));
     }
 
     QStringList actionNames() const override
@@ -86,14 +101,28 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        if (t == QAccessible::Name)
-            return widget()->windowTitle();
-        return QAccessibleWidget::text(t);
+        return accessibleText(*widget(), t,
+                              t == QAccessible::Name ? widget()->windowTitle()
+                                                     : QAccessibleWidget::text(t));
+    }
+};
+
+// A picture that shows something: named and described by its words.
+class ImageAccessible : public QAccessibleWidget
+{
+public:
+    explicit ImageAccessible(QWidget* picture) : QAccessibleWidget(picture, QAccessible::Graphic) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        return accessibleText(*widget(), t, QAccessibleWidget::text(t));
     }
 };
 
 QAccessibleInterface* factory(const QString&, QObject* object)
 {
+    if (auto* w = qobject_cast<QWidget*>(object); w && w->property(kImageProperty).toBool())
+        return new ImageAccessible(w);
     auto* picture = qobject_cast<PictureBox*>(object);
     if (picture && picture->property(kButtonProperty).toBool())
         return new PictureButtonAccessible(picture);
@@ -151,6 +180,60 @@ void setAccessibleWindow(QWidget& window, bool dialog)
 {
     installFactory();
     window.setProperty(kWindowProperty, dialog);
+}
+
+void setAccessibleImage(QWidget& picture)
+{
+    installFactory();
+    picture.setProperty(kImageProperty, true);
+}
+
+void setAccessibleWords(QWidget& widget, const QString& picturePath, const QString& namePattern,
+                        bool describe)
+{
+    const bool same = widget.property(kWordsFile).toString() == picturePath &&
+                      widget.property(kWordsName).toString() == namePattern &&
+                      widget.property(kWordsDescribe).toBool() == describe;
+    if (same)
+        return;
+    widget.setProperty(kWordsFile, picturePath);
+    widget.setProperty(kWordsName, namePattern);
+    widget.setProperty(kWordsDescribe, describe);
+    widget.setProperty(kWordsRead, false);
+    // Only a screen reader listening has anything to be told; asking
+    // without one would make the accessible objects for nothing.
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent name(&widget, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&name);
+    QAccessibleEvent description(&widget, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&description);
+}
+
+QString accessibleText(QWidget& widget, QAccessible::Text text, const QString& otherwise)
+{
+    if (text != QAccessible::Name && text != QAccessible::Description)
+        return otherwise;
+    const QString file = widget.property(kWordsFile).toString();
+    if (file.isEmpty())
+        return otherwise;
+    if (!widget.property(kWordsRead).toBool()) {
+        const PictureWords words = ReadPictureWords(file);
+        widget.setProperty(kWordsTitle, words.title);
+        widget.setProperty(kWordsText, words.text());
+        widget.setProperty(kWordsRead, true);
+    }
+    if (text == QAccessible::Name) {
+        const QString title = widget.property(kWordsTitle).toString();
+        const QString pattern = widget.property(kWordsName).toString();
+        if (title.isEmpty() || pattern.isEmpty())
+            return otherwise;
+        return QString(pattern).replace(QStringLiteral("%1"), title);
+    }
+    const QString words = widget.property(kWordsText).toString();
+    if (words.isEmpty() || !widget.property(kWordsDescribe).toBool())
+        return otherwise;
+    return otherwise.isEmpty() ? words : words + QLatin1Char('\n') + otherwise;
 }
 
 } // namespace platform

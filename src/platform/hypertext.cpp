@@ -619,6 +619,15 @@ void HypertextControl::setTopicNumber(int32_t number)
         display(*t);
 }
 
+std::optional<QString> HypertextControl::topicTitle(const QString& context) const
+{
+    if (!m_title)
+        return std::nullopt;
+    if (auto t = m_title->topic(context.trimmed()))
+        return t->title;
+    return std::nullopt;
+}
+
 bool HypertextControl::jumpToContext(const QString& context)
 {
     if (!m_title)

@@ -170,6 +170,9 @@ public:
     // is not a readable title (then no title is open).
     int setTitleFile(const QString& path);
     QString titleFile() const { return m_titlePath; }
+    // The title of the topic of a context string in the open title, or
+    // nothing when the title has no such topic.
+    std::optional<QString> topicTitle(const QString& context) const;
     // 54: the picture drawn behind the text of both regions, tiled from the
     // control's top left; false when it cannot be read (then none).
     bool setBackgroundBitmap(const QString& path);

@@ -52,7 +52,7 @@ public:
         case QAccessible::Name:
             return m_link.text;
         case QAccessible::Description:
-            return QStringLiteral("Link");
+            return QCoreApplication::translate("frmMain", "Link");
         default:
             return {};
         }

@@ -3,8 +3,10 @@
 #include "platform/controls.h"
 
 #include <QAbstractListModel>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace platform {
 
@@ -106,16 +108,61 @@ void ListBox::Move(double left, double top, double width, double height)
 void ListBox::AddItem(const QString& item)
 {
     m_model->append({item}, {0});
+    fitLines();
 }
 
 void ListBox::AddItems(const std::vector<QString>& items, const std::vector<int32_t>& values)
 {
     m_model->append(items, values);
+    fitLines();
 }
 
 void ListBox::Clear()
 {
     m_model->clear();
+    fitLines();
+}
+
+bool ListBox::linesWrap() const
+{
+    return wordWrap();
+}
+
+void ListBox::fitLines()
+{
+    // Lines of one height are laid out at once, however many there are; a
+    // line too long for the list is wrapped onto a second line instead of
+    // being cut, which costs a layout of every line, so only lists that hold
+    // such a line pay for it.
+    const QFontMetrics fm(font());
+    const int room = viewport()->width() - 2 * fm.averageCharWidth();
+    // A line is measured as the sum of its characters' widths, each
+    // measured once: shaping thousands of lines would cost more than laying
+    // them out. The sum is never less than the shaped width by more than a
+    // kerning pair or two, so a line it passes fits.
+    if (m_charWidthsFont != font()) {
+        m_charWidths.clear();
+        m_charWidthsFont = font();
+    }
+    bool tooLong = false;
+    for (const QString& t : m_model->texts) {
+        int width = 0;
+        for (const QChar c : t) {
+            auto it = m_charWidths.constFind(c);
+            if (it == m_charWidths.constEnd())
+                it = m_charWidths.insert(c, fm.horizontalAdvance(c));
+            width += *it;
+        }
+        if (width > room) {
+            tooLong = true;
+            break;
+        }
+    }
+    if (tooLong == wordWrap())
+        return;
+    setWordWrap(tooLong);
+    setUniformItemSizes(!tooLong);
+    setTextElideMode(tooLong ? Qt::ElideNone : Qt::ElideRight);
 }
 
 int ListBox::ListCount() const
@@ -205,13 +252,16 @@ void ListBox::resizeEvent(QResizeEvent* e)
 {
     QListView::resizeEvent(e);
     placeTopLine();
+    fitLines();
 }
 
 void ListBox::changeEvent(QEvent* e)
 {
     QListView::changeEvent(e);
-    if (e->type() == QEvent::FontChange)
+    if (e->type() == QEvent::FontChange) {
         placeTopLine();
+        fitLines();
+    }
 }
 
 void ListBox::mouseDoubleClickEvent(QMouseEvent* e)

@@ -5,6 +5,8 @@
 // lines go in at once.
 #pragma once
 
+#include <QFont>
+#include <QHash>
 #include <QLabel>
 #include <QListView>
 #include <QString>
@@ -42,6 +44,10 @@ public:
     void setTopLine(const QString& text);
     QString topLine() const;
 
+    // True while some line is too long for the list's width: such lines
+    // wrap onto a second line rather than being cut.
+    bool linesWrap() const;
+
 signals:
     void Click();
     void DblClick();
@@ -53,9 +59,12 @@ protected:
 
 private:
     void placeTopLine();
+    void fitLines();
 
     class Model;
     Model* m_model;
+    QHash<QChar, int> m_charWidths;
+    QFont m_charWidthsFont;
     QLabel* m_topLine = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/media_controls.h"
 
+#include "platform/accessibility.h"
 #include "platform/clock.h"
 #include "platform/focus_mark.h"
 #include "platform/mci_devices.h"
@@ -177,6 +178,11 @@ public:
     explicit EffectButtonAccessible(ImageEffectControl* control)
         : QAccessibleWidget(control, QAccessible::Button)
     {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        return accessibleText(*widget(), t, QAccessibleWidget::text(t));
     }
 
     QStringList actionNames() const override

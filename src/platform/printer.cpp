@@ -251,10 +251,12 @@ void Printers::setPdfEntryOffered(bool offered)
 
 QString AskPdfFileName(QWidget* parent, const QString& suggestedPath)
 {
-    QString path =
-        chooser() ? chooser()(parent, suggestedPath)
-                  : QFileDialog::getSaveFileName(parent, Printers::kPdfEntryName, suggestedPath,
-                                                 QStringLiteral("PDF files (*.pdf)"));
+    QString path = chooser()
+                       ? chooser()(parent, suggestedPath)
+                       : QFileDialog::getSaveFileName(
+                             parent, QCoreApplication::translate("frmSelectPrinter", "Save as PDF"),
+                             suggestedPath,
+                             QCoreApplication::translate("frmSelectPrinter", "PDF files (*.pdf)"));
     if (!path.isEmpty() && QFileInfo(path).suffix().compare(u"pdf", Qt::CaseInsensitive) != 0)
         path += QStringLiteral(".pdf");
     return path;
@@ -288,7 +290,8 @@ PrintHandOver::PrintHandOver(const QString& queue, const QString& title,
     });
     connect(&m_client, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
         if (e == QProcess::FailedToStart)
-            finish(State::Refused, QStringLiteral("the print system's lp command could not run"));
+            finish(State::Refused, QCoreApplication::translate(
+                                       "print", "the print system's lp command could not run"));
     });
     const QString lp = QStandardPaths::findExecutable(QStringLiteral("lp"));
     if (lp.isEmpty() || !m_file) {
@@ -297,7 +300,8 @@ PrintHandOver::PrintHandOver(const QString& queue, const QString& title,
             this,
             [this] {
                 finish(State::Refused,
-                       QStringLiteral("the print system's lp command is not installed"));
+                       QCoreApplication::translate(
+                           "print", "the print system's lp command is not installed"));
             },
             Qt::QueuedConnection);
         return;

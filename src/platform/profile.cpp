@@ -3,6 +3,7 @@
 #include "platform/dos.h"
 #include "sheet/whole_file.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -178,7 +179,7 @@ int WritePrivateProfileString(const QString& section, const QString& key, const 
 {
     const QString host = resolve(file);
     if (host.isEmpty())
-        return fail(QStringLiteral("Path not found"));
+        return fail(QCoreApplication::translate("users", "Path not found"));
     ProfileText p;
     if (QFile::exists(host)) {
         QString error;

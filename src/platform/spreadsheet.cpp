@@ -6,6 +6,7 @@
 #include "sheet/record_stream.h"
 #include "sheet/sheet_painter.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QPainter>
 #include <algorithm>
@@ -286,7 +287,7 @@ int Spreadsheet::read(const QString& path, int* fileType)
         wb = sheet::RecordStream::parse(bytes, &m_lastError);
         type = kRecordStreamFile;
     } else {
-        m_lastError = QStringLiteral("not a workbook file");
+        m_lastError = QCoreApplication::translate("users", "not a workbook file");
     }
     if (!wb)
         return kFileError;
@@ -299,7 +300,8 @@ int Spreadsheet::read(const QString& path, int* fileType)
 int Spreadsheet::write(const QString& path, int fileType)
 {
     if (fileType != kWorkbookFile) {
-        m_lastError = QStringLiteral("file type %1 cannot be written").arg(fileType);
+        m_lastError =
+            QCoreApplication::translate("users", "file type %1 cannot be written").arg(fileType);
         return kFileError;
     }
     return sheet::NativeFile::write(*m_wb, path, &m_lastError) ? 0 : kFileError;

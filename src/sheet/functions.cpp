@@ -646,7 +646,7 @@ Value fnText(Evaluator& ev, ArgList args)
     } else if (v.isEmpty()) {
         v = Value::number(0);
     }
-    return Value::text(NumberFormat(code).format(v).text);
+    return Value::text(NumberFormat(code).format(v, NumberStyle::English).text);
 }
 
 Value fnValue(Evaluator& ev, ArgList args)

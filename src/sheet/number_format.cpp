@@ -485,8 +485,100 @@ FormattedText NumberFormat::renderText(const Section& s, const QString& value) c
     return out;
 }
 
+namespace {
+NumberStyle g_numberStyle = NumberStyle::English;
+} // namespace
+
+NumberStyle numberStyle()
+{
+    return g_numberStyle;
+}
+
+void setNumberStyle(NumberStyle style)
+{
+    g_numberStyle = style;
+}
+
+FormattedText toFrenchCanadian(FormattedText english)
+{
+    const QString& in = english.text;
+    const QChar nbsp(0x00A0);
+    QString out;
+    out.reserve(in.size() + 4);
+    // Where each character of the English text went (one past the end too),
+    // so that fills and blanks keep their places.
+    std::vector<qsizetype> moved(size_t(in.size()) + 1, 0);
+    const auto isRunChar = [](QChar c) {
+        return c.isDigit() || c == QLatin1Char(',') || c == QLatin1Char('.');
+    };
+    // A run of digits and separators that holds at least one digit, from i.
+    const auto runEnd = [&](qsizetype i) {
+        qsizetype j = i;
+        bool digit = false;
+        while (j < in.size() && isRunChar(in[j])) {
+            digit |= in[j].isDigit();
+            ++j;
+        }
+        return digit ? j : i;
+    };
+    bool pendingDollar = false;
+    for (qsizetype i = 0; i < in.size();) {
+        const QChar c = in[i];
+        if (c == QLatin1Char('$')) {
+            // A dollar sign before the number (or before its minus sign)
+            // goes after it.
+            qsizetype k = i + 1;
+            if (k < in.size() && in[k] == QLatin1Char('-'))
+                ++k;
+            if (runEnd(k) > k) {
+                moved[size_t(i)] = out.size();
+                pendingDollar = true;
+                ++i;
+                continue;
+            }
+        }
+        const qsizetype end = isRunChar(c) ? runEnd(i) : i;
+        if (end == i) {
+            moved[size_t(i)] = out.size();
+            out += c;
+            ++i;
+            continue;
+        }
+        for (; i < end; ++i) {
+            moved[size_t(i)] = out.size();
+            if (in[i] == QLatin1Char(','))
+                out += nbsp;
+            else if (in[i] == QLatin1Char('.'))
+                out += QLatin1Char(',');
+            else
+                out += in[i];
+        }
+        if (pendingDollar) {
+            out += nbsp;
+            out += QLatin1Char('$');
+            pendingDollar = false;
+        }
+        if (i < in.size() && in[i] == QLatin1Char('%'))
+            out += nbsp;
+    }
+    moved[size_t(in.size())] = out.size();
+    if (english.fillPosition >= 0)
+        english.fillPosition = moved[size_t(english.fillPosition)];
+    for (FormattedText::Blank& b : english.blanks)
+        b.position = moved[size_t(b.position)];
+    english.text = out;
+    return english;
+}
+
 FormattedText NumberFormat::format(const Value& v) const
 {
+    return format(v, g_numberStyle);
+}
+
+FormattedText NumberFormat::format(const Value& v, NumberStyle style) const
+{
+    if (style == NumberStyle::FrenchCanadian && v.type() == Value::Type::Number)
+        return toFrenchCanadian(format(v, NumberStyle::English));
     switch (v.type()) {
     case Value::Type::Empty:
         return {};

@@ -34,12 +34,31 @@ struct FormattedText
     std::vector<Blank> blanks;
 };
 
+// How a displayed number writes its separators and its currency and
+// percent signs: the English form (1,234.56  $5.00  5.00%) or the French
+// Canadian one (1 234,56  5,00 $  5,00 %, the blanks being no-break
+// spaces). Only the text shown changes; values and codes stay as they are.
+enum class NumberStyle : uint8_t { English, FrenchCanadian };
+
+// The style cells and charts are shown in, English unless set.
+NumberStyle numberStyle();
+void setNumberStyle(NumberStyle style);
+
+// The English text of a number turned into its French Canadian form: each
+// run of digits takes blanks between its thousands and a decimal comma, a
+// dollar sign before it moves after it, and a percent sign after it stands
+// apart. Fill and blank positions are moved with the characters.
+FormattedText toFrenchCanadian(FormattedText english);
+
 class NumberFormat
 {
 public:
     explicit NumberFormat(const QString& code);
 
+    // The displayed text in the style set for the display, or in the one
+    // given (functions that make text from numbers keep to English).
     FormattedText format(const Value& v) const;
+    FormattedText format(const Value& v, NumberStyle style) const;
     // The displayed text alone (no fill).
     static QString render(const Value& v, const QString& code);
     // A number in the General format: at most 11 characters, switching to

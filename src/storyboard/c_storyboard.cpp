@@ -163,6 +163,7 @@ void CStoryboard::HideMe()
 
 void CStoryboard::ShowMe()
 {
+    m_view->BeginStoryboard(*this);
     m_topic.ShowMe();
     for (qsizetype i = 1; i <= GraphicCount(); ++i)
         m_pictures.Item(i)->ShowMe();

@@ -2,10 +2,14 @@
 
 #include "platform/chart.h"
 #include "platform/spreadsheet.h"
+#include "sheet/number_format.h"
+#include "sheet/sheet.h"
 #include "sheet/value.h"
+#include "sheet/workbook.h"
 #include "storyboard/calculator_effects.h"
 #include "storyboard/currency.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -13,12 +17,14 @@
 
 namespace calculator {
 
-const char* const kGoalsMessage =
+const char* const kGoalsMessage = QT_TRANSLATE_NOOP(
+    "calculator",
     "Remember to keep your goals as focused as possible. While all of these items are "
-    "important, please choose only the ten most critical to you today.";
-const char* const kPaymentMessage = "The payment entered will not cover the interest on the "
+    "important, please choose only the ten most critical to you today.");
+const char* const kPaymentMessage =
+    QT_TRANSLATE_NOOP("calculator", "The payment entered will not cover the interest on the "
                                     "mortgage.\nTherefore it was changed to the minimum amount "
-                                    "required.";
+                                    "required.");
 
 namespace {
 
@@ -45,6 +51,16 @@ std::optional<double> typedNumber(const QString& text, bool percent)
         t.chop(1);
     if (t.contains(QLatin1Char('%')))
         return std::nullopt;
+    if (sheet::numberStyle() == sheet::NumberStyle::FrenchCanadian) {
+        // Written as the cells show it: blanks (plain, no-break or narrow)
+        // between thousands, a decimal comma, the dollar sign after.
+        t.remove(QLatin1Char(' ')).remove(QChar(0x00A0)).remove(QChar(0x202F));
+        if (t.endsWith(QLatin1Char('$')))
+            t.chop(1);
+        if (t.contains(QLatin1Char('.')) && t.contains(QLatin1Char(',')))
+            return std::nullopt;
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+    }
     return sheet::parseNumber(t);
 }
 
@@ -69,6 +85,10 @@ bool applyEntryRule(const QString& numberFormat, QString& editText)
     const std::optional<double> v = typedNumber(editText, rule == EntryRule::NumericPercent);
     if (!v)
         return false;
+    // The cell reads what it is given in English form.
+    if (sheet::numberStyle() == sheet::NumberStyle::FrenchCanadian &&
+        rule != EntryRule::NumericPercent)
+        editText = sheet::numberToText(*v);
     switch (rule) {
     case EntryRule::MoneyBelowLimit:
         return *v < kMoneyLimit;
@@ -106,7 +126,7 @@ void goalsCheckBoxChanged(platform::Spreadsheet& ss, int id, CalculatorEffects& 
     if (ss.number(22, 5) > 10) {
         ss.setCheckBoxValue(id, 0);
         // Every message of the program carries its name as the title.
-        fx.ShowMessage(QString::fromUtf8(kGoalsMessage), 0 + kInformation,
+        fx.ShowMessage(QCoreApplication::translate("calculator", kGoalsMessage), 0 + kInformation,
                        QStringLiteral("Varnelle"));
     }
     int k = 2;
@@ -117,6 +137,18 @@ void goalsCheckBoxChanged(platform::Spreadsheet& ss, int id, CalculatorEffects& 
             ++k;
         }
     }
+}
+
+void listChosenGoals(sheet::Workbook& workbook)
+{
+    const sheet::Sheet* goals = workbook.findSheet(kGoalsSheet);
+    if (!goals)
+        return;
+    workbook.clearContents(kGoalsSheet, sheet::CellRange{{2, 6}, {21, 6}});
+    int k = 2;
+    for (int row = 2; row <= 21; ++row)
+        if (goals->value(row, 5) == sheet::Value::number(1))
+            workbook.setValue(kGoalsSheet, k++, 6, goals->value(row, 2));
 }
 
 namespace {
@@ -158,7 +190,7 @@ void mortgageScenario(platform::Spreadsheet& ss, int column, int compoundingColu
             return;
         }
         ss.setNumber(3, column, payment->toDouble());
-        fx.ShowMessage(QString::fromUtf8(kPaymentMessage), 0 + kInformation,
+        fx.ShowMessage(QCoreApplication::translate("calculator", kPaymentMessage), 0 + kInformation,
                        QStringLiteral("Varnelle"));
     }
 
@@ -198,7 +230,9 @@ void mortgageScenario(platform::Spreadsheet& ss, int column, int compoundingColu
     const long months = std::lround(std::nearbyint(years * 12)) % 12;
     const long whole =
         months == 0 ? std::lround(std::nearbyint(years)) : static_cast<long>(std::trunc(years));
-    ss.setText(7, column, QStringLiteral("%1 year(s) %2 month(s)").arg(whole).arg(months));
+    ss.setText(
+        7, column,
+        QCoreApplication::translate("calculator", "%1 year(s) %2 month(s)").arg(whole).arg(months));
 }
 
 void savingsScenario(platform::Spreadsheet& ss, int column, int parameters)
@@ -257,22 +291,24 @@ void sheetChanged(platform::Spreadsheet& ss, CalculatorEffects& fx)
 void setUpChart69(platform::Chart& chart)
 {
     chart.setGridSize(3, 2);
-    const char* rows[] = {"Cash", "Fixed Income", "Equities"};
+    const char* rows[] = {QT_TRANSLATE_NOOP("calculator", "Cash"),
+                          QT_TRANSLATE_NOOP("calculator", "Fixed Income"),
+                          QT_TRANSLATE_NOOP("calculator", "Equities")};
     for (int r = 1; r <= 3; ++r) {
         chart.setRow(r);
-        chart.setRowLabel(QString::fromLatin1(rows[r - 1]));
+        chart.setRowLabel(QCoreApplication::translate("calculator", rows[r - 1]));
     }
     chart.setColumn(1);
-    chart.setColumnLabel(QStringLiteral("Your"));
+    chart.setColumnLabel(QCoreApplication::translate("calculator", "Your"));
     chart.setColumn(2);
-    chart.setColumnLabel(QStringLiteral("Ideal"));
+    chart.setColumnLabel(QCoreApplication::translate("calculator", "Ideal"));
     chart.setValueFormat(QStringLiteral("$#,##0;[Red]($#,##0)"));
     // Colours of the calculators' palette: blue for the holdings, green for
     // the ideal mix, on the pale yellow of the sheets.
     chart.setSeriesColour(1, QColor(57, 90, 156));
     chart.setSeriesColour(2, QColor(99, 189, 57));
     chart.setBackgroundColour(QColor(239, 239, 181));
-    chart.setAccessibleName(QStringLiteral("Asset mix chart"));
+    chart.setAccessibleName(QCoreApplication::translate("calculator", "Asset mix chart"));
     chart.resize(kChartWidth, kChartHeight);
 }
 

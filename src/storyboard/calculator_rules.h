@@ -12,6 +12,10 @@ class Spreadsheet;
 } // namespace platform
 class CalculatorEffects;
 
+namespace sheet {
+class Workbook;
+}
+
 namespace calculator {
 
 // Sheet numbers that carry rules of their own, and the one that is a chart.
@@ -45,6 +49,9 @@ void clampSelection(platform::Spreadsheet& ss);
 // Goals checklist: after check box id changed, an eleventh tick is taken
 // back with the goals message, and column F lists the ticked goals.
 void goalsCheckBoxChanged(platform::Spreadsheet& ss, int id, CalculatorEffects& fx);
+// Lists the ticked goals of the goals checklist in column F again, from
+// the goals' texts as they stand (after the labels changed language).
+void listChosenGoals(sheet::Workbook& workbook);
 extern const char* const kGoalsMessage;
 
 // Mortgage: the two scenarios of columns C and D (amount, payment, payments

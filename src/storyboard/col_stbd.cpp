@@ -7,6 +7,8 @@
 #include "platform/trace.h"
 #include "storyboard/main_window_view.h"
 
+#include <QCoreApplication>
+
 colStbd::colStbd(MainWindowView& view) : m_view(&view), m_storyboards(view) {}
 
 bool colStbd::JumpTo(const QString& Index)
@@ -40,8 +42,10 @@ bool colStbd::jump(const QString& Index)
     if (Index == QLatin1String("Begin"))
         return true;
     if (Index == QLatin1String("End")) {
-        app::ShowMessage(QStringLiteral("This completes Estate Planning, which is the final "
-                                        "section in Varnelle."),
+        app::ShowMessage(QCoreApplication::translate(
+                             "colStbd",
+                             "This completes Estate Planning, which is the final section in "
+                             "Varnelle."),
                          0 + 64, QStringLiteral("Varnelle"));
         return true;
     }

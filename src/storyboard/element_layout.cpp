@@ -4,6 +4,7 @@
 #include "platform/spreadsheet.h"
 #include "storyboard/storyboards.h"
 
+#include <QCoreApplication>
 #include <QStringView>
 #include <cmath>
 #include <limits>
@@ -110,11 +111,17 @@ ElementLayout::ElementLayout(platform::Spreadsheet& ssElementsLayout, Method met
 QString ElementLayout::ModuleCaption(const QString& prefix)
 {
     static const char* const captions[] = {
-        "Varnelle: Table of Contents",   "Varnelle: Goal Setting",    "Varnelle: Cash Management",
-        "Varnelle: Insurance Planning",  "Varnelle: Investments",     "Varnelle: Income Tax",
-        "Varnelle: Retirement Planning", "Varnelle: Estate Planning", "Varnelle: Glossary"};
+        QT_TRANSLATE_NOOP("ElementLayout", "Varnelle: Table of Contents"),
+        QT_TRANSLATE_NOOP("ElementLayout", "Varnelle: Goal Setting"),
+        QT_TRANSLATE_NOOP("ElementLayout", "Varnelle: Cash Management"),
+        QT_TRANSLATE_NOOP("ElementLayout", "Varnelle: Insurance Planning"),
+        QT_TRANSLATE_NOOP("ElementLayout", "Varnelle: Investments"),
+        QT_TRANSLATE_NOOP("ElementLayout", "Varnelle: Income Tax"),
+        QT_TRANSLATE_NOOP("ElementLayout", "Varnelle: Retirement Planning"),
+        QT_TRANSLATE_NOOP("ElementLayout", "Varnelle: Estate Planning"),
+        QT_TRANSLATE_NOOP("ElementLayout", "Varnelle: Glossary")};
     if (prefix.size() == 2 && prefix[0] == u'm' && prefix[1] >= u'0' && prefix[1] <= u'8')
-        return QLatin1String(captions[prefix[1].unicode() - u'0']);
+        return QCoreApplication::translate("ElementLayout", captions[prefix[1].unicode() - u'0']);
     return QStringLiteral("Varnelle");
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/common.h"
 #include "app/globals.h"
+#include "app/language.h"
 #include "controls/program_art.h"
 #include "platform/accessibility.h"
 
@@ -15,15 +16,14 @@ frmDisclaimer::frmDisclaimer() : Form(QString::fromLatin1(kName))
     setCaption(QString());
     Move(0, 0, 6345, 4425);
 
-    Image1 = {art::ButtonFace(QStringLiteral("OK"), true, QSize(99, 43)),
-              art::ButtonFace(QStringLiteral("OK"), false, QSize(99, 43))};
+    Image1 = {art::ButtonFace(tr("OK"), true, QSize(99, 43)),
+              art::ButtonFace(tr("OK"), false, QSize(99, 43))};
     imgOK = new platform::PictureBox(this);
     imgOK->Move(2565, 3750, 1485, 645);
     imgOK->setPicture(Image1[1]);
     platform::setMousePointer(*imgOK, 99);
     platform::setAccessibleWindow(*this, true);
-    platform::setAccessibleButton(*imgOK, QStringLiteral("OK"),
-                                  QStringLiteral("Close the disclaimer and end the program"));
+    platform::setAccessibleButton(*imgOK, tr("OK"), tr("Close the disclaimer and end the program"));
     connect(imgOK, &platform::PictureBox::MouseDown, this,
             [this]() { imgOK->setPicture(Image1[0]); });
     connect(imgOK, &platform::PictureBox::MouseUp, this,
@@ -33,7 +33,13 @@ frmDisclaimer::frmDisclaimer() : Form(QString::fromLatin1(kName))
 
 void frmDisclaimer::Form_Load()
 {
-    if (!setPicture(app::strHomePath + QStringLiteral("\\program\\disclaim.bmp")))
+    // The disclaimer's words are on its picture: a screen reader gets them
+    // as the window's name and description.
+    const QString picture =
+        app::LocalizedPath(app::strHomePath + QStringLiteral("\\program\\disclaim.bmp"));
+    if (setPicture(picture))
+        platform::setAccessibleWords(*this, picture);
+    else
         setPicture(art::BigBlue(QSize(424, 295)));
     app::CentreWindow(*this);
 }

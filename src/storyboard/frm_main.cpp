@@ -16,6 +16,7 @@
 #include "storyboard/calculator_handlers.h"
 #include "storyboard/calculator_rules.h"
 #include "storyboard/calculator_scroll_handler.h"
+#include "storyboard/element_layout.h"
 #include "storyboard/frm_resources.h"
 #include "storyboard/main_window_art.h"
 #include "topics/search_button.h"
@@ -98,6 +99,36 @@ frmMain::~frmMain()
     qApp->removeEventFilter(this);
 }
 
+void frmMain::nameControls()
+{
+    platform::setAccessibleHypertext(*mvPaneMaster, tr("Topic"),
+                                     tr("The text of this screen; its links can be followed"));
+    platform::setAccessibleHypertext(*mvPaneDetails, tr("Details"),
+                                     tr("More about a point of this screen"));
+    for (int i = 0; i < 4; ++i)
+        platform::setAccessibleButton(*imgTab[size_t(i)], CTabStrip::TabName(i),
+                                      CTabStrip::TabDescription(i));
+    const struct
+    {
+        platform::PictureBox* button;
+        QString name, description;
+    } buttons[] = {
+        {imgLeft, tr("Back"), tr("Go back to the previous screen")},
+        {imgRight, tr("Next"), tr("Go on to the next screen")},
+        {imgBookmark, tr("Bookmark"),
+         tr("Return to the screen you left for the contents or the glossary")},
+        {imgBtnTOC, tr("Contents"), tr("Show the table of contents")},
+        {imgBtnGlossary, tr("Glossary"), tr("Show the glossary of financial terms")},
+        {imgBtnOptions, tr("Options"),
+         tr("Choose how your figures are saved and whether tips and sounds play")},
+        {imgBtnSearch, tr("Search"), tr("Search the guide for words you type")},
+        {imgBtnBinder, tr("Print"), tr("Print the topic or the calculator on the screen")},
+        {imgBtnExit, tr("Exit"), tr("Leave Varnelle")},
+    };
+    for (const auto& b : buttons)
+        platform::setAccessibleButton(*b.button, b.name, b.description);
+}
+
 QFont frmMain::TitleBarFont()
 {
     QFont title(QStringLiteral("Verdana"));
@@ -114,12 +145,9 @@ void frmMain::buildControls()
         p->setVisible(visible);
         return p;
     };
-    const auto button = [&](int l, int t, int w, int h, bool visible, const char* name,
-                            const char* description) {
+    const auto button = [&](int l, int t, int w, int h, bool visible) {
         platform::PictureBox* b = picture(l, t, w, h, visible);
         platform::setMousePointer(*b, 99);
-        platform::setAccessibleButton(*b, QString::fromLatin1(name),
-                                      QString::fromLatin1(description));
         return b;
     };
 
@@ -139,13 +167,14 @@ void frmMain::buildControls()
     mvPaneDetails->hide();
     mvSearch = new platform::HypertextControl(this);
     mvSearch->hide();
-    platform::setAccessibleHypertext(*mvPaneMaster, QStringLiteral("Topic"),
-                                     QStringLiteral("The text of this screen; its links can be "
-                                                    "followed"));
-    platform::setAccessibleHypertext(*mvPaneDetails, QStringLiteral("Details"),
-                                     QStringLiteral("More about a point of this screen"));
-    for (auto*& g : imgMainGraphic)
+    mvLanguageTitle = new platform::HypertextControl(this);
+    mvLanguageTitle->hide();
+    // The places of the storyboards' pictures: images that a screen reader
+    // names and describes by the words of the picture each shows.
+    for (auto*& g : imgMainGraphic) {
         g = picture(0, 0, 0, 0, false);
+        platform::setAccessibleImage(*g);
+    }
     vidAnimation = new platform::VideoControl(this);
     vidAnimation->hide();
     imgVideoButton = new platform::ImageEffectControl(this);
@@ -183,22 +212,18 @@ void frmMain::buildControls()
     for (int i = 0; i < 4; ++i) {
         auto* t = picture(tabs[i].x(), tabs[i].y(), 98, 41, true);
         platform::setMousePointer(*t, 99);
-        platform::setAccessibleButton(*t, CTabStrip::TabName(i), CTabStrip::TabDescription(i));
         imgTab[size_t(i)] = t;
     }
-    imgLeft = button(5, 383, 34, 34, true, "Back", "Go back to the previous screen");
-    imgRight = button(498, 382, 35, 33, true, "Next", "Go on to the next screen");
-    imgBookmark = button(44, 414, 19, 37, false, "Bookmark",
-                         "Return to the screen you left for the contents or the glossary");
-    imgBtnTOC = button(550, 96, 87, 45, true, "Contents", "Show the table of contents");
-    imgBtnGlossary =
-        button(550, 154, 87, 45, true, "Glossary", "Show the glossary of financial terms");
-    imgBtnOptions = button(550, 212, 87, 45, true, "Options",
-                           "Choose how your figures are saved and whether tips and sounds play");
-    imgBtnSearch = button(550, 270, 87, 45, true, "Search", "Search the guide for words you type");
-    imgBtnBinder =
-        button(551, 328, 86, 45, true, "Print", "Print the topic or the calculator on the screen");
-    imgBtnExit = button(560, 397, 66, 33, true, "Exit", "Leave Varnelle");
+    imgLeft = button(5, 383, 34, 34, true);
+    imgRight = button(498, 382, 35, 33, true);
+    imgBookmark = button(44, 414, 19, 37, false);
+    imgBtnTOC = button(550, 96, 87, 45, true);
+    imgBtnGlossary = button(550, 154, 87, 45, true);
+    imgBtnOptions = button(550, 212, 87, 45, true);
+    imgBtnSearch = button(550, 270, 87, 45, true);
+    imgBtnBinder = button(551, 328, 86, 45, true);
+    imgBtnExit = button(560, 397, 66, 33, true);
+    nameControls();
 
     m_lblCurrentStoryboard = new platform::Label(this);
     m_lblCurrentStoryboard->hide();
@@ -268,29 +293,8 @@ void frmMain::Form_Load()
     m_firstActivation = true;
     setPicture(app::strHomePath + QLatin1String(kPictureFile));
 
-    // The button faces come from the resource window; a pressed button
-    // shows its Down face until it is released.
+    setCommandFaces();
     frmResources& res = platform::Forms::get<frmResources>();
-    struct Faces
-    {
-        platform::PictureBox* button;
-        const QPixmap *up, *down;
-    };
-    const Faces faces[] = {
-        {imgBtnTOC, &res.imgTOCUp, &res.imgTOCDown},
-        {imgBtnGlossary, &res.imgGlossaryUp, &res.imgGlossaryDown},
-        {imgBtnOptions, &res.imgOptionsUp, &res.imgOptionsDown},
-        {imgBtnSearch, &res.imgSearchUp, &res.imgSearchDown},
-        {imgBtnExit, &res.imgExitUp, &res.imgExitDown},
-        {imgBtnBinder, &res.imgBinderUp, &res.imgBinderDown},
-    };
-    for (const Faces& f : faces) {
-        f.button->setPicture(*f.up);
-        platform::PictureBox* b = f.button;
-        const QPixmap up = *f.up, down = *f.down;
-        connect(b, &platform::PictureBox::MouseDown, b, [b, down] { b->setPicture(down); });
-        connect(b, &platform::PictureBox::MouseUp, b, [b, up] { b->setPicture(up); });
-    }
 
     ObjTabStrip = std::make_unique<CTabStrip>(*this);
     m_mouseMove = std::make_unique<CMouseMove>(*this, *ObjTabStrip);
@@ -324,6 +328,123 @@ void frmMain::openClickSounds()
     m_clickSounds = ClickSounds::Open;
     sndTab->setCommand(cmd::kOpen);
     sndButton->setCommand(cmd::kOpen);
+}
+
+void frmMain::setCommandFaces()
+{
+    // The button faces come from the resource window; a pressed button
+    // shows its Down face until it is released.
+    frmResources& res = platform::Forms::get<frmResources>();
+    struct Faces
+    {
+        platform::PictureBox* button;
+        const QPixmap *up, *down;
+    };
+    const Faces faces[] = {
+        {imgBtnTOC, &res.imgTOCUp, &res.imgTOCDown},
+        {imgBtnGlossary, &res.imgGlossaryUp, &res.imgGlossaryDown},
+        {imgBtnOptions, &res.imgOptionsUp, &res.imgOptionsDown},
+        {imgBtnSearch, &res.imgSearchUp, &res.imgSearchDown},
+        {imgBtnExit, &res.imgExitUp, &res.imgExitDown},
+        {imgBtnBinder, &res.imgBinderUp, &res.imgBinderDown},
+    };
+    for (const QMetaObject::Connection& c : m_faceConnections)
+        disconnect(c);
+    m_faceConnections.clear();
+    for (const Faces& f : faces) {
+        f.button->setPicture(*f.up);
+        platform::PictureBox* b = f.button;
+        const QPixmap up = *f.up, down = *f.down;
+        m_faceConnections.push_back(
+            connect(b, &platform::PictureBox::MouseDown, b, [b, down] { b->setPicture(down); }));
+        m_faceConnections.push_back(
+            connect(b, &platform::PictureBox::MouseUp, b, [b, up] { b->setPicture(up); }));
+    }
+    if (!imgBtnBinder->isEnabled())
+        imgBtnBinder->setPicture(res.imgBinderDisabled);
+}
+
+QString frmMain::titlePath(app::Language language) const
+{
+    const QString english = app::strHomePath + QStringLiteral("\\Content\\varnelle.m14");
+    const QString inLanguage = app::PathInLanguage(english, language);
+    return platform::dos::fileExists(inLanguage) ? inLanguage : english;
+}
+
+void frmMain::useTitle(platform::HypertextControl& mv, const QString& path)
+{
+    if (mv.titleFile() == path)
+        return;
+    mv.setTitleFile(path);
+    mv.setBackgroundBitmap(app::strHomePath + QStringLiteral("\\Content\\backgrnd.bmp"));
+}
+
+QString frmMain::screenFile(const QString& dosPath) const
+{
+    return app::PathInLanguage(dosPath, m_screenLanguage);
+}
+
+bool frmMain::hasScreenIn(const CStoryboard& storyboard, app::Language language) const
+{
+    if (language == app::Language::English)
+        return true;
+    if (mvLanguageTitle->titleFile().isEmpty() ||
+        !mvLanguageTitle->topicTitle(storyboard.topic().id()))
+        return false;
+    QStringList files;
+    for (qsizetype i = 1; i <= storyboard.GraphicCount(); ++i)
+        files << QStringLiteral("\\Images\\") + storyboard.Graphics(i)->strName;
+    if (!storyboard.tip().strName.isEmpty())
+        files << QStringLiteral("\\Images\\") + storyboard.tip().strName;
+    if (!storyboard.video().strName.isEmpty())
+        files << QStringLiteral("\\video\\") + storyboard.video().strName
+              << QStringLiteral("\\stills\\") + StillName(storyboard.video().strName);
+    if (!storyboard.sound().strName.isEmpty())
+        files << QStringLiteral("\\Audio\\") + storyboard.sound().strName;
+    for (const QString& f : files)
+        if (!platform::dos::fileExists(app::PathInLanguage(app::strHomePath + f, language)))
+            return false;
+    return true;
+}
+
+void frmMain::BeginStoryboard(const CStoryboard& storyboard)
+{
+    const app::Language spoken = app::CurrentLanguage();
+    m_screenLanguage = hasScreenIn(storyboard, spoken) ? spoken : app::Language::English;
+    const QString title = titlePath(m_screenLanguage);
+    useTitle(*mvPaneMaster, title);
+    useTitle(*mvPaneDetails, title);
+}
+
+void frmMain::LanguageChanged()
+{
+    if (!IsLoaded() || !colStoryboards)
+        return;
+    // The windows that are loaded and put away were made in the language
+    // before: they are made again when next asked for.
+    for (platform::Form* f : platform::Forms::loaded())
+        if (f != this && f->isHidden() && f->Name() != QLatin1String(frmResources::kName))
+            platform::Forms::Unload(*f);
+    platform::Forms::get<frmResources>().PaintFaces();
+    setCommandFaces();
+    nameControls();
+    for (GScrollBar* bar : {gsbMaster(), gsbDetails(), gsbCalcVert(), gsbCalcHorz()})
+        if (bar)
+            bar->NameParts();
+    if (ObjTabStrip)
+        ObjTabStrip->OnMouseMoveA();
+    const QString key = lblCurrentStoryboard();
+    setCaption(ElementLayout::ModuleCaption(key.left(2).toLower()));
+    // The labels of the calculators come from the template of the language;
+    // the figures stay.
+    users::RelabelDataFile(*ssObject);
+    const QString spoken = titlePath(app::CurrentLanguage());
+    const QString english = titlePath(app::Language::English);
+    useTitle(*mvLanguageTitle, spoken == english ? QString() : spoken);
+    useTitle(*mvSearch, spoken);
+    m_showingAgain = true;
+    colStoryboards->JumpTo(key);
+    m_showingAgain = false;
 }
 
 void frmMain::InitData()
@@ -363,18 +484,28 @@ void frmMain::InitData()
     // program cannot run without it.
     users::OpenDataFile(*ssObject);
 
-    // The title, in the two panes and the search control.
-    const QString titleFile = app::strHomePath + QStringLiteral("\\Content\\varnelle.m14");
+    // The title, in the two panes and the search control: the English one,
+    // which every screen may fall back to, then the one of the language
+    // spoken for the search and for the screens the home has in it.
+    const QString titleFile = titlePath(app::Language::English);
     const QString background = app::strHomePath + QStringLiteral("\\Content\\backgrnd.bmp");
     for (platform::HypertextControl* mv : {mvPaneMaster, mvPaneDetails, mvSearch}) {
         if (mv->setTitleFile(titleFile) == kTitleError) {
-            platform::MsgBox(QStringLiteral("The master content file couldn't be opened. The "
-                                            "application cannot run without this file and "
-                                            "will now end."),
+            platform::MsgBox(tr("The master content file couldn't be opened. The application "
+                                "cannot run without this file and will now end."),
                              0 + 64, QStringLiteral("Varnelle"));
             platform::EndProgram(1);
         }
         mv->setBackgroundBitmap(background);
+    }
+    if (const QString spoken = titlePath(app::CurrentLanguage()); spoken != titleFile) {
+        useTitle(*mvLanguageTitle, spoken);
+        // A title of the language that does not open leaves the search to
+        // the English one.
+        if (mvLanguageTitle->titleHandle() != 0)
+            useTitle(*mvSearch, spoken);
+        else
+            useTitle(*mvLanguageTitle, QString());
     }
     m_panes.Add(QStringLiteral("Master"), mvPaneMaster);
     m_panes.Add(QStringLiteral("Details"), mvPaneDetails);
@@ -383,9 +514,9 @@ void frmMain::InitData()
         app::ShowMessage(description, 64, QStringLiteral("InitData"));
     };
     if (const int e = platform::Forms::get<frmResources>().layoutError(); e != 0)
-        report(QStringLiteral("The element layout table ") + app::strHomePath +
-               QLatin1String(frmResources::kLayoutFile) +
-               QStringLiteral(" couldn't be read (error %1).").arg(e));
+        report(tr("The element layout table %1 couldn't be read (error %2).")
+                   .arg(app::strHomePath + QLatin1String(frmResources::kLayoutFile))
+                   .arg(e));
 
     setLblCurrentStoryboard(app::strStoryboard.isEmpty() ? kContents : app::strStoryboard);
     // The module of the storyboard about to be shown: with no resume point
@@ -394,7 +525,7 @@ void frmMain::InitData()
     LoadData(module);
     const QString key = lblCurrentStoryboard();
     if (!colStoryboards->JumpTo(key))
-        report(QStringLiteral("There is no storyboard ") + key + QStringLiteral(" to show."));
+        report(tr("There is no storyboard %1 to show.").arg(key));
     if (!app::strBookmark.isEmpty())
         imgBookmark->show();
     // The keyboard starts in the topic (or in the calculator the first
@@ -597,7 +728,12 @@ void frmMain::ShowTopic(const QString& strName, int iLeft, int iTop, int iWidth,
             mvPaneMaster->setFocus(Qt::OtherFocusReason);
         }
     }
-    lblTitleBar->setCaption(strTitle);
+    // A screen in another language than English takes its title from the
+    // topic of that language.
+    const std::optional<QString> spoken = m_screenLanguage != app::Language::English
+                                              ? mvPaneMaster->topicTitle(strName)
+                                              : std::nullopt;
+    lblTitleBar->setCaption(spoken && !spoken->isEmpty() ? *spoken : strTitle);
 }
 
 void frmMain::ShowDetailsTopic(const QString& strName, int iLeft, int iTop, int iWidth, int iHeight)
@@ -657,11 +793,13 @@ void frmMain::ShowGraphic(int iIndex, const QString& strName, int iLeft, int iTo
     g->setGeometry(iLeft, iTop, iWidth, iHeight);
     // The picture place does not stretch: it takes the bitmap's own size.
     QPixmap bitmap;
-    const QString host =
-        platform::dos::hostPath(app::strHomePath + QStringLiteral("\\Images\\") + strName);
+    const QString file =
+        screenFile(app::strHomePath + QStringLiteral("\\Images\\") + strName);
+    const QString host = platform::dos::hostPath(file);
     if (!host.isEmpty() && bitmap.load(host)) {
         g->setPicture(bitmap);
         g->resize(bitmap.deviceIndependentSize().toSize());
+        platform::setAccessibleWords(*g, file);
     }
     g->show();
 }
@@ -672,6 +810,7 @@ void frmMain::HideGraphic()
         if (!g->isHidden()) {
             g->hide();
             g->setPicture(QPixmap());
+            platform::setAccessibleWords(*g, QString());
         }
 }
 
@@ -777,6 +916,9 @@ void frmMain::imgBtnSearch_Click()
         sndButton->setCommand(cmd::kPlay);
     }
     PauseVideo();
+    // A pop-up may have left the search control on another title.
+    useTitle(*mvSearch, mvLanguageTitle->titleFile().isEmpty() ? titlePath(app::Language::English)
+                                                               : mvLanguageTitle->titleFile());
     SearchFromButton(
         m_panes, *mvSearch, [this](const QString& key) { colStoryboards->JumpTo(key); },
         [this] { ResumeVideo(); });
@@ -794,6 +936,7 @@ void frmMain::imgBtnOptions_Click()
     };
     hooks.resumeVideo = [this] { ResumeVideo(); };
     hooks.saveProfile = [this] { return users::SaveProfile(lblCurrentStoryboard(), *ssObject); };
+    hooks.languageChanged = [this] { LanguageChanged(); };
     users::OptionsFlow(hooks);
     // "Don't Play" silences a reminder that is still speaking.
     if (!app::bPlaySounds)
@@ -867,6 +1010,8 @@ void frmMain::hotspot(platform::HypertextControl& pane, bool master, int32_t kin
 void frmMain::ShowPopup(platform::HypertextControl& pane, const QString& topic, QPoint pointer)
 {
     PauseVideo();
+    // The pop-up comes from the title of the pane it is asked from.
+    useTitle(*mvSearch, pane.titleFile());
     const int32_t address = platform::vaMVConvertContextString(mvSearch->titleHandle(), topic);
     if (address == -1)
         return;

@@ -6,6 +6,7 @@
 // screen.
 #pragma once
 
+#include "app/language.h"
 #include "controls/c_mouse_move.h"
 #include "controls/c_tab_strip.h"
 #include "controls/g_scroll_bar.h"
@@ -29,6 +30,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CalculatorEffects;
 class CalculatorHandlers;
@@ -112,6 +114,7 @@ public:
     CalculatorScrollHandler* calculatorScroll() const { return m_calcScroll.get(); }
 
     // MainWindowView.
+    void BeginStoryboard(const CStoryboard& storyboard) override;
     bool Visible() const override;
     void LoadData(QString& strModule) override;
     void ShowTopic(const QString& strName, int iLeft, int iTop, int iWidth, int iHeight,
@@ -187,6 +190,16 @@ public:
     // The initialisation of the window's data, run by its load.
     void InitData();
 
+    // The language of the storyboard on screen: the one spoken, or English
+    // for a screen whose topic or one of whose pictures, tip, video or sound
+    // the home lacks in that language, so that no screen mixes the two.
+    app::Language ScreenLanguage() const { return m_screenLanguage; }
+    // The window speaks the language now set: its button faces, tabs,
+    // names, caption and calculator labels, and the storyboard on screen
+    // shown again from the title of that language, at the same place with
+    // the same figures.
+    void LanguageChanged();
+
 protected:
     void Form_Load() override;
     void Form_Activate() override;
@@ -197,7 +210,21 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // The title file (a DOS path) of a language, English when the home has
+    // none in that language.
+    QString titlePath(app::Language language) const;
+    // Gives a control the title file unless it has it already.
+    void useTitle(platform::HypertextControl& mv, const QString& path);
+    // A file of the home (a DOS path) in the language of the screen.
+    QString screenFile(const QString& dosPath) const;
+    // True when the home has every file the storyboard shows in the
+    // language.
+    bool hasScreenIn(const CStoryboard& storyboard, app::Language language) const;
+    void setCommandFaces();
     void buildControls();
+    // The accessible names and descriptions of the window's controls, in
+    // the language spoken.
+    void nameControls();
     void hotspot(platform::HypertextControl& pane, bool master, int32_t kind, const char* pData,
                  int16_t& handled);
     // A key the window sees before the control with the focus; true when it
@@ -236,6 +263,14 @@ private:
     void wholeLinesOnly(const QString& pane);
 
     platform::Label* m_lblCurrentStoryboard;
+    // Hidden: the title of the language spoken when that is not English
+    // (none otherwise), asked which topics it holds.
+    platform::HypertextControl* mvLanguageTitle;
+    app::Language m_screenLanguage = app::Language::English;
+    // The storyboard on screen is shown again in another language: its tip
+    // card does not open a second time.
+    bool m_showingAgain = false;
+    std::vector<QMetaObject::Connection> m_faceConnections;
     MVPanes m_panes;
     std::unique_ptr<CMouseMove> m_mouseMove;
     std::unique_ptr<GScrollBar> m_gsbMaster, m_gsbDetails, m_gsbCalcVert, m_gsbCalcHorz;

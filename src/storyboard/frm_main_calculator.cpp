@@ -37,7 +37,7 @@ public:
 void frmMain::buildCalculatorControls()
 {
     ssObjectView = new platform::SpreadsheetView(*ssObject, this);
-    ssObjectView->setAccessibleName(QStringLiteral("Calculator"));
+    ssObjectView->setAccessibleName(tr("Calculator"));
     platform::markFocus(*ssObjectView);
     ssObjectView->hide();
     chart69 = new platform::Chart(this);

@@ -4,6 +4,7 @@
 #include "app/globals.h"
 #include "media/frm_example.h"
 #include "media/frm_tip.h"
+#include "platform/accessibility.h"
 #include "platform/dos.h"
 #include "platform/picture_file.h"
 #include "storyboard/frm_main.h"
@@ -20,8 +21,8 @@ namespace cmd = platform::media_command;
 void frmMain::connectMedia()
 {
     platform::setMousePointer(*imgVideoButton, 99);
-    platform::setAccessibleButton(*imgVideoButton, QStringLiteral("Pause"),
-                                  QStringLiteral("Pause or play the video of this screen"));
+    platform::setAccessibleButton(*imgVideoButton, tr("Pause"),
+                                  tr("Pause or play the video of this screen"));
     connect(imgVideoButton, &platform::ImageEffectControl::Click, this,
             &frmMain::imgVideoButton_Click);
     connect(vidAnimation, &platform::VideoControl::PlayEnded, this,
@@ -32,7 +33,7 @@ void frmMain::setVideoButtonFace(bool pause)
 {
     const frmResources& res = platform::Forms::get<frmResources>();
     imgVideoButton->setPicture(pause ? res.imgVideoPause : res.imgVideoPlay);
-    imgVideoButton->setAccessibleName(pause ? QStringLiteral("Pause") : QStringLiteral("Play"));
+    imgVideoButton->setAccessibleName(pause ? tr("Pause") : tr("Play"));
 }
 
 // ------------------------------------------------------------------ video
@@ -52,7 +53,7 @@ void frmMain::ShowVideo(const QString& strName, int iLeft, int iTop, int iWidth,
     imgVideoButton->show();
     imgVideoButton->update();
     vidAnimation->setGeometry(place);
-    vidAnimation->setFileName(app::strHomePath + QStringLiteral("\\video\\") + strName);
+    vidAnimation->setFileName(screenFile(app::strHomePath + QStringLiteral("\\video\\") + strName));
     vidAnimation->setCommand(cmd::kOpen);
     if (vidAnimation->Error() > 0) {
         // The still stands in for the whole video, its button included.
@@ -83,7 +84,7 @@ void frmMain::showStill(const QString& strName, const QRect& place)
     // size; a still that cannot be read leaves the place empty.
     imgStill->setGeometry(place);
     const QPixmap still = platform::loadWholePicture(platform::dos::hostPath(
-        app::strHomePath + QStringLiteral("\\stills\\") + StillName(strName)));
+        screenFile(app::strHomePath + QStringLiteral("\\stills\\") + StillName(strName))));
     imgStill->setPicture(still);
     if (!still.isNull())
         imgStill->resize(still.deviceIndependentSize().toSize());
@@ -171,7 +172,7 @@ void frmMain::ShowSound(const QString& strName, int intDelay)
     (void)intDelay;
     if (!app::bPlaySounds)
         return;
-    sndSound->setFileName(app::strHomePath + QStringLiteral("\\Audio\\") + strName);
+    sndSound->setFileName(screenFile(app::strHomePath + QStringLiteral("\\Audio\\") + strName));
     sndSound->setCommand(cmd::kOpen);
     if (sndSound->Error() > 0)
         return;
@@ -199,21 +200,28 @@ bool frmMain::onScreen() const
 
 void frmMain::ShowTip(const QString& strName)
 {
-    if (onScreen() && app::bShowTips)
-        showTipCard(app::strHomePath + QStringLiteral("\\Images\\") + strName);
+    if (onScreen() && app::bShowTips && !m_showingAgain)
+        showTipCard(screenFile(app::strHomePath + QStringLiteral("\\Images\\") + strName));
 }
 
 void frmMain::ShowTipFromTOC(const QString& strName)
 {
+    // The tips index opens each card in the language spoken where the home
+    // has it.
     if (onScreen())
-        showTipCard(app::strHomePath + QStringLiteral("\\Images\\") + strName);
+        showTipCard(app::LocalizedPath(app::strHomePath + QStringLiteral("\\Images\\") + strName));
 }
 
 void frmMain::showTipCard(const QString& path)
 {
     // A card that cannot be read leaves the one the window holds.
     QPointer<frmTip> tip = &platform::Forms::get<frmTip>();
-    tip->imgTip->setPicture(path);
+    if (tip->imgTip->setPicture(path)) {
+        // A screen reader reads the card's words: "Tip: " and its title as
+        // the card's name, the tip as its description.
+        platform::setAccessibleWords(*tip->imgTip, path, tr("Tip: %1"));
+        platform::setAccessibleWords(*tip, path, tr("Tip: %1"), false);
+    }
     tip->Show(1);
     // A click on the Back or Next arrow put the card away; the arrow then
     // acts as clicked, once the storyboard under the card has been shown.
@@ -233,7 +241,10 @@ void frmMain::showTipCard(const QString& path)
 void frmMain::ShowExample(const QString& strName)
 {
     frmExample& example = platform::Forms::get<frmExample>();
-    example.LoadPicture(app::strHomePath + QStringLiteral("\\examples\\") + strName +
-                        QStringLiteral(".bmp"));
+    // The example of a screen in the language spoken, where the home has it.
+    const QString file =
+        app::strHomePath + QStringLiteral("\\examples\\") + strName + QStringLiteral(".bmp");
+    example.LoadPicture(m_screenLanguage == app::Language::English ? file
+                                                                   : app::LocalizedPath(file));
     example.Show(1);
 }

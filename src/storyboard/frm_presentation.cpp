@@ -3,19 +3,23 @@
 #include "app/common.h"
 #include "app/globals.h"
 #include "app/interactive_start.h"
+#include "app/language.h"
 #include "app/sounds.h"
 #include "controls/program_art.h"
 #include "platform/accessibility.h"
 #include "platform/clock.h"
+#include "platform/dos.h"
 #include "platform/picture_file.h"
 #include "platform/process.h"
 #include "platform/trace.h"
 #include "storyboard/frm_disclaimer.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 namespace {
 
@@ -84,16 +88,42 @@ QPixmap arrowFace(bool right, bool pressed)
     return face;
 }
 
+// Every file of the demonstration's folder that the script names.
+QStringList scriptFiles()
+{
+    QStringList files;
+    for (const char* segment : kScript)
+        for (const QString& step :
+             QString::fromLatin1(segment).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            bool isNumber = false;
+            step.toInt(&isNumber);
+            if (isNumber || step == QLatin1String("wait") ||
+                (step.size() > 1 && (step[0] == u'e' || step[0] == u'p') && step[1].isDigit()))
+                continue;
+            if (step.startsWith(QLatin1String("n:"))) {
+                files << step.mid(2) + QStringLiteral(".wav");
+            } else if (step.startsWith(QLatin1String("v:"))) {
+                const QString name = step.mid(2).section(QLatin1Char('@'), 0, 0);
+                files << name + QStringLiteral(".avi") << name + QStringLiteral("vid.bmp");
+            } else {
+                files << step + QStringLiteral(".bmp");
+            }
+        }
+    return files;
+}
+
 } // namespace
 
 frmPresentation::frmPresentation() : Form(QString::fromLatin1(kName)), m_video(*this, hPalette)
 {
     setBorderStyle(platform::BorderStyle::FixedSingle);
     setControlBox(false);
-    setCaption(QStringLiteral("Varnelle Demonstrator"));
+    setCaption(tr("Varnelle Demonstrator"));
 
     imgMain = new platform::ImageEffectControl(this);
     imgMain->setGeometry(48, 48, 313, 193);
+    // Named and described by the words of the segment's picture.
+    platform::setAccessibleImage(*imgMain);
     picVideo = new platform::PictureBox(this);
     picVideo->setGeometry(56, 272, 160, 120);
     picVideo->hide();
@@ -107,10 +137,10 @@ frmPresentation::frmPresentation() : Form(QString::fromLatin1(kName)), m_video(*
 
     Image1 = {arrowFace(false, false), arrowFace(false, true), arrowFace(true, false),
               arrowFace(true, true)};
-    Image2 = {art::ButtonFace(QStringLiteral("Restart"), false, QSize(70, 33)),
-              art::ButtonFace(QStringLiteral("Restart"), true, QSize(70, 33)),
-              art::ButtonFace(QStringLiteral("Exit"), false, QSize(70, 33)),
-              art::ButtonFace(QStringLiteral("Exit"), true, QSize(70, 33))};
+    Image2 = {art::ButtonFace(tr("Restart"), false, QSize(70, 33)),
+              art::ButtonFace(tr("Restart"), true, QSize(70, 33)),
+              art::ButtonFace(tr("Exit"), false, QSize(70, 33)),
+              art::ButtonFace(tr("Exit"), true, QSize(70, 33))};
     auto button = [this](const QPixmap& face, int w, int h) {
         auto* b = new platform::PictureBox(this);
         b->resize(w, h);
@@ -122,21 +152,16 @@ frmPresentation::frmPresentation() : Form(QString::fromLatin1(kName)), m_video(*
     imgExit = button(Image2[2], 70, 33);
     imgBack = button(Image1[0], 32, 32);
     imgNext = button(Image1[2], 32, 32);
-    imgGuideFaces = {art::ButtonFace(QStringLiteral("Guide"), false, QSize(70, 33)),
-                     art::ButtonFace(QStringLiteral("Guide"), true, QSize(70, 33))};
+    imgGuideFaces = {art::ButtonFace(tr("Guide"), false, QSize(70, 33)),
+                     art::ButtonFace(tr("Guide"), true, QSize(70, 33))};
     imgGuide = button(imgGuideFaces[0], 70, 33);
     platform::setAccessibleWindow(*this, false);
-    platform::setAccessibleButton(*imgRestart, QStringLiteral("Restart"),
-                                  QStringLiteral("Begin the demonstration again"));
-    platform::setAccessibleButton(*imgExit, QStringLiteral("Exit"),
-                                  QStringLiteral("End the demonstration"));
-    platform::setAccessibleButton(*imgBack, QStringLiteral("Back"),
-                                  QStringLiteral("The segment before"));
-    platform::setAccessibleButton(*imgNext, QStringLiteral("Next"),
-                                  QStringLiteral("The next segment"));
-    platform::setAccessibleButton(
-        *imgGuide, QStringLiteral("Guide"),
-        QStringLiteral("Leave the demonstration and begin your own plan"));
+    platform::setAccessibleButton(*imgRestart, tr("Restart"), tr("Begin the demonstration again"));
+    platform::setAccessibleButton(*imgExit, tr("Exit"), tr("End the demonstration"));
+    platform::setAccessibleButton(*imgBack, tr("Back"), tr("The segment before"));
+    platform::setAccessibleButton(*imgNext, tr("Next"), tr("The next segment"));
+    platform::setAccessibleButton(*imgGuide, tr("Guide"),
+                                  tr("Leave the demonstration and begin your own plan"));
     Label1 = new platform::Label(this);
     Label1->setCaption(QStringLiteral("StoryBoard 1"));
     Label1->move(536, 8);
@@ -176,7 +201,26 @@ void frmPresentation::Form_Load()
     // frame leaves.
     setWidth(platform::PixelsToTwips(640));
     setHeight(platform::PixelsToTwips(480));
-    if (!setPicture(app::strHomePath + QStringLiteral("\\program\\present.bmp")))
+    const app::Language spoken = app::CurrentLanguage();
+    const QString inLanguage = app::PathInLanguage(QStringLiteral("\\Sampler\\"), spoken);
+    const QStringList files = scriptFiles();
+    // The window's background belongs to every segment: it speaks the
+    // language of the media, and has to be there in it too.
+    const QString background = app::strHomePath + QStringLiteral("\\program\\present.bmp");
+    const QString backgroundInLanguage = app::PathInLanguage(background, spoken);
+    m_sampler = spoken != app::Language::English &&
+                        QFileInfo(platform::mediaHostPath(backgroundInLanguage)).isFile() &&
+                        std::all_of(files.begin(), files.end(),
+                                    [&](const QString& f) {
+                                        return QFileInfo(platform::mediaHostPath(app::strHomePath +
+                                                                                 inLanguage + f))
+                                            .isFile();
+                                    })
+                    ? inLanguage
+                    : QStringLiteral("\\Sampler\\");
+    if (!setPicture(m_sampler == inLanguage && spoken != app::Language::English
+                        ? backgroundInLanguage
+                        : background))
         setPicture(art::BigBlue(QSize(640, 480)));
     app::CentreWindow(*this);
 
@@ -283,7 +327,7 @@ void frmPresentation::pause(int16_t ms)
 
 QString frmPresentation::samplerFile(const QString& name, const char* ext) const
 {
-    return app::strHomePath + QStringLiteral("\\Sampler\\") + name + QLatin1String(ext);
+    return app::strHomePath + m_sampler + name + QLatin1String(ext);
 }
 
 void frmPresentation::PlayPresentation()
@@ -339,8 +383,11 @@ void frmPresentation::runScript(int segment)
         } else if (step.size() > 1 && step[0] == QLatin1Char('p') && step[1].isDigit()) {
             imgMain->setEffectParam(step.mid(1).toInt());
         } else {
-            // A picture that cannot be read leaves the one before.
-            imgMain->setPicture(samplerFile(step, ".bmp"));
+            // A picture that cannot be read leaves the one before, and its
+            // words.
+            const QString file = samplerFile(step, ".bmp");
+            if (imgMain->setPicture(file))
+                platform::setAccessibleWords(*imgMain, file);
             if (stopped())
                 return;
         }
@@ -356,8 +403,8 @@ void frmPresentation::startNarration(const QString& name)
 
 void frmPresentation::startVideo(const QString& name, int x, int y)
 {
-    picVideo->setPicture(platform::loadWholePicture(platform::mediaHostPath(
-        app::strHomePath + QStringLiteral("\\sampler\\") + name + QStringLiteral("vid.bmp"))));
+    picVideo->setPicture(platform::loadWholePicture(
+        platform::mediaHostPath(app::strHomePath + m_sampler + name + QStringLiteral("vid.bmp"))));
     platform::DoEvents();
     // A click handled just now may have stopped the segment.
     if (!bSegmentPlaying[size_t(intSegment)] || m_restartRequested || m_exiting)

@@ -19,6 +19,9 @@ class frmPresentation : public platform::Form
 {
     Q_OBJECT
 public:
+    // The folder of the demonstration's media under the home path, chosen
+    // when the window loads (see m_sampler).
+    const QString& SamplerFolder() const { return m_sampler; }
     static constexpr const char* kName = "frmPresentation";
     frmPresentation();
     ~frmPresentation() override;
@@ -120,4 +123,9 @@ private:
     bool m_toGuide = false;
     // The closing narration or video of the segment did start.
     bool m_mediaStarted = false;
+    // The folder of the demonstration's media under the home path: the
+    // language's own (\Sampler\fr\) when the home has every picture,
+    // narration and video of the script in it, so that the demonstration
+    // never mixes two languages; \Sampler\ otherwise.
+    QString m_sampler = QStringLiteral("\\Sampler\\");
 };

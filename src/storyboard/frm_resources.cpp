@@ -5,27 +5,13 @@
 #include "platform/dos.h"
 #include "storyboard/main_window_art.h"
 
+#include <QCoreApplication>
+
 frmResources::frmResources()
     : Form(QString::fromLatin1(kName)), ssElementsLayout(new platform::Spreadsheet(this)),
       m_reader(std::make_unique<ElementLayout>(*ssElementsLayout))
 {
-    using art::FaceLook;
-    const auto faces = [](const char* caption, QSize size, QPixmap& up, QPixmap& focus,
-                          QPixmap& down) {
-        const QString c = QString::fromLatin1(caption);
-        up = art::CommandFace(c, FaceLook::Up, size);
-        focus = art::CommandFace(c, FaceLook::Focus, size);
-        down = art::CommandFace(c, FaceLook::Down, size);
-    };
-    const QSize command(87, 45);
-    faces("Contents", command, imgTOCUp, imgTOCFocus, imgTOCDown);
-    faces("Glossary", command, imgGlossaryUp, imgGlossaryFocus, imgGlossaryDown);
-    faces("Options", command, imgOptionsUp, imgOptionsFocus, imgOptionsDown);
-    faces("Search", command, imgSearchUp, imgSearchFocus, imgSearchDown);
-    faces("Exit", QSize(66, 33), imgExitUp, imgExitFocus, imgExitDown);
-    faces("Print", QSize(86, 45), imgBinderUp, imgBinderFocus, imgBinderDown);
-    imgBinderDisabled =
-        art::CommandFace(QStringLiteral("Print"), FaceLook::Disabled, QSize(86, 45));
+    PaintFaces();
     imgVideoPlay = art::VideoButtonFace(true);
     imgVideoPause = art::VideoButtonFace(false);
     using art::ArrowDirection;
@@ -43,6 +29,29 @@ frmResources::frmResources()
 }
 
 frmResources::~frmResources() = default;
+
+void frmResources::PaintFaces()
+{
+    using art::FaceLook;
+    // The words are the main window's, whose buttons the faces are.
+    const auto word = [](const char* caption) {
+        return QCoreApplication::translate("frmMain", caption);
+    };
+    const auto faces = [](const QString& c, QSize size, QPixmap& up, QPixmap& focus,
+                          QPixmap& down) {
+        up = art::CommandFace(c, FaceLook::Up, size);
+        focus = art::CommandFace(c, FaceLook::Focus, size);
+        down = art::CommandFace(c, FaceLook::Down, size);
+    };
+    const QSize command(87, 45);
+    faces(word("Contents"), command, imgTOCUp, imgTOCFocus, imgTOCDown);
+    faces(word("Glossary"), command, imgGlossaryUp, imgGlossaryFocus, imgGlossaryDown);
+    faces(word("Options"), command, imgOptionsUp, imgOptionsFocus, imgOptionsDown);
+    faces(word("Search"), command, imgSearchUp, imgSearchFocus, imgSearchDown);
+    faces(word("Exit"), QSize(66, 33), imgExitUp, imgExitFocus, imgExitDown);
+    faces(word("Print"), QSize(86, 45), imgBinderUp, imgBinderFocus, imgBinderDown);
+    imgBinderDisabled = art::CommandFace(word("Print"), FaceLook::Disabled, QSize(86, 45));
+}
 
 void frmResources::Form_Load()
 {

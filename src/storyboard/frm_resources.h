@@ -23,6 +23,10 @@ public:
     frmResources();
     ~frmResources() override;
 
+    // Paints the command buttons' faces, with the words of the language
+    // spoken (the window does it when it is made).
+    void PaintFaces();
+
     platform::Spreadsheet* ssElementsLayout;
 
     // Reads the table again from strHomePath; 0, or the control's file

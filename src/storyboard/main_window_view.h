@@ -35,10 +35,16 @@ template <typename View> bool SomethingToPrint(const View& view)
            view.ControlVisible(MainControl::ssObject) || view.ControlVisible(MainControl::chart69);
 }
 
+class CStoryboard;
+
 class MainWindowView
 {
 public:
     virtual ~MainWindowView() = default;
+
+    // A storyboard is about to show its elements (before its topic): the
+    // window may choose how to show the screen as a whole.
+    virtual void BeginStoryboard(const CStoryboard&) {}
 
     // The window is on screen.
     virtual bool Visible() const = 0;

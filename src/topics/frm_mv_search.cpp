@@ -8,6 +8,7 @@
 #include "topics/search_art.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -21,10 +22,13 @@ constexpr int kResultsLeft = 120;
 constexpr int kResultsTop = 1680;
 constexpr int kResultsWidth = 1365;
 constexpr int kResultsHeight = 195;
-const char* const kButtonCaption[] = {"Search", "Cancel", "Go To"};
-const char* const kButtonDescription[] = {"Search the guide for the words typed",
-                                          "Close the search and stay where you are",
-                                          "Go to the topic chosen in the list"};
+const char* const kButtonCaption[] = {QT_TRANSLATE_NOOP("frmMVSearch", "Search"),
+                                      QT_TRANSLATE_NOOP("frmMVSearch", "Cancel"),
+                                      QT_TRANSLATE_NOOP("frmMVSearch", "Go To")};
+const char* const kButtonDescription[] = {
+    QT_TRANSLATE_NOOP("frmMVSearch", "Search the guide for the words typed"),
+    QT_TRANSLATE_NOOP("frmMVSearch", "Close the search and stay where you are"),
+    QT_TRANSLATE_NOOP("frmMVSearch", "Go to the topic chosen in the list")};
 
 QSize pixels(int widthTwips, int heightTwips)
 {
@@ -68,7 +72,7 @@ frmMVSearch::frmMVSearch() : Form(QString::fromLatin1(kName))
 {
     setBorderStyle(platform::BorderStyle::FixedToolWindow);
     setControlBox(false);
-    setCaption(QStringLiteral("Search Varnelle"));
+    setCaption(tr("Search Varnelle"));
     setClientSize(kClientWidth, kClientHeight);
     // Back colour &H00800000 under the picture.
     QPalette pal = palette();
@@ -76,8 +80,8 @@ frmMVSearch::frmMVSearch() : Form(QString::fromLatin1(kName))
     setPalette(pal);
     setAutoFillBackground(true);
 
-    lblInstruct = label(this, QStringLiteral("Enter the word or words you wish to search for:"),
-                        120, 120, 4035, 195);
+    lblInstruct =
+        label(this, tr("Enter the word or words you wish to search for:"), 120, 120, 4035, 195);
     cmbSearchString = new platform::ComboBox(this);
     cmbSearchString->setFont(dialogFont());
     cmbSearchString->Move(120, 360, 4575, 315);
@@ -87,10 +91,8 @@ frmMVSearch::frmMVSearch() : Form(QString::fromLatin1(kName))
     connect(cmbSearchString, &platform::ComboBox::Change, this, [this] { searchButtonState(); });
     connect(cmbSearchString, &platform::ComboBox::Click, this, [this] { searchButtonState(); });
 
-    lblSearchAnd =
-        label(this, QStringLiteral("Look for any of the above words."), 960, 885, 2835, 195);
-    lblSearchOr =
-        label(this, QStringLiteral("Look for all of the above words."), 960, 1245, 2730, 195);
+    lblSearchAnd = label(this, tr("Look for any of the above words."), 960, 885, 2835, 195);
+    lblSearchOr = label(this, tr("Look for all of the above words."), 960, 1245, 2730, 195);
     for (int k = 0; k < 2; ++k) {
         imgSearchMode[std::size_t(2 * k)] = art::OptionMark(true, pixels(345, 285));
         imgSearchMode[std::size_t(2 * k + 1)] = art::OptionMark(false, pixels(345, 285));
@@ -101,8 +103,8 @@ frmMVSearch::frmMVSearch() : Form(QString::fromLatin1(kName))
         picSearchMode[std::size_t(k)] = p;
     }
 
-    lblResults = label(this, QStringLiteral("Search Results:"), kResultsLeft, kResultsTop,
-                       kResultsWidth, kResultsHeight);
+    lblResults = label(this, tr("Search Results:"), kResultsLeft, kResultsTop, kResultsWidth,
+                       kResultsHeight);
     lstResults = new platform::ListBox(this);
     lstResults->setFont(dialogFont());
     lstResults->Move(120, 1920, 4575, 1590);
@@ -116,7 +118,7 @@ frmMVSearch::frmMVSearch() : Form(QString::fromLatin1(kName))
 
     const QSize face = pixels(kButtonWidth, kButtonHeight);
     for (int n = 0; n < 3; ++n) {
-        const QString caption = QString::fromLatin1(kButtonCaption[n]);
+        const QString caption = tr(kButtonCaption[n]);
         imgBtn[std::size_t(3 * n)] = art::ButtonFace(caption, false, face);
         imgBtn[std::size_t(3 * n + 1)] = art::ButtonFace(caption, true, face);
         imgBtn[std::size_t(3 * n + 2)] = art::DisabledButtonFace(caption, face);
@@ -124,7 +126,7 @@ frmMVSearch::frmMVSearch() : Form(QString::fromLatin1(kName))
         b->Move(kButtonLeft[n], kButtonTop, kButtonWidth, kButtonHeight);
         b->setCursor(platform::handCursor());
         b->setPicture(imgBtn[std::size_t(3 * n)]);
-        platform::setAccessibleButton(*b, caption, QString::fromLatin1(kButtonDescription[n]));
+        platform::setAccessibleButton(*b, caption, tr(kButtonDescription[n]));
         connect(b, &platform::PictureBox::MouseDown, this, [this, n] { picButton_MouseDown(n); });
         connect(b, &platform::PictureBox::MouseUp, this, [this, n] { picButton_MouseUp(n); });
         connect(b, &platform::PictureBox::Click, this, [this, n] { picButton_Click(n); });
@@ -252,11 +254,11 @@ void frmMVSearch::DoSearch()
     // A text too long is not searched; the results below it are those of
     // the search before, and the reader must not take them for its answer.
     if (text.size() > MVSearch::kMaxSearchLength) {
-        app::ShowMessage(QStringLiteral("This search is %1 characters long; a search can be at "
-                                        "most %2 characters. Shorten it and search again.")
+        app::ShowMessage(tr("This search is %1 characters long; a search can be at most %2 "
+                            "characters. Shorten it and search again.")
                              .arg(text.size())
                              .arg(MVSearch::kMaxSearchLength),
-                         64, QStringLiteral("Search Too Long"));
+                         64, tr("Search Too Long"));
         cmbSearchString->setFocus();
         return;
     }
@@ -333,7 +335,7 @@ void frmMVSearch::ClearSearchHits()
     lstResults->Clear();
     lstResults->setTopLine(QString());
     goButtonState();
-    setResultsCaption(QStringLiteral("Search Results:"));
+    setResultsCaption(tr("Search Results:"));
 }
 
 bool frmMVSearch::LoadSearchHits(int16_t nLastHitIndex, int16_t nHitCount,
@@ -351,18 +353,18 @@ bool frmMVSearch::LoadSearchHits(int16_t nLastHitIndex, int16_t nHitCount,
         lstResults->setListIndex(nLastHitIndex);
     goButtonState();
     if (nHitCount <= 0)
-        setResultsCaption(QStringLiteral("Search Results [No topics found]:"));
+        setResultsCaption(tr("Search Results [No topics found]:"));
     else if (nHitCount == 1)
-        setResultsCaption(QStringLiteral("Search Results [1 topic found]:"));
+        setResultsCaption(tr("Search Results [1 topic found]:"));
     else
-        setResultsCaption(QStringLiteral("Search Results [%1 topics found]:").arg(nHitCount));
+        setResultsCaption(tr("Search Results [%1 topics found]:").arg(nHitCount));
     return true;
 }
 
 void frmMVSearch::ShowCorrections(const QString& sCorrections)
 {
-    lstResults->setTopLine(
-        sCorrections.isEmpty() ? QString() : QStringLiteral("Showing results for ") + sCorrections);
+    lstResults->setTopLine(sCorrections.isEmpty() ? QString()
+                                                  : tr("Showing results for %1").arg(sCorrections));
 }
 
 bool frmMVSearch::LoadSearches(const std::vector<QString>& colSearches)

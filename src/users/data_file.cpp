@@ -2,6 +2,7 @@
 
 #include "app/common.h"
 #include "app/globals.h"
+#include "app/language.h"
 #include "app/sounds.h"
 #include "platform/dos.h"
 #include "platform/files.h"
@@ -11,11 +12,16 @@
 #include "platform/profile.h"
 #include "platform/spreadsheet.h"
 #include "platform/trace.h"
+#include "sheet/relabel.h"
+#include "storyboard/calculator_rules.h"
 #include "users/frm_save_opt.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <memory>
+#include <vector>
 
 namespace users {
 
@@ -54,11 +60,11 @@ bool noDiskIn(const QString& dosPath)
            !platform::dos::directoryExists(dosPath.left(2) + u'\\');
 }
 
-// Where a file on a removable drive is on this computer: " to A: (the
-// folder /media/stick)", with the word before the drive; nothing for any
-// other drive. A floppy here is a folder, and a user who is told that the
+// Where a file on a removable drive is on this computer: the phrase (" to
+// %1 (the folder %2)") with the drive and its folder, in the language
+// spoken; nothing for any other drive. A floppy here is a folder, and a user who is told that the
 // disk is missing needs to know which.
-QString driveFolder(const QString& dosPath, const char* word)
+QString driveFolder(const QString& dosPath, const char* phrase)
 {
     if (dosPath.size() < 2 || dosPath[1] != u':' || !dosPath[0].isLetter())
         return QString();
@@ -68,9 +74,8 @@ QString driveFolder(const QString& dosPath, const char* word)
     const QString folder = platform::dos::hostPath(dosPath.left(2) + u'\\');
     if (folder.isEmpty())
         return QString();
-    return u' ' + QLatin1String(word) + u' ' + dosPath.left(2).toUpper() +
-           QStringLiteral(" (the folder ") + QDir::toNativeSeparators(QDir::cleanPath(folder)) +
-           u')';
+    return QCoreApplication::translate("users", phrase)
+        .arg(dosPath.left(2).toUpper(), QDir::toNativeSeparators(QDir::cleanPath(folder)));
 }
 
 // The floppy disk's workbook of the user of section: named after the user's
@@ -79,7 +84,8 @@ QString FloppyFile(const QString& section)
 {
     const QString path = app::ReadSetting(section, QStringLiteral("Path")).trimmed();
     const QString folder = path.mid(path.lastIndexOf(u'\\') + 1);
-    return folder.isEmpty() ? kFloppyFile : QStringLiteral("A:\\") + folder + QStringLiteral(".vts");
+    return folder.isEmpty() ? kFloppyFile
+                            : QStringLiteral("A:\\") + folder + QStringLiteral(".vts");
 }
 
 bool readsAsWorkbook(const QString& hostPath)
@@ -143,14 +149,14 @@ QString CopyTemplate(const QString& target)
     const QString source = platform::dos::hostPath(TemplateFile());
     QFile in(source);
     if (source.isEmpty() || !in.open(QIODevice::ReadOnly))
-        return QStringLiteral("File not found");
+        return QCoreApplication::translate("users", "File not found");
     if (noDiskIn(target))
-        return QStringLiteral("Disk not ready");
+        return QCoreApplication::translate("users", "Disk not ready");
     const QString host = platform::dos::hostPath(target);
     if (host.isEmpty())
-        return QStringLiteral("Disk not ready");
+        return QCoreApplication::translate("users", "Disk not ready");
     if (!QFileInfo(QFileInfo(host).absolutePath()).isDir())
-        return QStringLiteral("Path not found");
+        return QCoreApplication::translate("users", "Path not found");
     QString error;
     if (!platform::WriteWholeFile(host, in.readAll(), &error))
         return error;
@@ -160,9 +166,10 @@ QString CopyTemplate(const QString& target)
 
 QString SettingsWriteFailure()
 {
-    return QStringLiteral("Your profile couldn't be written to the file ") +
-           app::WindowsDirectory() + QStringLiteral("varnelle.ini (") +
-           platform::LastProfileWriteError() + QStringLiteral(").");
+    return QCoreApplication::translate("users",
+                                       "Your profile couldn't be written to the file %1 (%2).")
+        .arg(app::WindowsDirectory() + QStringLiteral("varnelle.ini"),
+             platform::LastProfileWriteError());
 }
 
 bool SetUpDataFile(const QString& strName, int nMode, QString* failure)
@@ -181,9 +188,9 @@ bool SetUpDataFile(const QString& strName, int nMode, QString* failure)
     const auto copyInto = [&](const QString& file) {
         const QString error = CopyTemplate(file);
         if (!error.isEmpty() && failure)
-            *failure = QStringLiteral("The file ") + file +
-                       QStringLiteral(" for your information couldn't be created (") + error +
-                       QStringLiteral(").");
+            *failure = QCoreApplication::translate(
+                           "users", "The file %1 for your information couldn't be created (%2).")
+                           .arg(file, error);
         return error.isEmpty();
     };
     switch (nMode) {
@@ -202,12 +209,15 @@ bool SetUpDataFile(const QString& strName, int nMode, QString* failure)
         const QString file = FloppyFile(section);
         bool copied = false;
         if (platform::dos::fileExists(file)) {
-            ShowMessage(QStringLiteral("The disk in drive A: already holds the file ") + file +
-                            QStringLiteral(". Varnelle leaves it as it is and keeps your "
-                                           "information in it."),
+            ShowMessage(QCoreApplication::translate(
+                            "users", "The disk in drive A: already holds the file %1. Varnelle "
+                                     "leaves it as it is and keeps your information in it.")
+                            .arg(file),
                         64, kTitle);
         } else if (const QString error = CopyTemplate(file); !error.isEmpty()) {
-            ShowMessage(error + driveFolder(file, "in"), 64, kTitle);
+            ShowMessage(error +
+                            driveFolder(file, QT_TRANSLATE_NOOP("users", " in %1 (the folder %2)")),
+                        64, kTitle);
         } else {
             copied = true;
         }
@@ -242,13 +252,13 @@ QString GetDataFile()
         return strDataFile;
     const int pointer = platform::screenMousePointer();
     platform::setScreenMousePointer(0);
-    const int answer = AskMessage(QStringLiteral("The ") + strDataFile +
-                                      QStringLiteral(" file that contains your data couldn't be "
-                                                     "opened") +
-                                      driveFolder(strDataFile, "from") +
-                                      QStringLiteral(". Would you like Varnelle to supply "
-                                                     "you with an empty set of data?"),
-                                  4 + 64, kTitle);
+    const int answer = AskMessage(
+        QCoreApplication::translate("users", "The %1 file that contains your data couldn't be "
+                                             "opened%2. Would you like Varnelle to supply you "
+                                             "with an empty set of data?")
+            .arg(strDataFile,
+                 driveFolder(strDataFile, QT_TRANSLATE_NOOP("users", " from %1 (the folder %2)"))),
+        4 + 64, kTitle);
     platform::setScreenMousePointer(pointer);
     if (answer == 6) {
         // A save must not replace, unasked, a workbook that turns up later
@@ -277,25 +287,28 @@ bool OfferBackup(const QString& path, platform::Spreadsheet& ssObject)
 {
     using namespace app;
     const QString host = platform::dos::hostPath(path);
-    const QString why = QStringLiteral("The file ") + path +
-                        QStringLiteral(" that contains your data couldn't be read: ") +
-                        ssObject.lastFileError() +
-                        QStringLiteral(". Varnelle keeps it as it is.");
+    const QString why = QCoreApplication::translate(
+                            "users", "The file %1 that contains your data couldn't be read: %2. "
+                                     "Varnelle keeps it as it is.")
+                            .arg(path, ssObject.lastFileError());
     const int pointer = platform::screenMousePointer();
     platform::setScreenMousePointer(0);
-    QString emptySet = why + QStringLiteral(" Would you like Varnelle to supply you with an "
-                                            "empty set of data?");
+    QString emptySet = why + u' ' +
+                       QCoreApplication::translate(
+                           "users", "Would you like Varnelle to supply you with an empty set of "
+                                    "data?");
     if (readsAsWorkbook(host + QStringLiteral(".bak"))) {
-        if (AskMessage(why + QStringLiteral(" Would you like to open the copy from your previous "
-                                            "save?"),
+        if (AskMessage(why + u' ' +
+                           QCoreApplication::translate(
+                               "users", "Would you like to open the copy from your previous save?"),
                        4 + 64, kTitle) == 6) {
             platform::setScreenMousePointer(pointer);
             Hourglass hourglass;
             if (ssObject.read(host + QStringLiteral(".bak")) == 0)
                 return true;
         }
-        emptySet = QStringLiteral("Would you like Varnelle to supply you with an empty set of "
-                                  "data instead?");
+        emptySet = QCoreApplication::translate(
+            "users", "Would you like Varnelle to supply you with an empty set of data instead?");
     }
     const int answer = AskMessage(emptySet, 4 + 64, kTitle);
     platform::setScreenMousePointer(pointer);
@@ -306,6 +319,34 @@ bool OfferBackup(const QString& path, platform::Spreadsheet& ssObject)
 
 } // namespace
 
+void RelabelDataFile(platform::Spreadsheet& ssObject)
+{
+    // Every language's template tells labels from figures: a workbook last
+    // saved in French holds French labels.
+    std::vector<std::unique_ptr<platform::Spreadsheet>> templates;
+    const auto load = [&templates](const QString& dosPath) -> const sheet::Workbook* {
+        auto t = std::make_unique<platform::Spreadsheet>();
+        if (!platform::dos::fileExists(dosPath) || t->read(platform::dos::hostPath(dosPath)) != 0)
+            return nullptr;
+        templates.push_back(std::move(t));
+        return &templates.back()->workbook();
+    };
+    const sheet::Workbook* target = load(TemplateFile());
+    if (!target)
+        return;
+    const QString title = app::strHomePath + QStringLiteral("\\Admin") + kWorkbook;
+    for (const app::Language language : {app::Language::French}) {
+        const sheet::Workbook* other = load(app::PathInLanguage(title, language));
+        if (other && language == app::CurrentLanguage())
+            target = other;
+    }
+    std::vector<const sheet::Workbook*> known;
+    for (const auto& t : templates)
+        known.push_back(&t->workbook());
+    if (sheet::relabel(ssObject.workbook(), *target, known) > 0)
+        calculator::listChosenGoals(ssObject.workbook());
+}
+
 void OpenDataFile(platform::Spreadsheet& ssObject)
 {
     QString path = GetDataFile();
@@ -315,16 +356,21 @@ void OpenDataFile(platform::Spreadsheet& ssObject)
         rc = ssObject.read(platform::dos::hostPath(path));
     }
     if (rc == platform::Spreadsheet::kFileError && path == app::strDataFile) {
-        if (OfferBackup(path, ssObject))
+        if (OfferBackup(path, ssObject)) {
+            RelabelDataFile(ssObject);
             return;
+        }
         path = TemplateFile();
         Hourglass hourglass;
         rc = ssObject.read(platform::dos::hostPath(path));
     }
+    if (rc == 0)
+        RelabelDataFile(ssObject);
     if (rc == platform::Spreadsheet::kFileError) {
-        platform::MsgBox(QStringLiteral("The required file ") + path +
-                             QStringLiteral(" couldn't be opened. The application cannot run "
-                                            "without this file and will now end."),
+        platform::MsgBox(QCoreApplication::translate(
+                             "users", "The required file %1 couldn't be opened. The application "
+                                      "cannot run without this file and will now end.")
+                             .arg(path),
                          64, kTitle);
         platform::EndProgram(1);
     }
@@ -381,17 +427,17 @@ QString SaveTarget(const QString& file)
         !platform::dos::fileExists(file))
         return file;
     const QString host = platform::dos::hostPath(file);
-    const QString kept = file + (readsAsWorkbook(host) ? QStringLiteral(".bak")
-                                                       : QStringLiteral(".damaged"));
+    const QString kept =
+        file + (readsAsWorkbook(host) ? QStringLiteral(".bak") : QStringLiteral(".damaged"));
     const QString beside = besideName(file);
     const int pointer = platform::screenMousePointer();
     platform::setScreenMousePointer(0);
     const int answer = AskMessage(
-        QStringLiteral("The file ") + file +
-            QStringLiteral(" couldn't be opened at the start and is there now. Would you like to "
-                           "save your information in its place? Yes keeps that file as ") +
-            kept + QStringLiteral("; No leaves it and saves yours as ") + beside +
-            QStringLiteral("."),
+        QCoreApplication::translate(
+            "users", "The file %1 couldn't be opened at the start and is there now. Would you "
+                     "like to save your information in its place? Yes keeps that file as %2; No "
+                     "leaves it and saves yours as %3.")
+            .arg(file, kept, beside),
         4 + 32, kTitle);
     platform::setScreenMousePointer(pointer);
     strMissingDataFile.clear();
@@ -421,8 +467,8 @@ bool SaveProfile(const QString& currentStoryboard, platform::Spreadsheet& ssObje
 {
     using namespace app;
     if (!WriteSetting(strUserName, QStringLiteral("Storyboard"), currentStoryboard)) {
-        if (AskMessage(QStringLiteral("Your profile couldn't be updated. Proceed to exit "
-                                      "Varnelle?"),
+        if (AskMessage(QCoreApplication::translate(
+                           "users", "Your profile couldn't be updated. Proceed to exit Varnelle?"),
                        4 + 64, kTitle) == 7)
             return false;
     }
@@ -431,17 +477,20 @@ bool SaveProfile(const QString& currentStoryboard, platform::Spreadsheet& ssObje
     const QString file = Setting("File");
     if (file.trimmed().isEmpty() || SaveWorkbook(file, ssObject))
         return true;
-    return AskMessage(QStringLiteral("The file ") + strDataFile +
-                          QStringLiteral(" containing your information couldn't be saved") +
-                          driveFolder(strDataFile, "to") +
-                          QStringLiteral(". Proceed to exit Varnelle?"),
+    return AskMessage(QCoreApplication::translate(
+                          "users", "The file %1 containing your information couldn't be "
+                                   "saved%2. Proceed to exit Varnelle?")
+                          .arg(strDataFile,
+                               driveFolder(strDataFile,
+                                           QT_TRANSLATE_NOOP("users", " to %1 (the folder %2)"))),
                       4 + 64, kTitle) != 7;
 }
 
 bool ExitRule(const QString& currentStoryboard, platform::Spreadsheet& ssObject)
 {
-    if (app::AskMessage(QStringLiteral("Are you sure you want to exit Varnelle?"), 4 + 256 + 32,
-                        kTitle) != 6)
+    if (app::AskMessage(
+            QCoreApplication::translate("users", "Are you sure you want to exit Varnelle?"),
+            4 + 256 + 32, kTitle) != 6)
         return false;
     if (app::bSaveData)
         return SaveProfile(currentStoryboard, ssObject);
@@ -487,6 +536,7 @@ void OptionsFlow(const OptionsHooks& hooks)
     options.setSaveMode(before);
     options.setShowTips(bShowTips);
     options.setPlaySounds(bPlaySounds);
+    options.setLanguage(app::CurrentLanguage());
     options.Action = 0;
     options.onSaveNow = [save = hooks.saveProfile](int mode) {
         ApplySaveMode(mode);
@@ -507,6 +557,14 @@ void OptionsFlow(const OptionsHooks& hooks)
             StopBackgroundSound();
             bPlaySounds = false;
             Write(strUserName, "Sound", QStringLiteral("0"));
+        }
+        // The language is the user's own choice once made here; until then
+        // the user's language follows the desktop's.
+        if (const app::Language language = options.Language(); language != app::CurrentLanguage()) {
+            Write(strUserName, "Language", app::LanguageCode(language));
+            app::SetLanguage(language);
+            if (hooks.languageChanged)
+                hooks.languageChanged();
         }
     }
     if (hooks.resumeVideo)

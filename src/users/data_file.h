@@ -39,6 +39,13 @@ QString SettingsWriteFailure();
 // the empty template (the answer No ends the program).
 QString GetDataFile();
 
+// Gives the workbook on screen the calculators' labels and notes of the
+// language spoken, from the title's template of that language
+// (Admin\fr\varnelle.vts beside the English Admin\varnelle.vts), keeping
+// every figure the user typed; with no template of that language, the
+// English labels. OpenDataFile does it for every workbook it opens.
+void RelabelDataFile(platform::Spreadsheet& ssObject);
+
 // Reads the user's workbook (as GetDataFile chooses it) into the workbook
 // control. A workbook of the user's that does not read is left as it is;
 // the user hears why and may open the copy of the previous save or an empty
@@ -71,6 +78,8 @@ struct OptionsHooks
     std::function<void()> resumeVideo;
     // SaveProfile with the main window's storyboard and workbook.
     std::function<bool()> saveProfile;
+    // The language was changed: the main window speaks it.
+    std::function<void()> languageChanged;
 };
 
 // The main window's Options button: the options window and the writing of

@@ -8,17 +8,15 @@
 
 QString frmFirstSave::PromptText()
 {
-    return QStringLiteral("Varnelle saves the information that you enter for use in later "
-                          "sessions. ") +
-           QStringLiteral("To keep this information confidential, you can choose to keep it on "
-                          "a floppy ") +
-           QStringLiteral("disk, or not to save it at all.");
+    return tr("Varnelle saves the information that you enter for use in later sessions. To "
+              "keep this information confidential, you can choose to keep it on a floppy disk, "
+              "or not to save it at all.");
 }
 
 frmFirstSave::frmFirstSave() : Form(QString::fromLatin1(kName))
 {
     setBorderStyle(platform::BorderStyle::Sizable);
-    setCaption(QStringLiteral("File Save Options"));
+    setCaption(tr("File Save Options"));
     setClientSize(5040, 3675);
 
     lblPrompt = new platform::Label(this);
@@ -28,15 +26,13 @@ frmFirstSave::frmFirstSave() : Form(QString::fromLatin1(kName))
 
     m_choice = new users::SaveModeChoice(this, 1170, {1695, 2070, 2475}, 1650, {1740, 2115, 2520});
 
-    const char* const captions[] = {"OK", "Cancel"};
+    const QString captions[] = {tr("OK"), tr("Cancel")};
     for (int i = 0; i < 2; ++i) {
         auto* b = new users::DialogPicture(this);
         b->Move(i == 0 ? 600 : 3000, 3000, 1395, 600);
-        b->setFaces(art::ButtonFace(QString::fromLatin1(captions[i]), false),
-                    art::ButtonFace(QString::fromLatin1(captions[i]), true));
-        platform::setAccessibleButton(*b, QString::fromLatin1(captions[i]),
-                                      i == 0 ? QStringLiteral("Keep the figures as chosen")
-                                             : QStringLiteral("Leave Varnelle"));
+        b->setFaces(art::ButtonFace(captions[i], false), art::ButtonFace(captions[i], true));
+        platform::setAccessibleButton(
+            *b, captions[i], i == 0 ? tr("Keep the figures as chosen") : tr("Leave Varnelle"));
         connect(b, &platform::PictureBox::Click, this, [this, i] { ExitDialog(i + 1); });
         picButton[size_t(i)] = b;
     }

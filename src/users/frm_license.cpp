@@ -17,11 +17,10 @@ frmLicense::frmLicense() : Form(QString::fromLatin1(kName))
 {
     setBorderStyle(platform::BorderStyle::FixedToolWindow);
     setControlBox(false);
-    setCaption(QStringLiteral("Varnelle License Agreement"));
+    setCaption(tr("Varnelle License Agreement"));
     setClientSize(7710, 5250);
 
-    imgBtn = {art::ButtonFace(QStringLiteral("OK"), false),
-              art::ButtonFace(QStringLiteral("OK"), true)};
+    imgBtn = {art::ButtonFace(tr("OK"), false), art::ButtonFace(tr("OK"), true)};
     imgOptions = {art::OptionMark(true), art::OptionMark(false)};
 
     txtLicense = new QPlainTextEdit(this);
@@ -29,7 +28,7 @@ frmLicense::frmLicense() : Form(QString::fromLatin1(kName))
     txtLicense->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtLicense->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     platform::placeTwips(*txtLicense, 240, 240, 7215, 3615);
-    txtLicense->setAccessibleName(QStringLiteral("Varnelle License Agreement"));
+    txtLicense->setAccessibleName(tr("Varnelle License Agreement"));
     QFont textFont(QStringLiteral("Verdana"));
     textFont.setPointSizeF(8.25);
     txtLicense->setFont(textFont);
@@ -37,16 +36,16 @@ frmLicense::frmLicense() : Form(QString::fromLatin1(kName))
         QStringLiteral("QPlainTextEdit { background: rgb(255,255,192); color: black; "
                        "border: 1px solid rgb(16,32,96); }"));
 
-    const char* const choices[] = {"I Agree.", "I Don't Agree."};
+    const QString choices[] = {tr("I Agree."), tr("I Don't Agree.")};
     for (int i = 0; i < 2; ++i) {
         auto* pic = new users::DialogPicture(this);
         pic->Move(i == 0 ? 1560 : 4320, 3990, 345, 285);
         pic->setPicture(imgOptions[1]);
-        platform::setAccessibleOption(*pic, QString::fromLatin1(choices[i]));
+        platform::setAccessibleOption(*pic, choices[i]);
         auto* label = new users::DialogLabel(this);
         users::styleDialogText(*label, 9.75, true);
         label->Move(i == 0 ? 1995 : 4755, 4020, i == 0 ? 1500 : 2100, 240);
-        label->setCaption(QString::fromLatin1(choices[i]));
+        label->setCaption(choices[i]);
         users::fitLabelWidth(*label);
         connect(pic, &platform::PictureBox::Click, this, [this, i] { setAgree(i == 0); });
         connect(label, &users::DialogLabel::Click, this, [this, i] { setAgree(i == 0); });
@@ -57,8 +56,7 @@ frmLicense::frmLicense() : Form(QString::fromLatin1(kName))
     picButton = new users::DialogPicture(this);
     picButton->Move(3000, 4440, 1395, 600);
     picButton->setFaces(imgBtn[0], imgBtn[1]);
-    platform::setAccessibleButton(*picButton, QStringLiteral("OK"),
-                                  QStringLiteral("Confirm the choice above"));
+    platform::setAccessibleButton(*picButton, tr("OK"), tr("Confirm the choice above"));
     platform::setAccessibleWindow(*this, true);
     connect(picButton, &platform::PictureBox::Click, this, [this] { Hide(); });
 
@@ -102,9 +100,9 @@ void frmLicense::setTextFile(const QString& dosPath)
     if (!f.open(QIODevice::ReadOnly)) {
         // The choice still works; the user is told what is missing.
         txtLicense->setPlainText(
-            QStringLiteral("The terms of use could not be read from ") + dosPath +
-            QStringLiteral(".\n\nPlease ask the person who installed Varnelle to check the "
-                           "installation before you agree to use it."));
+            tr("The terms of use could not be read from %1.\n\nPlease ask the person who "
+               "installed Varnelle to check the installation before you agree to use it.")
+                .arg(dosPath));
         return;
     }
     const QByteArray bytes = f.readAll();

@@ -35,26 +35,24 @@ frmLogin::frmLogin() : Form(QString::fromLatin1(kName))
 {
     setBorderStyle(platform::BorderStyle::FixedToolWindow);
     setControlBox(false);
-    setCaption(QStringLiteral("Welcome to Varnelle"));
+    setCaption(tr("Welcome to Varnelle"));
     platform::setAccessibleWindow(*this, true);
     setClientSize(6450, 2760);
 
-    imgBtn = {art::ButtonFace(QStringLiteral("OK"), false),
-              art::ButtonFace(QStringLiteral("OK"), true),
-              art::ButtonFace(QStringLiteral("Cancel"), false),
-              art::ButtonFace(QStringLiteral("Cancel"), true)};
+    imgBtn = {art::ButtonFace(tr("OK"), false), art::ButtonFace(tr("OK"), true),
+              art::ButtonFace(tr("Cancel"), false), art::ButtonFace(tr("Cancel"), true)};
     imgOptions = {art::OptionMark(true), art::OptionMark(false)};
 
-    const char* const choices[] = {"I have used Varnelle before:", "I'm a new user:"};
+    const QString choices[] = {tr("I have used Varnelle before:"), tr("I'm a new user:")};
     for (int i = 0; i < 2; ++i) {
         auto* pic = new users::DialogPicture(this);
         pic->Move(165, i == 0 ? 210 : 1050, 345, 285);
         pic->setPicture(imgOptions[1]);
-        platform::setAccessibleOption(*pic, QString::fromLatin1(choices[i]));
+        platform::setAccessibleOption(*pic, choices[i]);
         auto* label = new users::DialogLabel(this);
         users::styleDialogText(*label, 9.75, true);
         label->Move(600, i == 0 ? 240 : 1080, i == 0 ? 3375 : 1545, 240);
-        label->setCaption(QString::fromLatin1(choices[i]));
+        label->setCaption(choices[i]);
         users::fitLabelWidth(*label);
         connect(pic, &platform::PictureBox::Click, this, [this, i] { setNewUser(i == 1); });
         connect(label, &users::DialogLabel::Click, this, [this, i] { setNewUser(i == 1); });
@@ -65,7 +63,7 @@ frmLogin::frmLogin() : Form(QString::fromLatin1(kName))
     Label2 = new platform::Label(this);
     users::styleDialogText(*Label2, 9.75, false);
     Label2->Move(1320, 600, 2265, 240);
-    Label2->setCaption(QStringLiteral("Please select your name:"));
+    Label2->setCaption(tr("Please select your name:"));
     users::fitLabelWidth(*Label2, Qt::AlignRight);
     cmbUserName = new QComboBox(this);
     cmbUserName->setEditable(false);
@@ -78,7 +76,7 @@ frmLogin::frmLogin() : Form(QString::fromLatin1(kName))
     Label4 = new platform::Label(this);
     users::styleDialogText(*Label4, 9.75, false);
     Label4->Move(1080, 1440, 2520, 240);
-    Label4->setCaption(QStringLiteral("Please enter your first name:"));
+    Label4->setCaption(tr("Please enter your first name:"));
     users::fitLabelWidth(*Label4, Qt::AlignRight);
     txtUserName = new QLineEdit(this);
     styleField(*txtUserName);
@@ -86,14 +84,13 @@ frmLogin::frmLogin() : Form(QString::fromLatin1(kName))
     txtUserName->setAccessibleName(Label4->Caption());
     connect(txtUserName, &QLineEdit::textChanged, this, [this] { UpdateOKState(); });
 
-    const char* const buttons[] = {"OK", "Cancel"};
+    const QString buttons[] = {tr("OK"), tr("Cancel")};
     for (int i = 0; i < 2; ++i) {
         auto* b = new users::DialogPicture(this);
         b->Move(i == 0 ? 1080 : 3840, 2040, 1395, 600);
         b->setFaces(imgBtn[size_t(2 * i)], imgBtn[size_t(2 * i + 1)]);
-        platform::setAccessibleButton(*b, QString::fromLatin1(buttons[i]),
-                                      i == 0 ? QStringLiteral("Sign in with this name")
-                                             : QStringLiteral("Leave Varnelle"));
+        platform::setAccessibleButton(*b, buttons[i],
+                                      i == 0 ? tr("Sign in with this name") : tr("Leave Varnelle"));
         connect(b, &platform::PictureBox::Click, this, [this, i] { ExitDialog(i + 1); });
         picButton[size_t(i)] = b;
     }
@@ -188,14 +185,11 @@ bool frmLogin::NameCheck()
         // STRASSE): both would share one profile.
         if (entry.compare(typed, Qt::CaseInsensitive) != 0 && entry.toUpper() != typed.toUpper())
             continue;
-        app::ShowMessage(QStringLiteral("The name ") + typed +
-                             QStringLiteral(" is already in use.") + QChar(10) + QChar(10) +
-                             QStringLiteral("If you have already used Varnelle, please select "
-                                            "your name ") +
-                             QStringLiteral("from the list box above. If you are a new user, "
-                                            "please use ") +
-                             QStringLiteral("another name."),
-                         0, QStringLiteral("Name Already Used"));
+        app::ShowMessage(tr("The name %1 is already in use.").arg(typed) + QChar(10) + QChar(10) +
+                             tr("If you have already used Varnelle, please select your name "
+                                "from the list box above. If you are a new user, please use "
+                                "another name."),
+                         0, tr("Name Already Used"));
         return false;
     }
     return true;
@@ -213,7 +207,7 @@ void frmLogin::ExitDialog(int nAction)
                 users::NameProblem(txtUserName->text(), app::ReadSetting(QStringLiteral("USERS"),
                                                                          QStringLiteral("Names")));
             if (!problem.isEmpty()) {
-                app::ShowMessage(problem, 64, QStringLiteral("Name Not Accepted"));
+                app::ShowMessage(problem, 64, tr("Name Not Accepted"));
                 txtUserName->setFocus();
                 return;
             }

@@ -41,11 +41,11 @@ frmSaveOpt::frmSaveOpt() : Form(QString::fromLatin1(kName))
 {
     setBorderStyle(platform::BorderStyle::FixedToolWindow);
     setControlBox(false);
-    setCaption(QStringLiteral("Varnelle Options"));
+    setCaption(tr("Varnelle Options"));
     platform::setAccessibleWindow(*this, true);
-    setClientSize(6000, 4560);
+    setClientSize(6000, kHeight);
 
-    lblSaveCaption = caption(this, QStringLiteral("Saving Information:"), 165, 120, 1995);
+    lblSaveCaption = caption(this, tr("Saving Information:"), 165, 120, 1995);
     lblPrompt = new platform::Label(this);
     users::styleDialogText(*lblPrompt, 8.25, false);
     lblPrompt->Move(315, 465, 5430, 240);
@@ -56,29 +56,33 @@ frmSaveOpt::frmSaveOpt() : Form(QString::fromLatin1(kName))
 
     imgSave = new users::DialogPicture(this);
     imgSave->Move(4080, 1560, 1395, 570);
-    imgSave->setFaces(art::ButtonFace(QStringLiteral("Save Now"), false, QSize(93, 38)),
-                      art::ButtonFace(QStringLiteral("Save Now"), true, QSize(93, 38)));
-    platform::setAccessibleButton(*imgSave, QStringLiteral("Save Now"),
-                                  QStringLiteral("Keep the figures where chosen, now"));
+    imgSave->setFaces(art::ButtonFace(tr("Save Now"), false, QSize(93, 38)),
+                      art::ButtonFace(tr("Save Now"), true, QSize(93, 38)));
+    platform::setAccessibleButton(*imgSave, tr("Save Now"),
+                                  tr("Keep the figures where chosen, now"));
     connect(imgSave, &platform::PictureBox::Click, this, [this] { imgSave_Click(); });
 
     Line1 = rule(this, 2520);
-    lblTipsCaption = caption(this, QStringLiteral("Tips:"), 480, 2730, 1800);
-    m_tips = new users::SwitchChoice(this, QStringLiteral("Show"), QStringLiteral("Hide"), 2715);
+    lblTipsCaption = caption(this, tr("Tips:"), 480, 2730, 1800);
+    m_tips = new users::SwitchChoice(this, tr("Show"), tr("Hide"), 2715);
     Line2 = rule(this, 3150);
-    lblSoundCaption = caption(this, QStringLiteral("Video and Music:"), 480, 3360, 2100);
-    m_sounds =
-        new users::SwitchChoice(this, QStringLiteral("Play"), QStringLiteral("Don't Play "), 3345);
+    lblSoundCaption = caption(this, tr("Video and Music:"), 480, 3360, 2100);
+    m_sounds = new users::SwitchChoice(this, tr("Play"), tr("Don't Play "), 3345);
 
-    const char* const captions[] = {"OK", "Cancel"};
+    Line3 = rule(this, 3780);
+    lblLanguageCaption = caption(this, tr("Language:"), 480, 3990, 2100);
+    // Each language is named in its own words, so that a reader finds it
+    // whichever the window speaks.
+    m_language = new users::SwitchChoice(this, QStringLiteral("English"),
+                                         QStringLiteral("Fran\u00e7ais"), 3975);
+
+    const QString captions[] = {tr("OK"), tr("Cancel")};
     for (int i = 0; i < 2; ++i) {
         auto* b = new users::DialogPicture(this);
-        b->Move(i == 0 ? 360 : 4080, 3840, 1395, 600);
-        b->setFaces(art::ButtonFace(QString::fromLatin1(captions[i]), false),
-                    art::ButtonFace(QString::fromLatin1(captions[i]), true));
-        platform::setAccessibleButton(*b, QString::fromLatin1(captions[i]),
-                                      i == 0 ? QStringLiteral("Apply the options")
-                                             : QStringLiteral("Close without changes"));
+        b->Move(i == 0 ? 360 : 4080, 4470, 1395, 600);
+        b->setFaces(art::ButtonFace(captions[i], false), art::ButtonFace(captions[i], true));
+        platform::setAccessibleButton(
+            *b, captions[i], i == 0 ? tr("Apply the options") : tr("Close without changes"));
         connect(b, &platform::PictureBox::Click, this, [this, i] { ExitDialog(i + 1); });
         picButton[size_t(i)] = b;
     }
@@ -86,7 +90,8 @@ frmSaveOpt::frmSaveOpt() : Form(QString::fromLatin1(kName))
 
 void frmSaveOpt::Form_Load()
 {
-    setPicture(art::BigBlue(QSize(platform::TwipsToPixels(6000), platform::TwipsToPixels(4560))));
+    setPicture(
+        art::BigBlue(QSize(platform::TwipsToPixels(6000), platform::TwipsToPixels(kHeight))));
     app::CentreWindow(*this);
 }
 

@@ -2,6 +2,7 @@
 // Now), whether tips show and whether video and music play.
 #pragma once
 
+#include "app/language.h"
 #include "platform/forms.h"
 #include "users/dialog_parts.h"
 #include "users/save_mode_choice.h"
@@ -16,6 +17,8 @@ class frmSaveOpt : public platform::Form
     Q_OBJECT
 public:
     static constexpr const char* kName = "frmSaveOpt";
+    // The client area's height in twips, the language's row included.
+    static constexpr int kHeight = 5190;
     frmSaveOpt();
 
     int Action = 0;
@@ -25,6 +28,14 @@ public:
     void setShowTips(bool on) { m_tips->setValue(on); }
     bool PlaySounds() const { return m_sounds->Value(); }
     void setPlaySounds(bool on) { m_sounds->setValue(on); }
+    app::Language Language() const
+    {
+        return m_language->Value() ? app::Language::English : app::Language::French;
+    }
+    void setLanguage(app::Language language)
+    {
+        m_language->setValue(language == app::Language::English);
+    }
     void ExitDialog(int nAction);
 
     // What Save Now does with the mode chosen in the window.
@@ -40,6 +51,9 @@ public:
     QFrame* Line2;
     platform::Label* lblSoundCaption;
     users::SwitchChoice* m_sounds;
+    QFrame* Line3;
+    platform::Label* lblLanguageCaption;
+    users::SwitchChoice* m_language;
     std::array<users::DialogPicture*, 2> picButton;
 
 protected:

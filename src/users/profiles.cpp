@@ -2,6 +2,7 @@
 
 #include "app/common.h"
 #include "app/globals.h"
+#include "app/language.h"
 #include "platform/dos.h"
 #include "platform/forms.h"
 #include "platform/message_box.h"
@@ -12,6 +13,7 @@
 #include "users/frm_license.h"
 #include "users/frm_login.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
@@ -79,6 +81,7 @@ void SignInAdmin()
         bShowTips = true;
     bNetwork = Setting(QStringLiteral("USERS"), "Network") == u"1";
     bSaveData = false;
+    SetLanguage(ChosenLanguage(Setting(admin, "Language")));
 }
 
 // A sign-in whose profile or workbook could not be written: the user hears
@@ -87,9 +90,11 @@ void GoOnWithoutSaving(const QString& strName, const QString& failure)
 {
     using namespace app;
     const int answer =
-        AskMessage(failure + QStringLiteral(" Varnelle hasn't added you to its list of users and "
-                                            "won't keep the information you enter. Would you "
-                                            "like to use Varnelle without saving it?"),
+        AskMessage(failure + u' ' +
+                       QCoreApplication::translate(
+                           "users", "Varnelle hasn't added you to its list of users and won't "
+                                    "keep the information you enter. Would you like to use "
+                                    "Varnelle without saving it?"),
                    4 + 64, kTitle);
     if (answer != 6)
         ExitProgram();
@@ -105,7 +110,7 @@ void LoadNewUser(const QString& strName)
 {
     using namespace app;
     frmLicense& license = platform::Forms::get<frmLicense>();
-    license.setTextFile(strHomePath + QStringLiteral("\\Program\\varnelle.lic"));
+    license.setTextFile(LocalizedPath(strHomePath + QStringLiteral("\\Program\\varnelle.lic")));
     license.Show(1);
     if (!license.Agree())
         platform::EndProgram(0);
@@ -151,9 +156,10 @@ void LoadReturningUser(const QString& strName)
     strUserName = strName.trimmed().toUpper();
     strDataFile = Setting(strUserName, "File");
     if (strDataFile.isEmpty()) {
-        platform::MsgBox(QStringLiteral("An unrecoverable error occurred while retrieving your "
-                                        "profile. Varnelle cannot proceeed. Please restart "
-                                        "Varnelle and login as a new user. Thank You."),
+        platform::MsgBox(QCoreApplication::translate(
+                             "users", "An unrecoverable error occurred while retrieving your "
+                                      "profile. Varnelle cannot proceeed. Please restart "
+                                      "Varnelle and login as a new user. Thank You."),
                          64, kTitle);
         ExitProgram();
     }
@@ -164,6 +170,7 @@ void LoadReturningUser(const QString& strName)
     if (Setting(strUserName, "Sound") == u"1")
         bPlaySounds = bWaveDevice;
     bNetwork = Setting(QStringLiteral("USERS"), "Network") == u"1";
+    SetLanguage(ChosenLanguage(Setting(strUserName, "Language")));
 }
 
 // Marks that turn the direction of the text, so that a name would read
@@ -267,8 +274,9 @@ bool CreateProfile(const QString& strName, QString* failure)
         return false;
     };
     if (!QFileInfo::exists(platform::dos::hostPath(folder)) && !platform::dos::MkDir(folder))
-        return failed(QStringLiteral("The folder ") + folder +
-                      QStringLiteral(" for your information couldn't be created."));
+        return failed(QCoreApplication::translate(
+                          "users", "The folder %1 for your information couldn't be created.")
+                          .arg(folder));
     const QString section = strName.trimmed().toUpper();
     const std::pair<const char*, QString> keys[] = {{"Path", folder},
                                                     {"Storyboard", QStringLiteral("m0_sb000")},
@@ -292,46 +300,55 @@ QString NameProblem(const QString& strName, const QString& names)
 {
     const QString name = strName.trimmed();
     if (!name.isValidUtf16())
-        return QStringLiteral("Your name holds a character that Varnelle cannot keep. "
-                              "Please type it again.");
+        return QCoreApplication::translate("users",
+                                           "Your name holds a character that Varnelle cannot keep. "
+                                           "Please type it again.");
     for (char32_t c : name.toUcs4())
         if (IsLineBreakOrControl(c))
-            return QStringLiteral("A name cannot hold line breaks, tabs or other control "
-                                  "characters. Please type your name again without them.");
+            return QCoreApplication::translate(
+                "users", "A name cannot hold line breaks, tabs or other control "
+                         "characters. Please type your name again without them.");
     const QList<uint> characters = name.toUcs4();
     if (std::any_of(characters.begin(), characters.end(), IsDirectionControl))
-        return QStringLiteral("A name cannot hold marks that change the direction of the text, "
-                              "as they make it read otherwise than it is kept. Please type your "
-                              "name again without them.");
+        return QCoreApplication::translate(
+            "users", "A name cannot hold marks that change the direction of the text, "
+                     "as they make it read otherwise than it is kept. Please type your "
+                     "name again without them.");
     if (std::all_of(characters.begin(), characters.end(), IsInvisible))
-        return QStringLiteral("This name has no letter, digit or other character that can be "
-                              "seen. Please type a name that others can read in the list of "
-                              "users.");
+        return QCoreApplication::translate(
+            "users", "This name has no letter, digit or other character that can be "
+                     "seen. Please type a name that others can read in the list of "
+                     "users.");
     for (const QChar c : {u'[', u']', u';'})
         if (name.contains(c))
-            return QStringLiteral("Varnelle keeps your name in its list of users, where the "
-                                  "characters [ ] and ; have a meaning of their own. Please "
-                                  "type your name without them.");
+            return QCoreApplication::translate(
+                "users", "Varnelle keeps your name in its list of users, where the "
+                         "characters [ ] and ; have a meaning of their own. Please "
+                         "type your name without them.");
     if (name.size() > kMaxNameLength)
-        return QStringLiteral("Please use a shorter name: Varnelle keeps names of up to %1 "
-                              "characters.")
+        return QCoreApplication::translate(
+                   "users", "Please use a shorter name: Varnelle keeps names of up to %1 "
+                            "characters.")
             .arg(kMaxNameLength);
     if (FolderName(name).isEmpty())
-        return QStringLiteral("Varnelle makes a folder for your figures from your name, and "
-                              "this name has nothing to make it from. Please use a name with "
-                              "letters or digits.");
+        return QCoreApplication::translate(
+            "users", "Varnelle makes a folder for your figures from your name, and "
+                     "this name has nothing to make it from. Please use a name with "
+                     "letters or digits.");
     const QString upper = name.toUpper();
     for (const char* reserved : {"USERS", "PATH", "ADMIN"})
         if (upper == QLatin1String(reserved))
-            return QStringLiteral("The name %1 is kept for Varnelle's own settings. Please "
-                                  "use another name.")
+            return QCoreApplication::translate(
+                       "users", "The name %1 is kept for Varnelle's own settings. Please "
+                                "use another name.")
                 .arg(name);
     // A read of the list returns at most 4095 characters: a longer list
     // would lose its last names.
     if (names.size() + upper.size() + 1 > 4095)
-        return QStringLiteral("Varnelle's list of users is full, so no new user can be "
-                              "added. Please choose your name from the list, or ask the "
-                              "person who looks after Varnelle to make room.");
+        return QCoreApplication::translate(
+            "users", "Varnelle's list of users is full, so no new user can be "
+                     "added. Please choose your name from the list, or ask the "
+                     "person who looks after Varnelle to make room.");
     return QString();
 }
 

@@ -15,12 +15,10 @@ void mark(DialogPicture& pic, bool chosen)
 
 } // namespace
 
-const std::array<QString, 3>& SaveModeChoice::labels()
+std::array<QString, 3> SaveModeChoice::labels()
 {
-    static const std::array<QString, 3> texts = {QStringLiteral("Save to hard drive."),
-                                                 QStringLiteral("Save to floppy drive (A:)"),
-                                                 QStringLiteral("Don't save my information.")};
-    return texts;
+    return {tr("Save to hard drive."), tr("Save to floppy drive (A:)"),
+            tr("Don't save my information.")};
 }
 
 SaveModeChoice::SaveModeChoice(QWidget* parent, double picLeft,

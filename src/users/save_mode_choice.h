@@ -14,7 +14,7 @@ class SaveModeChoice : public QObject
 {
     Q_OBJECT
 public:
-    static const std::array<QString, 3>& labels();
+    static std::array<QString, 3> labels();
 
     // Marks at picLeft/picTops, labels at lblLeft/lblTops (twips).
     SaveModeChoice(QWidget* parent, double picLeft, const std::array<double, 3>& picTops,

@@ -8,8 +8,10 @@
 #include "platform/clock.h"
 #include "platform/mci_devices.h"
 #include "platform/media_backend.h"
+#include "storyboard/frm_disclaimer.h"
 
 #include <QAccessible>
+#include <QFile>
 #include <QImage>
 #include <set>
 
@@ -319,6 +321,48 @@ TEST_F(StartWindowsTest, TheCreditsEmblemNeverLandsOnTheWords)
                     << "," << y;
     }
     EXPECT_GT(places.size(), 100u) << "still a new place each time";
+}
+
+TEST_F(StartWindowsTest, TheCreditsWindowGivesTheWordsOfItsPictureToAScreenReader)
+{
+    // The sample title's credits and the words the build wrote beside them.
+    for (const char* file : {"credits.bmp", "credits.txt"}) {
+        const QString built = QStringLiteral(VARNELLE_BUILD) + "/home/program/" + file;
+        ASSERT_TRUE(QFile::exists(built)) << "build the sample home first";
+        QFile::remove(home + "/program/" + file);
+        ASSERT_TRUE(QFile::copy(built, home + "/program/" + file));
+    }
+    QFile words(home + "/program/credits.txt");
+    ASSERT_TRUE(words.open(QIODevice::ReadOnly));
+    QStringList lines = QString::fromUtf8(words.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_GT(lines.size(), 3);
+    lines.removeFirst(); // the title, which the picture shows as its heading
+
+    frmCredits& credits = shown<frmCredits>();
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&credits);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("Varnelle Credits"));
+    EXPECT_EQ(a->text(QAccessible::Description), lines.join(u'\n'));
+    credits.imgDone_Click();
+}
+
+TEST_F(StartWindowsTest, TheDisclaimerIsReadByTheWordsOfItsPicture)
+{
+    QImage picture(424, 295, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    ASSERT_TRUE(picture.save(home + "/program/disclaim.bmp"));
+    QFile words(home + "/program/disclaim.txt");
+    ASSERT_TRUE(words.open(QIODevice::WriteOnly));
+    words.write("Important\nThe figures are illustrations only.\nTalk to an adviser.\n");
+    words.close();
+    frmDisclaimer& d = platform::Forms::get<frmDisclaimer>();
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&d);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->role(), QAccessible::Dialog);
+    EXPECT_EQ(a->text(QAccessible::Name), QStringLiteral("Important"));
+    EXPECT_EQ(a->text(QAccessible::Description),
+              QStringLiteral("The figures are illustrations only.\nTalk to an adviser."));
+    platform::Forms::Unload(d);
 }
 
 TEST_F(StartWindowsTest, TheIntroductionsWordsArePlacedAtTheFramesTheWindowPlays)

@@ -49,9 +49,9 @@ TEST(SampleTitleBuild, EveryMediaFileIsAnOutputOfItsStep)
         targets.insert(QString::fromUtf8(line.left(line.lastIndexOf(':'))));
 
     QStringList expected{
-        QStringLiteral("home/program/present.bmp"), QStringLiteral("home/program/disclaim.bmp"),
-        QStringLiteral("home/Audio/short.wav"), QStringLiteral("home/Audio/tab.wav"),
-        QStringLiteral("home/Audio/button.wav")};
+        QStringLiteral("home/program/present.bmp"),  QStringLiteral("home/program/disclaim.bmp"),
+        QStringLiteral("home/program/disclaim.txt"), QStringLiteral("home/Audio/short.wav"),
+        QStringLiteral("home/Audio/tab.wav"),        QStringLiteral("home/Audio/button.wav")};
     const QStringList pictures = names(QStringLiteral("pictures.txt"), QStringLiteral("picture"));
     const QStringList narrations = names(QStringLiteral("narration.txt"));
     const QStringList videos = names(QStringLiteral("videos.txt"));
@@ -59,7 +59,8 @@ TEST(SampleTitleBuild, EveryMediaFileIsAnOutputOfItsStep)
     ASSERT_GT(narrations.size(), 5);
     ASSERT_GT(videos.size(), 3);
     for (const QString& p : pictures)
-        expected << QStringLiteral("home/Sampler/") + p + QStringLiteral(".bmp");
+        expected << QStringLiteral("home/Sampler/") + p + QStringLiteral(".bmp")
+                 << QStringLiteral("home/Sampler/") + p + QStringLiteral(".txt");
     for (const QString& n : narrations)
         expected << QStringLiteral("home/Sampler/") + n + QStringLiteral(".wav");
     for (const QString& v : videos)

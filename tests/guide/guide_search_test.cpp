@@ -4,6 +4,8 @@
 #include "guide.h"
 
 #include <QStringList>
+#include <algorithm>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -188,6 +190,82 @@ const Question kQuestions[] = {
     {"Québec's own return", {"m5_sb20a"}},
     {"Retraite Québec", {"m6_sb30a"}},
     {"Revenu Québec", {"m5_sb20a"}},
+    // More questions, phrases and misspellings, across the modules.
+    {"how do I pay less tax", {"m5_sb35", "m5_sb475", "m5_sb470", "m5_sb460", "m5_sb55"}},
+    {"what is a good credit score", {"m2_sb70", "m2_sb360"}},
+    {"should I buy term or permanent life insurance", {"m3_sb55", "m3_sb60"}},
+    {"how do I get out of debt", {"m2_sb330", "m2_sb339", "m2_sb336"}},
+    {"paying off credit card debt", {"m2_sb190", "m2_sb330", "m2_sb330a"}},
+    {"what is an annuity", {"m6_sb120"}},
+    {"why diversify", {"m4_sb490"}},
+    {"GIC or savings account", {"m4_sb135", "m2_sb60"}},
+    {"when can I get old age security", {"m6_sb40"}},
+    {"how does inflation affect my savings", {"m4_sb60", "m6_sb130"}},
+    {"what is a RRIF", {"m6_sb110"}},
+    {"naming a beneficiary for my life insurance", {"m3_sb465"}},
+    {"critical illness insurance", {"m3_sb70"}},
+    {"tax on selling the cottage", {"m7_sb280", "m5_sb75"}},
+    {"RESP grants", {"m5_sb480"}},
+    {"can I split income with my wife", {"m5_sb460", "m6_sb540"}},
+    {"what does an executor do", {"m7_sb60", "m7_sb150"}},
+    {"how much should I keep for emergencies", {"m2_sb50"}},
+    {"fixed or variable rate mortgage", {"m2_sb220"}},
+    {"where does my money go every month", {"m1_sb120", "m2_sb350"}},
+    {"how often should I rebalance", {"m4_sb500"}},
+    {"how do I protect myself from fraud", {"m2_sb380", "m4_sb530"}},
+    {"giving money to my children while I am alive", {"m7_sb260", "m7_sb250"}},
+    {"donations and taxes", {"m5_sb85", "m7_sb270"}},
+    {"how are capital gains taxed", {"m5_sb70"}},
+    {"what is my marginal rate", {"m5_sb25", "m5_sb27"}},
+    {"expenses I can deduct as self employed", {"m5_sb90"}},
+    {"closing costs of buying a house", {"m2_sb240"}},
+    {"should I take CPP early", {"m6_sb100"}},
+    {"what is a holograph will", {"m7_sb108"}},
+    {"setting my financial goals", {"m1_sb130", "m1_sb140", "m1_sb135"}},
+    {"how to spend less", {"m2_sb342"}},
+    {"is there an inheritance tax in Canada", {"m7_sb120"}},
+    {"retirment savings", {"m6_sb80", "m6_sb20", "m6_sb530", "m5_sb65"}},
+    {"mortgage prepayment", {"m2_sb333"}},
+    {"how long should I keep my records", {"m1_sb460", "m5_sb45"}},
+    {"what is a line of credit", {"m2_sb200"}},
+    {"how does mortgage interest work", {"m2_sb207"}},
+    {"minimum payment on my credit card", {"m2_sb190"}},
+    {"what do I do if my identity is stolen", {"m2_sb380"}},
+    {"renters insurance", {"m3_sb80"}},
+    {"flood insurance", {"m3_sb80"}},
+    {"do I need life insurance if I have no kids", {"m3_sb45"}},
+    {"government disability benefits", {"m3_sb30", "m3_sb65"}},
+    {"my claim was denied", {"m3_sb470"}},
+    {"should I replace my old policy", {"m3_sb490"}},
+    {"what are bonds", {"m4_sb140"}},
+    {"why do bond prices fall when rates rise", {"m4_sb140"}},
+    {"buying shares", {"m4_sb150"}},
+    {"what is an ETF", {"m4_sb170"}},
+    {"dollar cost averaging", {"m4_sb493"}},
+    {"how risky are shares", {"m4_sb30", "m4_sb150"}},
+    {"is my money protected if my investment dealer fails", {"m4_sb190"}},
+    {"which investments go in my TFSA", {"m4_sb180", "m5_sb475"}},
+    {"how much can I put in my RRSP", {"m5_sb55", "m6_sb75"}},
+    {"tax instalments", {"m5_sb505"}},
+    {"child benefit", {"m5_sb80"}},
+    {"selling my house tax", {"m5_sb75"}},
+    {"average tax rate", {"m5_sb25"}},
+    {"defined benefit pension", {"m6_sb60"}},
+    {"what is the GIS", {"m6_sb40", "m8_sb520"}},
+    {"converting my RRSP to a RRIF", {"m6_sb110"}},
+    {"how long will my savings last in retirement", {"m6_sb90", "m6_sb130", "m6_sb580"}},
+    {"selling my house when I retire", {"m6_sb550"}},
+    {"which account to draw from first in retirement", {"m6_sb530"}},
+    {"what is an estate", {"m7_sb20", "m7_sb30", "m8_sb470"}},
+    {"how much does probate cost", {"m7_sb140"}},
+    {"avoiding probate", {"m7_sb140", "m7_sb160"}},
+    {"what happens to my TFSA when I die", {"m7_sb130"}},
+    {"leaving the cottage to my children", {"m7_sb280"}},
+    {"how often should I update my will", {"m7_sb300"}},
+    {"talking to my parents about their will", {"m7_sb320"}},
+    {"executer", {"m7_sb60"}},
+    {"inflaton", {"m4_sb60", "m6_sb130"}},
+    {"annuties", {"m6_sb120"}},
 };
 
 } // namespace
@@ -196,21 +274,37 @@ TEST(GuideSearch, ReadersQuestionsFindAnAnswerAmongTheFirstThree)
 {
     const guide::Guide& g = guide::Guide::get();
     ASSERT_TRUE(g.error.isEmpty()) << g.error.toStdString();
+    int inFirstThree = 0, rankSum = 0;
     for (const Question& q : kQuestions) {
         SCOPED_TRACE(q.text);
         const auto hits = g.title->search(QString::fromUtf8(q.text), false);
         QStringList firstThree;
-        bool found = false;
-        for (std::size_t i = 0; i < std::min<std::size_t>(3, hits.size()); ++i) {
+        // Where the first answer stands; after the whole list when none is in it.
+        std::size_t rank = hits.size() + 1;
+        for (std::size_t i = 0; i < hits.size(); ++i) {
             const auto t = g.title->topic(hits[i].number);
             ASSERT_TRUE(t.has_value());
-            firstThree << t->context + u' ' + t->title;
-            for (const char* a : q.answers)
-                found = found || t->context == QLatin1String(a);
+            if (i < 3)
+                firstThree << t->context + u' ' + t->title;
+            const bool answer = std::any_of(q.answers.begin(), q.answers.end(), [&](const char* a) {
+                return t->context == QLatin1String(a);
+            });
+            if (answer) {
+                rank = i + 1;
+                break;
+            }
         }
-        EXPECT_TRUE(found) << "first three: "
-                           << firstThree.join(QStringLiteral(" | ")).toStdString();
+        inFirstThree += rank <= 3;
+        rankSum += int(rank);
+        EXPECT_LE(rank, 3u) << "first three: "
+                            << firstThree.join(QStringLiteral(" | ")).toStdString();
     }
+    // The figures that say how well the search answers, for whoever changes
+    // the ranking or the guide's text.
+    std::printf("%d of %zu questions answered in the first three; mean place of the first "
+                "answer %.2f\n",
+                inFirstThree, std::size(kQuestions),
+                double(rankSum) / double(std::size(kQuestions)));
 }
 
 TEST(GuideSearch, AGlossaryLineSaysSoAndComesAfterTheStoryboardOfItsSubject)

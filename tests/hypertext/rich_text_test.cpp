@@ -1,5 +1,6 @@
 #include "hypertext/rich_text.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,20 @@ TEST(RichText, ValidTextGivesPlainTextLinksAndPictures)
     EXPECT_EQ(rt.links[0].line, 11);
     ASSERT_EQ(rt.images.size(), 1u);
     EXPECT_EQ(rt.images[0].source, QStringLiteral("img/a.png"));
+}
+
+TEST(RichText, HeadingsAreMarkedInThePlainText)
+{
+    const auto rt = parseRichText(u"<h1>Goals</h1><p>Save <b>first</b>.</p>\n"
+                                  u"<h3>Then <i>rank</i> them</h3><ul><li>One</li></ul>"
+                                  u"<h2>  </h2><h3>Last</h3>");
+    EXPECT_EQ(rt.plainText, QStringLiteral("Goals\nSave first.\nThen rank them\nOne\nLast"));
+    QStringList headings;
+    for (const auto& h : rt.headings)
+        headings << rt.plainText.mid(h.start, h.end - h.start).trimmed();
+    // An empty heading marks nothing; the last one ends with the text.
+    EXPECT_EQ(headings, (QStringList{QStringLiteral("Goals"), QStringLiteral("Then rank them"),
+                                     QStringLiteral("Last")}));
 }
 
 TEST(RichText, HotspotDataKeepsBlanksAndQuotesExactly)

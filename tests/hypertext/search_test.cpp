@@ -362,17 +362,44 @@ TEST(SearchTokenizer, WordsKeepTheirPlaceInTheText)
 
 TEST(SearchPostings, RoundTripAndStopAtDamage)
 {
-    const std::vector<hypertext::TermCount> p = {{0, 1, 0}, {1, 0, 3}, {200, 2, 70000}};
+    const std::vector<hypertext::TermCount> p = {
+        {0, 1, 0, 0, {}}, {1, 0, 3, 1, {2, 3, 40}}, {200, 2, 2, 0, {70000, 70001}}};
     const QByteArray bytes = hypertext::encodePostings(p);
     const auto back = hypertext::decodePostings(bytes);
     ASSERT_EQ(back.size(), 3u);
+    EXPECT_EQ(back[1].inHeading, 1u);
+    EXPECT_EQ(back[1].positions, (std::vector<uint32_t>{2, 3, 40}));
     EXPECT_EQ(back[2].ordinal, 200u);
     EXPECT_EQ(back[2].inTitle, 2u);
-    EXPECT_EQ(back[2].inText, 70000u);
+    EXPECT_EQ(back[2].positions, (std::vector<uint32_t>{70000, 70001}));
+    // The reader gives the counts and reads positions only when asked,
+    // adding them to what is there (the forms of one word).
+    hypertext::PostingsReader r(bytes);
+    ASSERT_TRUE(r.next());
+    ASSERT_TRUE(r.next());
+    EXPECT_EQ(r.inText, 3u);
+    ASSERT_TRUE(r.next());
+    std::vector<uint32_t> at{7};
+    EXPECT_TRUE(r.positions(at));
+    EXPECT_EQ(at, (std::vector<uint32_t>{7, 70000, 70001}));
+    EXPECT_FALSE(r.next());
+
     EXPECT_EQ(hypertext::decodePostings(bytes.left(bytes.size() - 1)).size(), 2u);
     EXPECT_TRUE(hypertext::decodePostings(QByteArray("\x80\x80\x80\x80\x80\x80", 6)).empty());
-    EXPECT_TRUE(hypertext::decodePostings(QByteArray("\x00\x01\x01", 3)).empty())
-        << "a distance of 0 is damage";
+    struct Damage
+    {
+        QByteArray bytes;
+        const char* why;
+    };
+    const Damage damaged[] = {
+        {QByteArray("\x00\x01\x01\x00\x00", 5), "a distance of 0"},
+        {QByteArray("\x01\x00\x01\x02\x01\x01", 6), "more words in headings than in the text"},
+        {QByteArray("\x01\x00\x02\x00\x01\x01", 6), "fewer positions than words in the text"},
+        {QByteArray("\x01\x00\x01\x00\x05\x01", 6), "positions longer than what is left"},
+        {QByteArray("\x01\x00\x02\x00\x02\x01\x00", 7), "a position that does not move on"},
+    };
+    for (const Damage& d : damaged)
+        EXPECT_TRUE(hypertext::decodePostings(d.bytes).empty()) << d.why;
 }
 
 TEST(SearchTitleFormat, TitlesOfAnotherFormatOrWordBreakerAreRefused)
@@ -402,6 +429,10 @@ TEST(SearchTitleFormat, TitlesOfAnotherFormatOrWordBreakerAreRefused)
         TitleFile::open(rewrite("UPDATE title_info SET value = '2' WHERE key = 'version'"), &why));
     EXPECT_TRUE(why.contains(QStringLiteral("version 2 is not supported")))
         << "a title of the compiler before the vocabulary and the glossary marks";
+    EXPECT_FALSE(
+        TitleFile::open(rewrite("UPDATE title_info SET value = '3' WHERE key = 'version'"), &why));
+    EXPECT_TRUE(why.contains(QStringLiteral("version 3 is not supported")))
+        << "a title whose index holds no places of words nor headings";
     EXPECT_FALSE(TitleFile::open(
         rewrite("UPDATE title_info SET value = 'de' WHERE key = 'language'"), &why));
     EXPECT_TRUE(why.contains(QStringLiteral("unknown language \"de\""))) << why.toStdString();
@@ -412,5 +443,128 @@ TEST(SearchTitleFormat, TitlesOfAnotherFormatOrWordBreakerAreRefused)
     for (const char* drop : {"DROP TABLE search_terms", "DROP TABLE search_words"}) {
         EXPECT_FALSE(TitleFile::open(rewrite(drop), &why)) << drop;
         EXPECT_TRUE(why.contains(QStringLiteral("damaged"))) << drop;
+    }
+}
+
+namespace {
+
+// Pairs of topics that the ranking must tell apart. In each pair the
+// topic that answers comes second in number order, so that neither a tie
+// nor number order can put it first.
+const char* const kFields = R"(
+@topic yearly 1
+@title Your yearly insurance review
+@body
+<p>Check each insurance policy once a year: life insurance, home insurance and
+car insurance all change as your family does.</p>
+<p>Do your trips fit within your travel limits?</p>
+
+@topic travel 2
+@title Travel cover
+@body
+<p>Buy travel medical insurance before a trip outside the country: a stay in
+a foreign hospital can cost more than the trip.</p>
+<p>Provincial plans pay only part of emergency care abroad, often a small
+part, and nothing for the flight home. Card plans may cover short trips, but
+read their age limits and the number of days they allow before you rely on
+them, and answer every medical question fully.</p>
+
+@topic plain_split 3
+@title Retirement income
+@body
+<p>A pension can be shared between spouses, and splitting it evens out their
+incomes. Splitting a pension is chosen each year on the return.</p>
+
+@topic heading_split 4
+@title Couples in retirement
+@body
+<h3>Pension splitting</h3>
+<p>Up to half of a pension can go on a spouse's return, and splitting can lower
+the tax of both, year by year.</p>
+
+@topic far 5
+@title Filing on time
+@body
+<p>By the end of April most people pay the year's tax.</p>
+<p>Return forms are due the same day, whatever the income.</p>
+
+@topic near 6
+@title Filing on time
+@body
+<p>Most people must send their tax return by the end of April.</p>
+<p>What is owed on the income of the whole year is due the same day.</p>
+
+@topic checking 7
+@title Checking your credit report
+@body
+<p>Ask each bureau for your credit report once a year. The credit report lists
+each credit card, each loan and each late payment; check the report for
+errors.</p>
+
+@topic general 8
+@title Credit and your credit report
+@body
+<p>Lenders decide from what you have borrowed and repaid before; the screens
+that follow show how to read what they see.</p>
+
+@topic filler_a 9
+@title Home insurance
+@body
+<p>Insurance for the building and what is in it.</p>
+
+@topic filler_b 10
+@title Car insurance
+@body
+<p>Insurance for the car, its driver and the damage they may do.</p>
+
+@topic filler_c 11
+@title Making a claim
+@body
+<p>Call the insurance company soon after a loss, and keep the receipts.</p>
+
+@topic filler_d 12
+@title Group plans
+@body
+<p>Insurance through work ends when the job does.</p>
+)";
+
+} // namespace
+
+TEST(SearchRanking, TitleHeadingsAndTextCountEachOnTheirOwn)
+{
+    QTemporaryDir dir;
+    const auto title = TitleFile::open(testing_title::build(dir, QString::fromUtf8(kFields)));
+    ASSERT_TRUE(title);
+    auto rank = [&](const char* query, int32_t number) {
+        const auto hits = title->search(QString::fromUtf8(query), false);
+        for (std::size_t i = 0; i < hits.size(); ++i)
+            if (hits[i].number == number)
+                return int(i) + 1;
+        return 0;
+    };
+    struct Case
+    {
+        const char* query;
+        int32_t better;
+        int32_t worse;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"travel insurance", 2, 1,
+         "the rarer word in the title weighs more than the common one repeated in the text"},
+        {"pension splitting", 4, 3,
+         "a heading counts on its own, and the text's repeats count less and less"},
+        {"tax return", 6, 5,
+         "the two words stand together in the text, not on two sides of a paragraph's end"},
+        {"credit report", 8, 7,
+         "both titles hold both words: the one with no other word comes first, whatever "
+         "the text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.query) + ": " + c.why);
+        const int better = rank(c.query, c.better), worse = rank(c.query, c.worse);
+        ASSERT_GT(better, 0);
+        ASSERT_GT(worse, 0);
+        EXPECT_LT(better, worse);
     }
 }

@@ -728,6 +728,60 @@ TEST_F(MainWindowMedia, AnExampleAddsItsExtensionAndAClickOrEscapeClosesIt)
     EXPECT_EQ(platform::Forms::ifLoaded<frmExample>(), nullptr);
 }
 
+TEST_F(MainWindowMedia, ATipCardAndAnExampleAreReadByTheWordsBesideTheirPictures)
+{
+    const auto write = [&](const QString& rel, const QByteArray& text) {
+        QFile f(home + rel);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    write(QStringLiteral("/Images/m1_tip1.txt"),
+          "Write your goals down\nA goal written down is more likely met.\n");
+    write(QStringLiteral("/examples/ex_one.txt"),
+          "A net worth statement\nWhat they own.\nHome: $520,000.\n");
+    const auto description = [](QWidget* w) {
+        return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Description);
+    };
+    frmMain& w = openAt("m0_sb000");
+    QStringList seen;
+    duringModals([&] { w.ShowTipFromTOC(QStringLiteral("m1_tip1.bmp")); },
+                 [&](platform::Form& f) {
+                     auto& tip = static_cast<frmTip&>(f);
+                     seen << accessibleName(&tip) << accessibleName(tip.imgTip)
+                          << description(tip.imgTip);
+                     QTest::keyClick(&f, Qt::Key_Space);
+                 });
+    EXPECT_EQ(seen, (QStringList{"Tip: Write your goals down", "Tip: Write your goals down",
+                                 "A goal written down is more likely met.\nA tip for this screen; "
+                                 "press it to put it away"}));
+    // A card without words is the plain "Tip"; a card that cannot be read
+    // leaves the one shown before, with its words.
+    seen.clear();
+    duringModals(
+        [&] {
+            for (const char* card : {"m1_tip2.bmp", "nothing.bmp", "m1_tip1.bmp", "nothing.bmp"})
+                w.ShowTipFromTOC(QLatin1String(card));
+        },
+        [&](platform::Form& f) {
+            seen << accessibleName(static_cast<frmTip&>(f).imgTip);
+            f.Hide();
+        });
+    EXPECT_EQ(seen, (QStringList{"Tip", "Tip", "Tip: Write your goals down",
+                                 "Tip: Write your goals down"}));
+
+    seen.clear();
+    duringModals([&] { w.ShowExample(QStringLiteral("ex_one")); },
+                 [&](platform::Form& f) {
+                     auto& ex = static_cast<frmExample&>(f);
+                     seen << accessibleName(&ex) << accessibleName(ex.imgExample)
+                          << description(ex.imgExample);
+                     QTest::keyClick(&ex, Qt::Key_Escape);
+                 });
+    EXPECT_EQ(seen, (QStringList{"Example: A net worth statement", "Example: A net worth statement",
+                                 "What they own.\nHome: $520,000.\nA worked example; press it to "
+                                 "close it"}));
+}
+
 TEST_F(MainWindowMedia, AKeyOnATabAnArrowOrAButtonPlaysAndTracesWhatAClickDoes)
 {
     frmMain& w = openAt("m1_sb110");

@@ -134,6 +134,9 @@ TEST(SamplerTool, RefusesWhatItCannotShowTrulyAndSaysWhy)
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.message))) << qPrintable(r.err);
         const QString name = QString::fromUtf8(c.source).section(QLatin1Char('\n'), 0, 0).mid(8);
         EXPECT_FALSE(s.exists(name));
+        // Nor its words.
+        EXPECT_FALSE(
+            QFile::exists(s.home() + QStringLiteral("/Sampler/") + name + QStringLiteral(".txt")));
     }
 }
 

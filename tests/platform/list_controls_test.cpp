@@ -5,6 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -173,4 +174,35 @@ TEST(ListBox, LinesCarryTheirDataAndOneIsSelectedAtMost)
     EXPECT_EQ(lst->ListCount(), 0);
     EXPECT_EQ(lst->ListIndex(), -1);
     EXPECT_EQ(lst->List(0), QString());
+}
+
+// A line longer than the list is wide wraps onto the next line, whole,
+// instead of being cut; lists of short lines keep lines of one height.
+TEST(ListBox, ALineTooLongForTheListWrapsInsteadOfBeingCut)
+{
+    QWidget w;
+    auto* lst = new ListBox(&w);
+    lst->Move(120, 1920, 4575, 1590);
+    w.show();
+    QApplication::processEvents();
+    lst->AddItems({QStringLiteral("Probate"), QStringLiteral("Term life insurance")}, {1, 2});
+    EXPECT_FALSE(lst->linesWrap());
+    const int oneLine = lst->visualRect(lst->model()->index(0, 0)).height();
+
+    const QString longTitle =
+        QStringLiteral("Le renouvellement de votre prêt hypothécaire et ses pénalités — glossaire");
+    lst->AddItem(longTitle);
+    QApplication::processEvents();
+    ASSERT_TRUE(lst->linesWrap());
+    const QRect shortRect = lst->visualRect(lst->model()->index(0, 0));
+    const QRect longRect = lst->visualRect(lst->model()->index(2, 0));
+    EXPECT_EQ(shortRect.height(), oneLine);
+    EXPECT_GE(longRect.height(), 2 * lst->fontMetrics().height());
+    EXPECT_LE(longRect.right(), lst->viewport()->width());
+    // The row shows the whole title: the delegate draws it unelided.
+    EXPECT_EQ(lst->textElideMode(), Qt::ElideNone);
+
+    lst->Clear();
+    lst->AddItem(QStringLiteral("Probate"));
+    EXPECT_FALSE(lst->linesWrap());
 }

@@ -3,8 +3,10 @@
 // savings results are checked against figures worked out independently
 // (a separate four-decimal half-even amortisation and the closed-form
 // annuity and geometric sums), not against this code's own output.
+#include "app/language.h"
 #include "platform/chart.h"
 #include "platform/spreadsheet.h"
+#include "sheet/number_format.h"
 #include "storyboard/calculator_effects.h"
 #include "storyboard/calculator_handlers.h"
 #include "storyboard/calculator_rules.h"
@@ -158,6 +160,41 @@ TEST_F(RulesFixture, EntryRulesByNumberFormat)
     EXPECT_EQ(calculator::entryRuleFor("$#,##0"), calculator::EntryRule::None);
 }
 
+TEST_F(RulesFixture, FiguresAreTypedAsTheFrenchCellsShowThem)
+{
+    // In French a cell shows 1 234,56 $ and 5,25 %: a figure typed so is
+    // taken, the value stored being the same number as in English.
+    sheet::setNumberStyle(sheet::NumberStyle::FrenchCanadian);
+    ASSERT_TRUE(ss.setSheet(21));
+    const struct
+    {
+        int row;
+        const char* typed;
+        bool taken;
+        double stored;
+    } cases[] = {
+        {2, "1234,56", true, 1234.56},
+        {2, "1 234,56 $", true, 1234.56},
+        {2, "250\u00a0000", true, 250000},
+        {2, "99\u202f999\u202f999,99", true, 99999999.99},
+        {2, "100 000 000", false, 99999999.99},
+        {2, "1.234,56", false, 99999999.99},
+        {2, "1500", true, 1500},
+        {5, "5,25", true, 0.0525},
+        {5, "5,25 %", true, 0.0525},
+        {4, "12", true, 12},
+        {4, "douze", false, 12},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(type(c.row, 3, QString::fromUtf8(c.typed)), c.taken) << c.typed;
+        EXPECT_DOUBLE_EQ(ss.number(c.row, 3), c.stored) << c.typed;
+    }
+    sheet::setNumberStyle(sheet::NumberStyle::English);
+    // The English entry is as it was: a comma groups thousands.
+    EXPECT_TRUE(type(2, 3, "1,234"));
+    EXPECT_DOUBLE_EQ(ss.number(2, 3), 1234);
+}
+
 TEST_F(RulesFixture, SelectionStaysInTheEditArea)
 {
     ASSERT_TRUE(ss.setSheet(21));
@@ -254,6 +291,14 @@ TEST_F(RulesFixture, MortgageTermAndInterestOfBothScenarios)
     // No compounding count: no division by zero, no result.
     EXPECT_TRUE(type(6, 3, "0"));
     EXPECT_EQ(ss.text(7, 3), "");
+
+    // In French the term reads in French.
+    app::SetLanguage(app::Language::French);
+    EXPECT_TRUE(type(6, 3, "2"));
+    EXPECT_EQ(ss.text(7, 3), QStringLiteral("25 an(s) 0 mois"));
+    app::SetLanguage(app::Language::English);
+    EXPECT_TRUE(type(6, 3, "2"));
+    EXPECT_EQ(ss.text(7, 3), "25 year(s) 0 month(s)");
 }
 
 TEST_F(RulesFixture, PaymentThatOnlyMeetsTheInterestIsRaisedByFive)
@@ -360,10 +405,12 @@ TEST_F(RulesFixture, ChartSixtyNineShowsTheFamiliesNamesWhole)
     ASSERT_NE(view, nullptr);
     QStringList shown;
     for (const QGraphicsItem* item : view->scene()->items())
-        if (const auto* text = dynamic_cast<const QGraphicsTextItem*>(item); text && text->isVisible())
+        if (const auto* text = dynamic_cast<const QGraphicsTextItem*>(item);
+            text && text->isVisible())
             shown << text->toPlainText();
     for (const char* name : {"Cash", "Fixed Income", "Equities"})
-        EXPECT_TRUE(shown.contains(QString::fromLatin1(name))) << name << ": " << shown.join(u'|').toStdString();
+        EXPECT_TRUE(shown.contains(QString::fromLatin1(name)))
+            << name << ": " << shown.join(u'|').toStdString();
 }
 
 TEST_F(RulesFixture, KeysAndThePalette)

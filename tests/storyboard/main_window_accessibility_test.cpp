@@ -1,9 +1,11 @@
 // What assistive technology finds in the main window: named buttons that
 // can be pressed, the topic's text, and its hotspots as links that follow
-// when pressed; the message box's buttons by their words.
+// when pressed; the storyboards' pictures as images read by their words;
+// the message box's buttons by their words.
 #include "main_window_fixture.h"
 
 #include <QAccessible>
+#include <QFile>
 
 namespace {
 
@@ -135,6 +137,44 @@ TEST_F(Accessibility, ALinkBelowTheShownPartIsBroughtIntoViewWhenPressed)
     ASSERT_EQ(w.mvPaneMaster->bodyRegion()->yPos(), 0);
     press(link(pane, QStringLiteral("On to cash")));
     EXPECT_EQ(w.lblCurrentStoryboard(), QStringLiteral("m2_sb100"));
+}
+
+TEST_F(Accessibility, APictureIsAnImageReadByTheWordsBesideItsFile)
+{
+    // The words of pic1.bmp; missing.bmp has neither picture nor words.
+    QFile words(home + QStringLiteral("/Images/pic1.txt"));
+    ASSERT_TRUE(words.open(QIODevice::WriteOnly));
+    words.write("Where each dollar goes\nTake-home pay: arrives on payday.\nSave first.\n");
+    words.close();
+    app::strStoryboard = QStringLiteral("m1_sb100");
+    frmMain& w = open();
+    expose(w);
+    // What a reader finds in each picture place: "role|name|description",
+    // or nothing for a place not on screen.
+    const auto read = [&] {
+        QStringList out;
+        for (platform::PictureBox* g : w.imgMainGraphic) {
+            QAccessibleInterface* a = of(g);
+            if (a->state().invisible)
+                continue;
+            out << QStringLiteral("%1|%2|%3")
+                       .arg(a->role() == QAccessible::Graphic ? "image" : "?")
+                       .arg(a->text(QAccessible::Name), a->text(QAccessible::Description));
+        }
+        return out;
+    };
+    EXPECT_EQ(read(), (QStringList{"image|Where each dollar goes|Take-home pay: arrives on "
+                                   "payday.\nSave first.",
+                                   "image||"}));
+    // The next storyboard has no pictures; on the next module's the same
+    // picture is read again in another place.
+    w.imgRight_Click();
+    EXPECT_EQ(read(), QStringList());
+    for (platform::PictureBox* g : w.imgMainGraphic)
+        EXPECT_EQ(of(g)->text(QAccessible::Name), QString());
+    w.colStoryboards->JumpTo(QStringLiteral("m2_sb100"));
+    EXPECT_EQ(read(), (QStringList{"image|Where each dollar goes|Take-home pay: arrives on "
+                                   "payday.\nSave first."}));
 }
 
 TEST_F(Accessibility, MessageBoxButtonsAreNamedByTheirFaces)

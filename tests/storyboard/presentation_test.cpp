@@ -1,4 +1,5 @@
 #include "app/globals.h"
+#include "app/language.h"
 #include "media/media_files.h"
 #include "media/video_operations.h"
 #include "platform/clock.h"
@@ -11,6 +12,7 @@
 
 #include <QAccessible>
 #include <QCoreApplication>
+#include <QDir>
 #include <QImage>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -646,9 +648,9 @@ TEST_F(PresentationFixture, ArrowKeysDoNothingInTheAutomaticRun)
 TEST_F(PresentationFixture, ButtonsAreNamedPushButtonsThatCanBePressed)
 {
     load(false);
-    for (auto [button, name] : {std::pair{pres->imgRestart, "Restart"},
-                                std::pair{pres->imgExit, "Exit"},
-                                std::pair{pres->imgBack, "Back"}, std::pair{pres->imgNext, "Next"}}) {
+    for (auto [button, name] :
+         {std::pair{pres->imgRestart, "Restart"}, std::pair{pres->imgExit, "Exit"},
+          std::pair{pres->imgBack, "Back"}, std::pair{pres->imgNext, "Next"}}) {
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(button);
         ASSERT_NE(a, nullptr);
         EXPECT_EQ(a->text(QAccessible::Name), QString::fromLatin1(name));
@@ -667,6 +669,55 @@ TEST_F(PresentationFixture, ButtonsAreNamedPushButtonsThatCanBePressed)
     EXPECT_TRUE(pres->bStepRequested);
     // The picture of a video is no button.
     EXPECT_NE(QAccessible::queryAccessibleInterface(pres->picVideo)->role(), QAccessible::Button);
+}
+
+TEST_F(PresentationFixture, TheSegmentsPictureIsAnImageReadByItsWordsAsTheSegmentsChange)
+{
+    const auto write = [&](const char* name, const QByteArray& text) {
+        QFile f(home.filePath(QStringLiteral("Sampler/") + QLatin1String(name) +
+                              QStringLiteral(".txt")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    // Segment 1 shows Sb01a, then Sb01b; segment 2 shows Sb02, which has
+    // no words; segment 3 begins with Sb03a.
+    write("Sb01a", "Varnelle\nPersonal financial planning.\n");
+    write("Sb01b", "Meet Maya and Jordan\nWelcome.\nFamily: Maya 34, Jordan 36.\n");
+    write("Sb03a", "Fixer ses objectifs\nD\xC3\xA9"
+                   "cidez ce que vous voulez.\n");
+    load(false);
+    QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(pres->imgMain);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->role(), QAccessible::Graphic);
+    // What a reader finds on the picture a little after each one is shown.
+    QStringList read;
+    QObject::connect(pres->imgMain, &ImageEffectControl::Change, [&]() {
+        clock.schedule(50, [&]() {
+            read << picture->text(QAccessible::Name) + u'|' +
+                        picture->text(QAccessible::Description);
+        });
+    });
+    QObject::connect(pres->Label1, &Label::Change, [&]() {
+        const int seg = pres->intSegment;
+        clock.schedule(2500, [&, seg]() {
+            if (pres->intSegment != seg)
+                return;
+            if (seg == 3) {
+                pres->intSegment = 28;
+                pres->intStep = 1;
+                pres->bStepRequested = true;
+                return;
+            }
+            pres->imgNext_Click();
+        });
+    });
+    pres->DoUserInteraction();
+    ASSERT_GE(read.size(), 4);
+    EXPECT_EQ(read.mid(0, 4),
+              (QStringList{"Varnelle|Personal financial planning.",
+                           "Meet Maya and Jordan|Welcome.\nFamily: Maya 34, Jordan 36.", "|",
+                           QString::fromUtf8("Fixer ses objectifs|D\xC3\xA9"
+                                             "cidez ce que vous voulez.")}));
 }
 
 TEST(VideoOperations, PaletteCommandHasTwoBlanksBeforeTheDigits)
@@ -829,4 +880,107 @@ TEST_F(GuideButtonTest, AfterTheAutomaticRunHasEndedEntersTheGuideAtOnce)
         EXPECT_EQ(guideStarts, 1);
     }
     forgetUnloaded();
+}
+
+namespace {
+
+// Puts the program back into English whatever a test does.
+struct SpeakingFrench
+{
+    SpeakingFrench() { app::SetLanguage(app::Language::French); }
+    ~SpeakingFrench() { app::SetLanguage(app::Language::English); }
+};
+
+} // namespace
+
+TEST_F(PresentationFixture, PlaysTheFrenchMediaOnlyWhereTheHomeHasEveryOneInFrench)
+{
+    const SpeakingFrench speaking;
+    const QDir sampler(home.filePath(QStringLiteral("Sampler")));
+    QImage tiny(4, 4, QImage::Format_RGB32);
+    tiny.fill(Qt::red);
+    ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral("program/fr"))));
+    ASSERT_TRUE(tiny.save(home.filePath(QStringLiteral("program/present.bmp"))));
+    const struct
+    {
+        const char* missing; // a French file the home lacks
+        bool inFrench;
+    } cases[] = {
+        {nullptr, true},
+        {"Sampler/fr/demosb27.wav", false}, // a narration of the last segment
+        {"Sampler/fr/sb20.avi", false},     // a video
+        {"Sampler/fr/sb04vid.bmp", false},  // a video's still
+        {"Sampler/fr/Sb13d_4.bmp", false},  // one picture of a segment
+        {"program/fr/present.bmp", false},  // the window's background
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing ? c.missing : "every file in French");
+        // Every file of the demonstration, again in French.
+        QDir(home.filePath(QStringLiteral("Sampler/fr"))).removeRecursively();
+        ASSERT_TRUE(sampler.mkpath(QStringLiteral("fr")));
+        for (const QString& f : sampler.entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(sampler.filePath(f), sampler.filePath(QStringLiteral("fr/") + f)));
+        QFile::remove(home.filePath(QStringLiteral("program/fr/present.bmp")));
+        ASSERT_TRUE(tiny.save(home.filePath(QStringLiteral("program/fr/present.bmp"))));
+        if (c.missing) {
+            ASSERT_TRUE(QFile::remove(home.filePath(QString::fromLatin1(c.missing))));
+        }
+
+        std::vector<QString> files; // every picture shown and medium played
+        setMediaObserver([&](const QString& e, const QString& p) {
+            if (e == QLatin1String("play"))
+                files.push_back(p);
+        });
+        load(true);
+        QObject::connect(pres->imgMain, &ImageEffectControl::Change,
+                         [&]() { files.push_back(pres->imgMain->PictureFile()); });
+        pres->RunWholePres();
+        delete pres;
+        pres = nullptr;
+        MciDevices::closeAll();
+        setMediaObserver(nullptr);
+
+        size_t inFrench = 0;
+        for (const QString& f : files)
+            inFrench += QString(f).replace(u'\\', u'/').contains(QLatin1String("/fr/"));
+        EXPECT_GT(files.size(), 100u);
+        EXPECT_EQ(inFrench, c.inFrench ? files.size() : 0u) << "a demonstration in two languages";
+    }
+}
+
+TEST_F(PresentationFixture, TheDemonstrationIsFrenchOnlyWhenTheHomeHasAllOfItInFrench)
+{
+    // The French media, one picture short to begin with, and the window's
+    // French background.
+    const QDir sampler(home.filePath(QStringLiteral("Sampler")));
+    QDir().mkpath(sampler.filePath(QStringLiteral("fr")));
+    QDir().mkpath(home.filePath(QStringLiteral("program/fr")));
+    QImage background(4, 4, QImage::Format_RGB32);
+    background.fill(Qt::red);
+    ASSERT_TRUE(background.save(home.filePath(QStringLiteral("program/fr/present.bmp"))));
+    for (const QString& f : sampler.entryList(QDir::Files)) {
+        if (f != QLatin1String("Sb01a.bmp")) {
+            ASSERT_TRUE(
+                QFile::copy(sampler.filePath(f), sampler.filePath(QStringLiteral("fr/") + f)));
+        }
+    }
+    const auto folder = [this] {
+        load(false);
+        const QString f = pres->SamplerFolder();
+        delete pres;
+        pres = nullptr;
+        return f;
+    };
+    struct English
+    {
+        ~English() { app::SetLanguage(app::Language::English); }
+    } restore;
+    EXPECT_EQ(folder(), QStringLiteral("\\Sampler\\"));
+    app::SetLanguage(app::Language::French);
+    EXPECT_EQ(folder(), QStringLiteral("\\Sampler\\"));
+    ASSERT_TRUE(QFile::copy(sampler.filePath(QStringLiteral("Sb01a.bmp")),
+                            sampler.filePath(QStringLiteral("fr/Sb01a.bmp"))));
+    EXPECT_EQ(folder(), QStringLiteral("\\Sampler\\fr\\"));
+    app::SetLanguage(app::Language::English);
+    EXPECT_EQ(folder(), QStringLiteral("\\Sampler\\"));
 }

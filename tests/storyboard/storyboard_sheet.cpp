@@ -4,8 +4,11 @@
 //   QT_SCALE_FACTOR=2 storyboard_sheet HOME OUTDIR KEY...
 // HOME is a built title (build/home); each picture is OUTDIR/KEY-N.png, N
 // counting the pages of the topic from 1. Tips stay closed and media play
-// silently.
+// silently. The window speaks the desktop's language:
+//   LANG=fr_CA.UTF-8 storyboard_sheet HOME OUTDIR KEY...
+// shows the title's screens in French where the home has them.
 #include "app/globals.h"
+#include "app/language.h"
 #include "platform/dos.h"
 #include "storyboard/col_stbd.h"
 #include "storyboard/frm_main.h"
@@ -56,6 +59,7 @@ int main(int argc, char** argv)
     app::bPrintAllowed = true;
     app::bShowTips = false;
     app::bPlaySounds = false;
+    app::SetLanguage(app::LocaleLanguage());
 
     frmMain& w = platform::Forms::get<frmMain>();
     w.Show();

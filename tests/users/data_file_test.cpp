@@ -253,8 +253,9 @@ TEST_F(DataFileTest, AWorkbookThatTurnedUpIsReplacedOnlyWhenTheUserSaysSo)
         ASSERT_TRUE(SaveProfile("m1_sb100", figures));
         EXPECT_EQ(script.messages.size(), 2);
         EXPECT_EQ(cellB1(button == 0 ? onDisk : floppy + "/Anna.new.vts"), "later figure");
-        if (button == 1)
+        if (button == 1) {
             EXPECT_EQ(readFile(onDisk), savedBytes);
+        }
     }
 }
 
@@ -264,14 +265,14 @@ TEST_F(DataFileTest, FloppyUsersEachKeepTheirOwnFile)
 {
     signedIn(kSaveFloppy);
     ASSERT_TRUE(SaveProfile("m1_sb100", ss));
-    const QByteArray anna = readFile(floppy + "/Anna.vts");
+    const QByteArray annasFile = readFile(floppy + "/Anna.vts");
     QDir().mkpath(programChild("Bob"));
     WriteSetting("BOB", "Path", "C:\\VARNELLE\\Bob");
     strUserName = "BOB";
     SetUpDataFile("Bob", kSaveFloppy);
     EXPECT_EQ(setting("BOB", "File"), "A:\\Bob.vts");
     EXPECT_EQ(readFile(floppy + "/Bob.vts"), templateBytes);
-    EXPECT_EQ(readFile(floppy + "/Anna.vts"), anna);
+    EXPECT_EQ(readFile(floppy + "/Anna.vts"), annasFile);
     // A file of the user's name on the disk already is kept and used.
     script.answer(0);
     strUserName = "ANNA";
@@ -279,7 +280,7 @@ TEST_F(DataFileTest, FloppyUsersEachKeepTheirOwnFile)
     EXPECT_EQ(script.messages,
               QStringList("Varnelle|The disk in drive A: already holds the file A:\\Anna.vts. "
                           "Varnelle leaves it as it is and keeps your information in it."));
-    EXPECT_EQ(readFile(floppy + "/Anna.vts"), anna);
+    EXPECT_EQ(readFile(floppy + "/Anna.vts"), annasFile);
     EXPECT_EQ(setting("ANNA", "File"), "A:\\Anna.vts");
     // A user of the old shared name keeps it when the floppy is chosen again.
     strDataFile = "A:\\varnelle.vts";

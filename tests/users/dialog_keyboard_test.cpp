@@ -76,7 +76,8 @@ TEST_F(DialogKeyboard, TabGoesThroughEachWindowInItsOrder)
         {"options",
          [] { return std::ref(static_cast<platform::Form&>(platform::Forms::get<frmSaveOpt>())); },
          {"Save to hard drive.", "Save to floppy drive (A:)", "Don't save my information.",
-          "Save Now", "Show", "Hide", "Play", "Don't Play", "OK", "Cancel", "Save to hard drive."}},
+          "Save Now", "Show", "Hide", "Play", "Don't Play", "English", "Fran\u00e7ais", "OK",
+          "Cancel", "Save to hard drive."}},
     };
     for (const auto& c : cases) {
         platform::Form& f = c.open();
@@ -104,16 +105,16 @@ TEST_F(DialogKeyboard, EnterOnAFocusedButtonPressesThatButton)
     // On a choice, Space chooses and Enter is the window's OK.
     showActive(options);
     options.setSaveMode(0);
-    QWidget* floppy = nullptr;
+    QWidget* floppyChoice = nullptr;
     for (QWidget* w : options.findChildren<QWidget*>())
         if (w->accessibleName() == QStringLiteral("Save to floppy drive (A:)"))
-            floppy = w;
-    ASSERT_NE(floppy, nullptr);
-    floppy->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(floppy, Qt::Key_Space);
+            floppyChoice = w;
+    ASSERT_NE(floppyChoice, nullptr);
+    floppyChoice->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(floppyChoice, Qt::Key_Space);
     EXPECT_EQ(options.SaveMode(), 1);
     EXPECT_TRUE(options.isVisible());
-    QTest::keyClick(floppy, Qt::Key_Return);
+    QTest::keyClick(floppyChoice, Qt::Key_Return);
     EXPECT_EQ(options.Action, 1);
     EXPECT_FALSE(options.isVisible());
 }

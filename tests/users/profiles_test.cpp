@@ -249,7 +249,7 @@ TEST_F(ProfilesTest, ASignInThatCannotBeWrittenSaysWhatFailedAndWhere)
             });
             newUserWindows(true, c.mode);
             script.answer(button);
-            const bool ended = ends([] { users::LoadProfile("Anna", true); });
+            const bool leftTheProgram = ends([] { users::LoadProfile("Anna", true); });
             sheet::setWriteFault(nullptr);
             EXPECT_TRUE(script.done());
             ASSERT_EQ(script.messages.size(), 1);
@@ -260,7 +260,7 @@ TEST_F(ProfilesTest, ASignInThatCannotBeWrittenSaysWhatFailedAndWhere)
                 "you enter. Would you like to use Varnelle without saving it?"));
             EXPECT_EQ(setting("USERS", "Names"), "BOB;") << "the name is not listed";
             EXPECT_FALSE(QFileInfo::exists(programChild("Anna"))) << "the new folder went";
-            EXPECT_EQ(ended, button == 1);
+            EXPECT_EQ(leftTheProgram, button == 1);
             if (button == 0) {
                 EXPECT_FALSE(bSaveData);
                 EXPECT_EQ(strUserName, "ANNA");

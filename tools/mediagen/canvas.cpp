@@ -1,7 +1,10 @@
 #include "canvas.h"
 
 #include "paint.h"
+#include "reading.h"
 #include "subcommand.h"
+
+#include <QFile>
 
 namespace mediagen {
 
@@ -61,6 +64,18 @@ void Canvas::problem(const QString& what)
     m_problems << what;
 }
 
+void Canvas::readTitle(const QString& title)
+{
+    m_readingTitle = title.simplified();
+}
+
+void Canvas::read(const QString& part)
+{
+    const QString s = readingSentence(part);
+    if (!s.isEmpty())
+        m_reading << s;
+}
+
 QImage Canvas::finish()
 {
     if (m_painter && m_painter->isActive())
@@ -78,6 +93,14 @@ int finishPicture(Canvas& c, const QString& path)
     }
     if (!saveBmp(img, path))
         return fail(QStringLiteral("cannot write ") + path);
+    // A picture without words has no text file; one left from an earlier
+    // build of it would describe words the picture no longer has.
+    if (c.readingTitle().isEmpty() && c.reading().isEmpty()) {
+        QFile::remove(readingFile(path));
+        return 0;
+    }
+    if (!writeReading(path, c.readingTitle(), c.reading()))
+        return fail(QStringLiteral("cannot write ") + readingFile(path));
     return 0;
 }
 

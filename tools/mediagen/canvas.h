@@ -1,7 +1,8 @@
-// A picture being painted: the image, a painter on it, and the list of
-// problems found while painting (text that did not fit). A subcommand paints
-// on a Canvas and saves it with finishPicture(), which refuses a picture
-// with problems, so that nothing cut or overflowing is ever written.
+// A picture being painted: the image, a painter on it, the list of problems
+// found while painting (text that did not fit) and the picture's words as a
+// screen reader reads them. A subcommand paints on a Canvas and saves it with
+// finishPicture(), which refuses a picture with problems, so that nothing cut
+// or overflowing is ever written, and writes the words beside the picture.
 #pragma once
 
 #include "text_fit.h"
@@ -41,6 +42,16 @@ public:
     void problem(const QString& what);
     const QStringList& problems() const { return m_problems; }
 
+    // The picture's words for those who cannot see it: a title, then its
+    // other words one part (a step, a bar and its figure, a row) per line in
+    // the order a reader reads them. Painters add them where they paint the
+    // words, so that the two cannot differ. read() ends a part as a sentence
+    // (reading.h); line breaks inside a part become blanks.
+    void readTitle(const QString& title);
+    void read(const QString& part);
+    const QString& readingTitle() const { return m_readingTitle; }
+    const QStringList& reading() const { return m_reading; }
+
     // Ends painting and returns the picture.
     QImage finish();
 
@@ -50,10 +61,14 @@ private:
     std::unique_ptr<QPainter> m_painter;
     QStringList m_problems;
     QList<QPair<QRectF, QString>> m_clear;
+    QString m_readingTitle;
+    QStringList m_reading;
 };
 
-// Ends the canvas and saves it as a 256-colour bitmap at PATH. Returns 0, or
-// prints every problem ("NAME: ...") and returns 1 without writing anything.
+// Ends the canvas and saves it as a 256-colour bitmap at PATH, and its words
+// (when it has any) beside it in the text file of the same name (NAME.txt,
+// reading.h). Returns 0, or prints every problem ("NAME: ...") and returns 1
+// without writing anything.
 int finishPicture(Canvas& c, const QString& path);
 
 } // namespace mediagen

@@ -1,5 +1,8 @@
 #include "charts.h"
 
+#include "figures.h"
+#include "reading.h"
+
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainterPath>
@@ -60,10 +63,59 @@ double paintLegend(Canvas& c, const QRectF& area, const QStringList& names,
     return h + 4;
 }
 
+QString listed(const QStringList& parts)
+{
+    return parts.join(QStringLiteral(", "));
+}
+
+// A bar chart read category by category: its figures, each after its
+// series' name when there are several; a stack's total before its parts.
+void readBars(Canvas& c, const BarChart& chart)
+{
+    const bool named = chart.seriesNames.size() >= 2;
+    if (chart.seriesNames.size() == 1)
+        c.read(chart.seriesNames[0]);
+    for (qsizetype i = 0; i < chart.categories.size(); ++i) {
+        // A bar drawn as an outline is still to come: only its label shows.
+        if (chart.shown >= 0 && i >= chart.shown) {
+            c.read(chart.categories[i]);
+            continue;
+        }
+        const auto& v = chart.values[size_t(i)];
+        QStringList parts;
+        for (size_t k = 0; k < v.size(); ++k)
+            parts << (named ? chart.seriesNames.value(qsizetype(k)) + u' ' : QString()) +
+                         textOf(chart.valueText, v[k]);
+        QString figures = listed(parts);
+        if (chart.stacked && v.size() > 1)
+            figures = textOf(chart.valueText, std::accumulate(v.begin(), v.end(), 0.0)) +
+                      QStringLiteral(" (") + figures + u')';
+        c.read(readingPart(chart.categories[i], figures));
+    }
+}
+
+// A line chart read as its marks along the bottom, then each series' figure
+// at every mark drawn so far, and its target.
+void readLines(Canvas& c, const LineChart& chart)
+{
+    const int n = int(chart.xLabels.size());
+    const int shown = chart.shown < 0 ? n : std::min(n, chart.shown);
+    c.read(listed(chart.xLabels.mid(0, shown)));
+    for (size_t s = 0; s < chart.series.size(); ++s) {
+        QStringList figures;
+        for (int i = 0; i < shown && i < int(chart.series[s].size()); ++i)
+            figures << textOf(chart.valueText, chart.series[s][size_t(i)]);
+        c.read(readingPart(chart.seriesNames.value(qsizetype(s)), listed(figures)));
+    }
+    if (chart.target)
+        c.read(chart.targetLabel);
+}
+
 } // namespace
 
 void paintBarChart(Canvas& c, const QRectF& areaIn, const BarChart& chart)
 {
+    readBars(c, chart);
     QPainter& p = c.painter();
     QRectF area = areaIn;
     area.setTop(area.top() + paintLegend(c, area, chart.seriesNames, chart.colours));
@@ -203,6 +255,7 @@ void paintBarChart(Canvas& c, const QRectF& areaIn, const BarChart& chart)
 
 void paintLineChart(Canvas& c, const QRectF& areaIn, const LineChart& chart)
 {
+    readLines(c, chart);
     QPainter& p = c.painter();
     QRectF area = areaIn;
     area.setTop(area.top() + paintLegend(c, area, chart.seriesNames, chart.colours));
@@ -321,11 +374,14 @@ void paintPieChart(Canvas& c, const QRectF& area, const PieChart& chart)
     QStringList values;
     QList<QPair<QString, QSizeF>> labelBoxes, valueBoxes;
     for (int i = 0; i < n; ++i) {
-        QString value = chart.valueText ? chart.valueText(chart.values[size_t(i)]) : QString();
+        QStringList parts;
+        if (chart.valueText)
+            parts << chart.valueText(chart.values[size_t(i)]);
         if (chart.showShares && total > 0)
-            value += (value.isEmpty() ? QString() : QStringLiteral("  ")) +
-                     QStringLiteral("%1%").arg(std::lround(100 * chart.values[size_t(i)] / total));
-        values << value;
+            parts << formatFigure(std::lround(100 * chart.values[size_t(i)] / total) / 100.0,
+                                  QStringLiteral("0%"));
+        values << parts.join(QStringLiteral("  "));
+        c.read(readingPart(chart.labels.value(i), listed(parts)));
     }
     // The values take a column as wide as the widest of them.
     double valueW = 0;
@@ -364,6 +420,23 @@ void paintTable(Canvas& c, const QRectF& area, const Table& t)
     const int cols = int(t.headings.size());
     if (cols == 0)
         return;
+    // Read row by row: the first cell, then the others. A table of two
+    // columns is read with its headings first; in a wider one each figure
+    // follows its column's heading. Rows not filled in yet are not read.
+    const bool headingsFirst = cols <= 2;
+    if (headingsFirst)
+        c.read(listed(t.headings));
+    for (int r = 0; r < int(t.rows.size()) && (t.shownRows < 0 || r < t.shownRows); ++r) {
+        const QStringList& row = t.rows[size_t(r)];
+        QStringList cells;
+        for (int k = 1; k < cols; ++k)
+            if (!row.value(k).isEmpty())
+                cells << (headingsFirst
+                              ? row.value(k).simplified()
+                              : (t.headings[k].simplified() + u' ' + row.value(k).simplified())
+                                    .trimmed());
+        c.read(readingPart(row.value(0), listed(cells)));
+    }
     // Column widths: given, or in proportion to the widest text of each.
     std::vector<double> w(size_t(cols), 1.0);
     if (int(t.widths.size()) == cols) {

@@ -3,6 +3,7 @@
 // videos (ffmpeg) and synthesized sounds. Each subcommand is a file in
 // commands/; subcommand.h says how to add one.
 #include "cli/command_line.h"
+#include "language.h"
 #include "subcommand.h"
 
 #include <QGuiApplication>
@@ -19,6 +20,14 @@ int main(int argc, char** argv)
         return mediagen::usageError();
     const QString usage =
         mediagen::usageText() + QStringLiteral("options:\n") + cli::commonOptions();
+    // `--language fr` before the subcommand makes French media.
+    if (args.size() >= 2 && args[0] == u"--language") {
+        if (!mediagen::setLanguage(args[1]))
+            return mediagen::fail(QStringLiteral("no media in the language '%1'").arg(args[1]));
+        args = args.mid(2);
+        if (args.isEmpty())
+            return mediagen::usageError();
+    }
     if (const auto status = cli::handleFirst(args, QStringLiteral("mediagen"), usage))
         return *status;
     const QString name = args.takeFirst();

@@ -1,5 +1,6 @@
 #include "speech.h"
 
+#include "language.h"
 #include "process.h"
 
 #include <QDir>
@@ -16,13 +17,13 @@ Voice narratorVoice()
 bool speak(const QString& text, const QString& wav, const Voice& voice, QString* error)
 {
     QDir().mkpath(QFileInfo(wav).absolutePath());
-    QStringList args = {QStringLiteral("-v"), voice.espeak,
+    QStringList args = {QStringLiteral("-v"), voiceName(voice.espeak),
                         QStringLiteral("-s"), QString::number(voice.wordsPerMinute),
                         QStringLiteral("-p"), QString::number(voice.pitch)};
     if (voice.wordGap > 0)
         args << QStringLiteral("-g") << QString::number(voice.wordGap);
     // The text follows "--" so that a text beginning with '-' is spoken.
-    args << QStringLiteral("-w") << wav << QStringLiteral("--") << text;
+    args << QStringLiteral("-w") << wav << QStringLiteral("--") << spokenText(text);
     return runProgram(QStringLiteral("espeak-ng"), args, error);
 }
 

@@ -40,7 +40,7 @@ int fail(const QString& what)
 
 QString usageText()
 {
-    QString text = QStringLiteral("usage:");
+    QString text = QStringLiteral("usage: mediagen [--language en|fr] SUBCOMMAND ...");
     for (const Subcommand& s : subcommands())
         text += QStringLiteral("\n  mediagen %1 %2\n      %3").arg(s.name, s.arguments, s.summary);
     return text + u'\n';

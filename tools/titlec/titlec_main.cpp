@@ -8,6 +8,7 @@
 // to its end.
 #include "cli/command_line.h"
 #include "hypertext/title_compiler.h"
+#include "hypertext/title_file.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -32,7 +33,10 @@ QString usageText()
                "                 search: en (English, the default) or fr (French)\n"
                "  --layout CSV   a module file of the layout table (or its Topics sheet):\n"
                "                 report topics too tall to scroll to their end in their\n"
-               "                 storyboard's pane; may be given more than once\n") +
+               "                 storyboard's pane; may be given more than once\n"
+               "  --fallback TITLE  the title this one stands beside (the English title of\n"
+               "                 a French one): a master hotspot may lead to a storyboard\n"
+               "                 that only it holds, as the guide shows that screen from it\n") +
            cli::commonOptions();
 }
 
@@ -41,7 +45,6 @@ int usage()
     cli::printErr(usageText());
     return cli::kUsageError;
 }
-
 
 // The fields of one CSV line; double quotes keep commas inside a field.
 QStringList csvFields(const QString& line)
@@ -107,7 +110,8 @@ QtMessageHandler g_defaultHandler = nullptr;
 // A session without a runtime folder is no concern of a compiler.
 void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR")))
+    if (type == QtWarningMsg &&
+        message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR")))
         return;
     g_defaultHandler(type, context, message);
 }
@@ -122,7 +126,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    QString output, home, name, layout, language;
+    QString output, home, name, layout, language, fallback;
     QStringList layouts;
     QStringList sources;
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -149,6 +153,9 @@ int main(int argc, char** argv)
                 return usage();
         } else if (a == u"--name") {
             if (!value(&name))
+                return usage();
+        } else if (a == u"--fallback") {
+            if (!value(&fallback))
                 return usage();
         } else if (a == u"--language") {
             if (!value(&language))
@@ -179,6 +186,19 @@ int main(int argc, char** argv)
                                    QStringLiteral("unknown language '%1' (en or fr)").arg(language),
                                    usageText());
         compiler.setLanguage(*l);
+    }
+    if (!fallback.isEmpty()) {
+        QString why;
+        const auto other = hypertext::TitleFile::open(fallback, &why);
+        if (!other) {
+            std::fprintf(stderr, "%s:0: cannot read the title: %s\n", qPrintable(fallback),
+                         qPrintable(why));
+            return 1;
+        }
+        QStringList contexts;
+        for (const hypertext::TopicEntry& t : other->topics())
+            contexts << t.context;
+        compiler.setFallbackStoryboards(contexts);
     }
     for (const QString& l : layouts)
         if (!readPanes(l, compiler))

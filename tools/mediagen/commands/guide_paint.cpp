@@ -1,7 +1,9 @@
 #include "guide_paint.h"
 
 #include "canvas.h"
+#include "language.h"
 #include "paint.h"
+#include "reading.h"
 #include "sheet/number_format.h"
 #include "subcommand.h"
 
@@ -15,6 +17,8 @@ namespace guide {
 namespace {
 
 using mediagen::Canvas;
+using mediagen::readingPart;
+using mediagen::readingSentence;
 using mediagen::TextStyle;
 
 const QColor kCard(253, 251, 245);
@@ -73,8 +77,9 @@ void problem(Canvas& c, const SourceBlock& b, const QString& what, int line = 0)
 // --- Frame of a picture ----------------------------------------------------
 
 // Paints the card, its title and its note; returns the area left between
-// them for the picture's body.
-QRectF frame(Canvas& c, const SourceBlock& b, const Figures* figures)
+// them for the picture's body. The note, as painted, goes to *NOTE: it is
+// read after the body.
+QRectF frame(Canvas& c, const SourceBlock& b, const Figures* figures, QString* noteOut)
 {
     QPainter& p = c.painter();
     p.setRenderHint(QPainter::Antialiasing);
@@ -85,6 +90,7 @@ QRectF frame(Canvas& c, const SourceBlock& b, const Figures* figures)
     const double w = c.size().width() - 20;
     const TextStyle title = headingStyle(14).lines(2).align(Qt::AlignHCenter | Qt::AlignTop);
     const QRectF t = c.text(QRectF(10, 8, w, 40), b.value(QStringLiteral("title")), title);
+    c.readTitle(b.value(QStringLiteral("title")));
     double top = t.isEmpty() ? 48 : t.bottom() + 8;
     double bottom = c.size().height() - 8;
     QString note = b.value(QStringLiteral("note"));
@@ -102,6 +108,7 @@ QRectF frame(Canvas& c, const SourceBlock& b, const Figures* figures)
         bottom -= h;
         c.text(QRectF(10, bottom, w, h + 1), note, style);
         bottom -= 8;
+        *noteOut = note;
     }
     return QRectF(10, top, w, bottom - top);
 }
@@ -160,6 +167,9 @@ void paintBoxes(Canvas& c, const SourceBlock& b, const QRectF& area)
     const int n = int(steps.size());
     const double h = (col.height() - gap * (n - 1)) / n;
     QPainter& p = c.painter();
+    // Read in their order: a ladder's from its bottom step up, as it climbs.
+    for (const Step& s : steps)
+        c.read(readingPart(s.heading, s.text));
     for (int i = 0; i < n; ++i) {
         const int at = ladder ? n - 1 - i : i;
         const QRectF r(col.left(), col.top() + at * (h + gap), col.width(), h);
@@ -222,9 +232,15 @@ void paintMatrix(Canvas& c, const SourceBlock& b, const QRectF& area)
                head.lines(1));
         c.text(QRectF(area.left(), grid.top() + k * ch, labelW - 6, ch), axes[4 + k], head);
     }
+    // The axes, then each cell by its row and column.
+    c.read(readingPart(axes[0], axes[1] + QStringLiteral(", ") + axes[2]));
+    c.read(readingPart(axes[3], axes[4] + QStringLiteral(", ") + axes[5]));
     const QColor colours[] = {mediagen::kGreen, mediagen::kSky, mediagen::kAccent, mediagen::kRed};
     for (int i = 0; i < 4; ++i) {
         const int row = i / 2, column = i % 2;
+        c.read(
+            readingPart(axes[4 + row] + QStringLiteral(", ") + axes[1 + column],
+                        readingSentence(cells[size_t(i)].heading) + u' ' + cells[size_t(i)].text));
         const QRectF r(grid.left() + column * cw + 2, grid.top() + row * ch + 2, cw - 4, ch - 4);
         stepBox(c, r, cells[size_t(i)], colours[i]);
     }
@@ -260,6 +276,8 @@ void paintBars(Canvas& c, const SourceBlock& b, const QRectF& area, const Figure
         problem(c, b, QStringLiteral("no bar above zero"));
         return;
     }
+    for (int i = 0; i < n; ++i)
+        c.read(readingPart(labels[size_t(i)], figures.text(i + 1, 2, format)));
     QPainter& p = c.painter();
     const bool upright =
         std::all_of(labels.begin(), labels.end(), [](const QString& l) { return l.size() <= 5; });
@@ -324,6 +342,19 @@ void paintLines(Canvas& c, const SourceBlock& b, const QRectF& box, const Figure
     const int n = int(names.size());
     const QString format = formatOf(b);
     QPainter& p = c.painter();
+
+    // The axis with its marks, then each series' figure at every mark.
+    QStringList marks;
+    std::vector<QStringList> atMarks;
+    atMarks.resize(size_t(n));
+    for (int x = from; x <= to; x += tick) {
+        marks << QString::number(x);
+        for (int s = 0; s < n; ++s)
+            atMarks[size_t(s)] << figures.text(x - from + 1, s + 2, format);
+    }
+    c.read(readingPart(axis.value(0), marks.join(QStringLiteral(", "))));
+    for (int s = 0; s < n; ++s)
+        c.read(readingPart(names[size_t(s)], atMarks[size_t(s)].join(QStringLiteral(", "))));
 
     // Legend under the title.
     QRectF area = box;
@@ -464,8 +495,32 @@ bool readTable(Canvas& c, const SourceBlock& b, Table* t, Figures* figures)
     return true;
 }
 
+// A table read row by row: a heading row as it stands, a row of figures as
+// its label and each figure after its column's heading.
+void readTable(Canvas& c, const Table& t, const Figures& figures)
+{
+    for (const TableRow& r : t.rows) {
+        if (r.kind == TableRow::Heading) {
+            c.read(r.label);
+            continue;
+        }
+        if (r.kind == TableRow::Rule)
+            continue;
+        QStringList values;
+        for (int k = 0; k < t.columns; ++k) {
+            if (figures.isEmpty(r.sheetRow, 2 + k))
+                continue;
+            const QString figure = figures.text(r.sheetRow, 2 + k, r.formats[k]);
+            const QString head = t.headers.value(k);
+            values << (head.isEmpty() ? figure : head + u' ' + figure);
+        }
+        c.read(readingPart(r.label, values.join(QStringLiteral(", "))));
+    }
+}
+
 void paintTable(Canvas& c, const QRectF& area, const Table& t, const Figures& figures, double px)
 {
+    readTable(c, t, figures);
     QPainter& p = c.painter();
     const int lines = int(t.rows.size()) + (t.headers.isEmpty() ? 0 : 1);
     const double rowH = std::min(px + 8, area.height() / std::max(1, lines));
@@ -614,7 +669,8 @@ int paintPicture(const SourceBlock& b, const QString& path)
     Table table;
     if (kind == u"table")
         readTable(c, b, &table, &figures);
-    const QRectF area = frame(c, b, &figures);
+    QString note;
+    const QRectF area = frame(c, b, &figures, &note);
     if (!c.problems().isEmpty())
         return finish(c, path);
     if (kind == u"cycle" || kind == u"flow" || kind == u"stages" || kind == u"ladder") {
@@ -630,6 +686,7 @@ int paintPicture(const SourceBlock& b, const QString& path)
     } else {
         problem(c, b, QStringLiteral("unknown kind of picture '%1'").arg(kind));
     }
+    c.read(note);
     return finish(c, path);
 }
 
@@ -640,6 +697,7 @@ int paintExample(const SourceBlock& b, const QString& path)
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(c.rect(), kCard);
     p.fillRect(QRect(0, 0, 461, 34), mediagen::kNavy);
+    c.readTitle(b.value(QStringLiteral("title")));
     c.text(QRectF(14, 0, 433, 34), b.value(QStringLiteral("title")),
            TextStyle(16)
                .bold()
@@ -653,6 +711,7 @@ int paintExample(const SourceBlock& b, const QString& path)
         const TextStyle style = bodyStyle(12).lines(3);
         const double h = heightOf(c, 433, 54, text, style);
         c.text(QRectF(14, top, 433, h + 1), text, style);
+        c.read(text);
         top += h + 8;
     }
     Table t;
@@ -673,6 +732,7 @@ int paintExample(const SourceBlock& b, const QString& path)
         bottom -= 8;
     }
     paintTable(c, QRectF(14, top, 433, bottom - top), t, figures, 12);
+    c.read(note);
     p.setPen(QPen(mediagen::kNavy, 2));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(1, 1, 459, 310));
@@ -688,16 +748,20 @@ int paintTip(const SourceBlock& b, const QString& path)
     p.setPen(QPen(mediagen::kAccent, 2));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(2, 2, 256, 245));
-    c.text(QRectF(16, 12, 228, 16), QStringLiteral("Tip"),
+    c.text(QRectF(16, 12, 228, 16), mediagen::words("Tip", "Conseil"),
            TextStyle(12).bold().lines(1).colour(mediagen::kAccent));
     const TextStyle title = TextStyle(17).bold().shrinkTo(13).lines(2).colour(mediagen::kYellow);
     const QRectF t = c.text(QRectF(16, 30, 228, 46), b.value(QStringLiteral("title")), title);
+    // The card's own words ("Tip", how to close it) are the program's to
+    // say: the text holds the tip.
+    c.readTitle(b.value(QStringLiteral("title")));
+    c.read(b.value(QStringLiteral("text")));
     const double ruleY = (t.isEmpty() ? 60 : t.bottom()) + 7;
     p.setPen(QPen(mediagen::kAccent, 1.5));
     p.drawLine(QPointF(16, ruleY), QPointF(244, ruleY));
     const TextStyle body = TextStyle(14).shrinkTo(11).colour(mediagen::kWhite).spacing(1.1);
     c.text(QRectF(16, ruleY + 9, 228, 214 - ruleY - 9), b.value(QStringLiteral("text")), body);
-    c.text(QRectF(16, 222, 228, 16), QStringLiteral("Click the card to close it."),
+    c.text(QRectF(16, 222, 228, 16), mediagen::words("Click the card to close it.", "Cliquez sur la fiche pour la fermer."),
            TextStyle(10).italic().lines(1).colour(mediagen::kLightBlue));
     return finish(c, path);
 }

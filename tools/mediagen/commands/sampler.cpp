@@ -4,6 +4,7 @@
 // the narrations (Sampler/<name>.wav) and makes the presenter videos
 // (Sampler/<name>.avi) with their stills (<name>vid.bmp).
 #include "canvas.h"
+#include "language.h"
 #include "figures.h"
 #include "icons.h"
 #include "paint.h"
@@ -42,11 +43,12 @@ void paintBackground(Canvas& c)
     // The title stays above y = 128, where one of the videos begins.
     c.text(QRect(384, 34, 240, 30), QStringLiteral("Varnelle"),
            TextStyle(24).bold().lines(1).align(Qt::AlignLeft | Qt::AlignVCenter).colour(kYellow));
-    c.text(QRect(384, 64, 240, 20), QStringLiteral("Demonstrator"),
+    c.text(QRect(384, 64, 240, 20), words("Demonstrator", "Démonstration"),
            TextStyle(14).lines(1).align(Qt::AlignLeft | Qt::AlignVCenter).colour(kYellow));
     p.fillRect(QRect(384, 89, 120, 2), kAccent);
     c.text(QRect(384, 95, 244, 30),
-           QStringLiteral("A tour of personal financial planning for Canadian households"),
+           words("A tour of personal financial planning for Canadian households",
+                 "Une visite de la planification financière des ménages canadiens"),
            TextStyle(11).shrinkTo(10).lines(2).colour(kLightBlue));
 
     // The route: a gentle path across the lower part of the window with a
@@ -55,10 +57,10 @@ void paintBackground(Canvas& c)
                                QStringLiteral("insurance"), QStringLiteral("investments"),
                                QStringLiteral("tax"),       QStringLiteral("retirement"),
                                QStringLiteral("estate")};
-    const QStringList names = {QStringLiteral("Goals"),     QStringLiteral("Cash"),
-                               QStringLiteral("Insurance"), QStringLiteral("Investments"),
-                               QStringLiteral("Tax"),       QStringLiteral("Retirement"),
-                               QStringLiteral("Estate")};
+    const QStringList names = {words("Goals", "Objectifs"),     words("Cash", "Argent"),
+                               words("Insurance", "Assurances"), words("Investments", "Placements"),
+                               words("Tax", "Impôt"),           words("Retirement", "Retraite"),
+                               words("Estate", "Succession")};
     auto pathY = [](double x) { return 338 + 22 * std::sin((x - 40) / 450 * 2 * M_PI); };
     QPainterPath road;
     road.moveTo(34, pathY(34));
@@ -98,6 +100,7 @@ void paintDisclaimer(Canvas& c, const QStringList& lines)
     p.drawRect(c.rect().adjusted(3, 3, -4, -4));
     c.text(QRect(10, 14, 404, 30), lines.value(0),
            TextStyle(20).bold().lines(1).centred().colour(kYellow));
+    c.readTitle(lines.value(0));
     // The paragraphs stack from the top; they leave the OK button (the
     // bottom 70 pixels) free.
     double y = 52;
@@ -106,6 +109,7 @@ void paintDisclaimer(Canvas& c, const QStringList& lines)
                                    TextStyle(13).shrinkTo(10.5).colour(kYellow));
         if (used.isNull())
             break;
+        c.read(lines[i]);
         y = used.bottom() + 10;
     }
 }

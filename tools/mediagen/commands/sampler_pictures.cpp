@@ -3,6 +3,7 @@
 #include "charts.h"
 #include "icons.h"
 #include "paint.h"
+#include "reading.h"
 
 #include <QPainterPath>
 #include <QRegularExpression>
@@ -122,10 +123,12 @@ Layout paintFrame(Canvas& c, const PictureSource& pic)
                        .align(Qt::AlignLeft | Qt::AlignBottom));
         bottom = used.isNull() ? 160 : used.top() - 5;
     }
+    c.readTitle(pic.value(QStringLiteral("headline")));
     if (pic.value(QStringLiteral("kind")) == QLatin1String("title")) {
         l.body = QRectF(12, 12, 289, bottom - 12);
         return l;
     }
+    c.read(pic.value(QStringLiteral("section")));
     p.fillRect(QRectF(0, 0, 313, 20), kNavy.darker(140));
     p.fillRect(QRectF(0, 20, 313, 2), kAccent);
     c.text(QRectF(8, 0, 297, 20), pic.value(QStringLiteral("section")).toUpper(),
@@ -189,6 +192,8 @@ void paintTitle(Canvas& c, const PictureSource& pic, const Layout& l)
                                TextStyle(30).bold().shrinkTo(20).lines(2).colour(kWhite).align(
                                    Qt::AlignHCenter | Qt::AlignTop));
     const double y = head.isNull() ? top + 40 : head.bottom() + 6;
+    c.read(
+        pic.value(QStringLiteral("subtitle")).replace(QStringLiteral(" / "), QStringLiteral(" ")));
     p.fillRect(QRectF(96, y, 121, 2), kAccent);
     c.text(
         QRectF(20, y + 8, 273, l.body.bottom() - y - 8),
@@ -227,6 +232,7 @@ void paintFacts(Canvas& c, const PictureSource& pic, const Layout& l)
             p.setPen(QPen(QColor(255, 255, 255, 35), 1));
             p.drawLine(QPointF(row.left(), row.top() + 0.5), QPointF(row.right(), row.top() + 0.5));
         }
+        c.read(readingPart(facts[i].fields.value(0), lines(facts[i].fields.value(1))));
         c.text(QRectF(row.left(), row.top(), labelW - 8, rowH), facts[i].fields.value(0),
                labelStyle);
         c.text(QRectF(row.left() + labelW, row.top(), row.width() - labelW, rowH),
@@ -309,6 +315,11 @@ void paintItems(Canvas& c, const PictureSource& pic, const Layout& l, bool check
         // Items not ticked yet are dimmed while others are ticked; a list
         // with nothing ticked is a list of things to do, drawn in full.
         const bool dim = checklist && ticked > 0 && i >= ticked;
+        const QString item = readingPart(lines(items[i].fields.value(0)),
+                                         anyDetail ? lines(items[i].fields.value(1)) : QString());
+        // A checklist's boxes are read as the marks of a ballot box.
+        c.read(checklist ? (i < ticked ? QStringLiteral("☑ ") : QStringLiteral("☐ ")) + item
+                         : item);
         const QRectF text(row.left() + 20, row.top(), row.width() - 20, rowH);
         if (!anyDetail) {
             c.text(text, lines(items[i].fields.value(0)),
@@ -517,6 +528,7 @@ void paintCompare(Canvas& c, const PictureSource& pic, const Figures& figures, c
                                                                                 Qt::AlignVCenter));
     for (int s = 0; s < 2; ++s) {
         const QStringList f = pic.fields(sides[s]);
+        c.read(readingPart(f.value(0), bodies[s]));
         const QRectF box(l.body.left() + s * (w + gap), l.body.top(), w, l.body.height());
         QPainterPath card;
         card.addRoundedRect(box, 6, 6);
@@ -550,13 +562,21 @@ void paintStatement(Canvas& c, const PictureSource& pic, const Figures& figures,
         paintIcon(p, QRectF(area.left(), area.top() + 4, 52, 52), icon, kYellow, kAccent);
         area.setLeft(area.left() + 64);
     }
-    const QRectF big = c.text(QRectF(area.left(), area.top(), area.width(), 50),
-                              withFigures(c, figures, pic.value(QStringLiteral("big")), code),
+    const QString bigText = withFigures(c, figures, pic.value(QStringLiteral("big")), code);
+    const QString text = lines(withFigures(c, figures, pic.value(QStringLiteral("text")), code));
+    // The big words begin the sentence that follows them, unless it begins
+    // with a capital of its own.
+    if (!text.isEmpty() && text[0].isLower()) {
+        c.read(bigText + u' ' + text);
+    } else {
+        c.read(bigText);
+        c.read(text);
+    }
+    const QRectF big = c.text(QRectF(area.left(), area.top(), area.width(), 50), bigText,
                               TextStyle(30).bold().shrinkTo(18).lines(1).colour(kAccent).align(
                                   Qt::AlignLeft | Qt::AlignVCenter));
     const double y = big.isNull() ? area.top() + 52 : big.bottom() + 8;
-    c.text(QRectF(area.left(), y, area.width(), area.bottom() - y),
-           lines(withFigures(c, figures, pic.value(QStringLiteral("text")), code)),
+    c.text(QRectF(area.left(), y, area.width(), area.bottom() - y), text,
            TextStyle(12.5).shrinkTo(9.5).colour(kWhite).align(Qt::AlignLeft | Qt::AlignTop));
 }
 
@@ -594,6 +614,7 @@ void paintSteps(Canvas& c, const PictureSource& pic, const Layout& l)
         }
         c.text(QRectF(cell.left() + 2, cell.top() + 33, cell.width() - 4, cellH - 35),
                lines(steps[i].fields.value(0)), stepStyle.colour(on ? kWhite : kLightBlue));
+        c.read(QString::number(i + 1) + QStringLiteral(". ") + lines(steps[i].fields.value(0)));
     }
 }
 
@@ -633,6 +654,7 @@ void paintGuide(Canvas& c, const PictureSource& pic, const Figures& figures, con
     // The pane's text: the first line is the topic's heading; words in
     // [brackets] are hotspots.
     const QStringList paneLines = pic.value(QStringLiteral("pane")).split(QStringLiteral(" / "));
+    QStringList body;
     double y = pane.top() + 4;
     for (qsizetype i = 0; i < paneLines.size(); ++i) {
         QString text = paneLines[i];
@@ -646,6 +668,12 @@ void paintGuide(Canvas& c, const PictureSource& pic, const Figures& figures, con
         const bool hasHot = text.contains(hot);
         QString plain = text;
         plain.replace(hot, QStringLiteral("\\1"));
+        // The heading is read alone; the lines under it run on as they are
+        // written, one sentence across several lines.
+        if (heading)
+            c.read(plain);
+        else
+            body << plain;
         const QRectF box(pane.left() + 6, y, pane.width() - 12, pane.bottom() - y - 2);
         const FittedText fit = fitText(plain, box.size(), style, p.device());
         if (!fit.fits) {
@@ -677,6 +705,7 @@ void paintGuide(Canvas& c, const PictureSource& pic, const Figures& figures, con
         }
         y = (used.isNull() ? y + 14 : used.bottom()) + (heading ? 4 : 3);
     }
+    c.read(body.join(u' '));
     const QString code = pic.value(QStringLiteral("format"));
     if (pic.has(QStringLiteral("popup"))) {
         // A pop-up topic over the pane: a yellow note with a shadow.
@@ -689,6 +718,7 @@ void paintGuide(Canvas& c, const PictureSource& pic, const Figures& figures, con
         p.fillRect(box, QColor(255, 250, 205));
         p.setPen(QPen(kNavy, 1));
         p.drawRect(box);
+        c.read(readingPart(f.value(0), lines(f.value(1))));
         const QRectF t = c.text(box.adjusted(6, 4, -6, -4), f.value(0),
                                 TextStyle(10.5).bold().lines(1).shrinkTo(8.5).colour(kNavy));
         c.text(QRectF(box.left() + 6, t.isNull() ? box.top() + 18 : t.bottom() + 2,
@@ -704,6 +734,7 @@ void paintGuide(Canvas& c, const PictureSource& pic, const Figures& figures, con
         p.drawRect(box);
         const QRectF field(box.left() + 8, box.top() + 8, box.width() - 16, 18);
         p.fillRect(field, kWhite);
+        c.read(pic.value(QStringLiteral("search")));
         c.text(field.adjusted(5, 0, -5, 0), pic.value(QStringLiteral("search")),
                TextStyle(11).lines(1).shrinkTo(9).colour(kInk).align(Qt::AlignLeft |
                                                                      Qt::AlignVCenter));
@@ -718,6 +749,7 @@ void paintGuide(Canvas& c, const PictureSource& pic, const Figures& figures, con
             const QRectF row(box.left() + 8, ry, box.width() - 16, resultH - 1);
             if (i == 0)
                 p.fillRect(row, QColor(230, 150, 40, 90));
+            c.read(results[i].fields.value(0));
             c.text(row.adjusted(4, 0, -4, 0), results[i].fields.value(0),
                    TextStyle(10.5).lines(1).shrinkTo(8.5).colour(kYellow).align(Qt::AlignLeft |
                                                                                 Qt::AlignVCenter));
@@ -731,11 +763,12 @@ void paintGuide(Canvas& c, const PictureSource& pic, const Figures& figures, con
         paintPanel(p, box.toRect(), kAccent.lighter(115), kAccent.darker(115));
         p.setPen(QPen(kNavy, 1));
         p.drawRect(box);
+        const QString tip = lines(withFigures(c, figures, f.value(1), code));
+        c.read(readingPart(f.value(0), tip));
         const QRectF t = c.text(box.adjusted(8, 5, -8, -5), f.value(0),
                                 TextStyle(12).bold().lines(1).shrinkTo(9).colour(kNavy));
         const double ty = t.isNull() ? box.top() + 22 : t.bottom() + 3;
-        c.text(QRectF(box.left() + 8, ty, box.width() - 16, box.bottom() - ty - 4),
-               lines(withFigures(c, figures, f.value(1), code)),
+        c.text(QRectF(box.left() + 8, ty, box.width() - 16, box.bottom() - ty - 4), tip,
                TextStyle(10.5).shrinkTo(8.5).colour(kInk));
     }
     const auto cells = pic.all(QStringLiteral("cell"));
@@ -753,8 +786,11 @@ void paintGuide(Canvas& c, const PictureSource& pic, const Figures& figures, con
                    cells[i].fields.value(0),
                    TextStyle(10.5).bold(result).lines(1).shrinkTo(8.5).colour(kInk).align(
                        Qt::AlignLeft | Qt::AlignVCenter));
+            const QString figure =
+                figureText(c, figures, cells[i].fields.value(1), cells[i].fields.value(2));
+            c.read(readingPart(cells[i].fields.value(0), figure));
             c.text(QRectF(row.left() + row.width() * 0.6, row.top(), row.width() * 0.4 - 4, rowH),
-                   figureText(c, figures, cells[i].fields.value(1), cells[i].fields.value(2)),
+                   figure,
                    TextStyle(10.5).bold(result).lines(1).shrinkTo(8.5).colour(kInk).align(
                        Qt::AlignRight | Qt::AlignVCenter));
         }
@@ -766,6 +802,8 @@ void paintGuide(Canvas& c, const PictureSource& pic, const Figures& figures, con
         double cy = y + 4;
         for (const PictureEntry& ch : choices) {
             const bool chosen = ch.fields.value(2) == QLatin1String("chosen");
+            c.read((chosen ? QStringLiteral("☑ ") : QStringLiteral("☐ ")) +
+                   readingPart(ch.fields.value(0), ch.fields.value(1)));
             p.setPen(QPen(kNavy, 1.2));
             p.setBrush(chosen ? QBrush(kAccent) : QBrush(Qt::NoBrush));
             p.drawEllipse(QPointF(pane.left() + 16, cy + 8), 5, 5);
@@ -782,6 +820,9 @@ void paintGuide(Canvas& c, const PictureSource& pic, const Figures& figures, con
             cy += 19;
         }
     }
+    // The tabs below the pane come last.
+    if (!tabs.isEmpty())
+        c.read(tabs.join(QStringLiteral(", ")));
 }
 
 } // namespace
@@ -839,6 +880,8 @@ void paintSamplerPicture(Canvas& c, const PictureSource& pic, const Figures& fig
         paintSteps(c, pic, l);
     else if (kind == QLatin1String("guide"))
         paintGuide(c, pic, figures, l);
+    // The note at the card's foot is read last.
+    c.read(pic.value(QStringLiteral("note")).replace(QStringLiteral(" / "), QStringLiteral(" ")));
 }
 
 } // namespace mediagen

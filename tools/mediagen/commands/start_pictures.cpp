@@ -4,8 +4,10 @@
 // play (program/netintro.bmp) and the credits (program/credits.bmp), from
 // the texts in content/start.
 #include "canvas.h"
+#include "language.h"
 #include "paint.h"
 #include "presenters.h"
+#include "reading.h"
 #include "sources.h"
 #include "subcommand.h"
 
@@ -137,7 +139,9 @@ void paintIntroStage(Canvas& c, const QString& title, const QStringList& roles)
 {
     QPainter& p = c.painter();
     paintPanel(p, c.rect(), kBlue, kNavy);
-    heading(c, title, QStringLiteral("Anna, Ben and Carla show you around the guide."));
+    heading(c, title,
+            words("Anna, Ben and Carla show you around the guide.",
+                  "Anna, Ben et Carla vous font visiter le guide."));
     // A floor for the stage.
     QLinearGradient floor(0, 330, 0, 456);
     floor.setColorAt(0, QColor(30, 40, 90, 0));
@@ -149,8 +153,10 @@ void paintIntroStage(Canvas& c, const QString& title, const QStringList& roles)
                roles[i], TextStyle(12).bold().lines(1).centred().colour(kYellow));
     }
     c.text(QRectF(28, 372, 480, 44),
-           QStringLiteral("The introduction plays by itself and takes about three minutes. "
-                          "Exit takes you back to the quick start."),
+           words("The introduction plays by itself and takes about three minutes. "
+                 "Exit takes you back to the quick start.",
+                 "L'introduction se déroule d'elle-même et dure environ trois minutes. "
+                 "Quitter vous ramène au démarrage rapide."),
            TextStyle(12).shrinkTo(10).colour(kWhite));
 }
 
@@ -187,16 +193,19 @@ void paintCredits(Canvas& c, const Records& r)
     QPainter& p = c.painter();
     paintPanel(p, c.rect(), kBlue, kNavy);
     heading(c, r.first("title").value(0), QString());
+    c.readTitle(r.first("title").value(0));
     const QList<QStringList> lines = r.all("line");
     double y = 88;
     for (const QStringList& l : lines) {
         c.text(QRectF(40, y, 560, 20), l.value(0), TextStyle(15).bold().lines(1).colour(kYellow));
         const QRectF used = c.text(QRectF(40, y + 22, 560, 40), l.value(1),
                                    TextStyle(12.5).shrinkTo(10.5).colour(kWhite));
+        c.read(readingPart(l.value(0), l.value(1)));
         y = std::max(y + 44, used.bottom() + 14);
     }
     c.text(QRectF(40, std::max(y, 380.0), 480, 44), r.first("note").value(0),
            TextStyle(11.5).italic().shrinkTo(10).colour(kLightBlue));
+    c.read(r.first("note").value(0));
 }
 
 int runStartPictures(const QStringList& args)
@@ -221,9 +230,10 @@ int runStartPictures(const QStringList& args)
         Canvas c(QSize(638, 456), QStringLiteral("the introduction's stage"));
         // Presenter 0 (Ben) plays on the right, 1 (Carla) in the middle, 2
         // (Anna) on the left; each video carries its presenter's name.
-        paintIntroStage(c, QStringLiteral("Meet your guides"),
-                        {QStringLiteral("Calculators and tips"), QStringLiteral("Your host"),
-                         QStringLiteral("Finding your way")});
+        paintIntroStage(c, words("Meet your guides", "Vos guides"),
+                        {words("Calculators and tips", "Calculateurs et conseils"),
+                         words("Your host", "Votre hôtesse"),
+                         words("Finding your way", "S'orienter")});
         failures += finishPicture(c, program + QStringLiteral("intro.bmp"));
     }
     {

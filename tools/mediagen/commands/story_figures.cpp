@@ -1,6 +1,7 @@
 #include "story_figures.h"
 
 #include "figures.h"
+#include "language.h"
 #include "paint.h"
 
 #include <QPainter>
@@ -55,7 +56,7 @@ void payday(Canvas& c, const QRectF& a, const QList<double>& v, double k)
 {
     QPainter& p = c.painter();
     const double pay = v[0], share = v[1] / 100.0;
-    c.text(QRectF(a.left(), a.top(), a.width(), 14), QStringLiteral("Pay ") + dollars(pay),
+    c.text(QRectF(a.left(), a.top(), a.width(), 14), words("Pay ", "Paie ") + dollars(pay),
            label(10));
     const double w = a.width();
     const double s = phase(k, 0.12, 0.45), r = phase(k, 0.55, 0.9);
@@ -75,10 +76,10 @@ void payday(Canvas& c, const QRectF& a, const QList<double>& v, double k)
     bar(p, QRectF(rest.left(), rest.top(), w * (1 - share) * r, rest.height()), kSky);
     if (s > 0.05)
         c.text(QRectF(a.left(), savings.top() - 12, w, 12),
-               QStringLiteral("1. Savings ") + dollars(pay * share), label());
+               words("1. Savings ", "1. Épargne ") + dollars(pay * share), label());
     if (r > 0.05)
         c.text(QRectF(a.left(), rest.top() - 12, w, 12),
-               QStringLiteral("2. Live on ") + dollars(pay * (1 - share)), label());
+               words("2. Live on ", "2. Pour vivre ") + dollars(pay * (1 - share)), label());
 }
 
 // A year's interest on the same amount at the same quoted rate, added once,
@@ -88,18 +89,21 @@ void compounding(Canvas& c, const QRectF& a, const QList<double>& v, double k)
     QPainter& p = c.painter();
     const double amount = v[0], rate = v[1] / 100.0;
     c.text(QRectF(a.left(), a.top(), a.width(), 14),
-           dollars(amount) + QStringLiteral(" at ") + percent(v[1]), label(10));
+           dollars(amount) + words(" at ", " à ") + percent(v[1]), label(10));
     const struct
     {
         const char* name;
+        const char* french;
         int times;
-    } rows[] = {{"Added once a year", 1}, {"Added monthly", 12}, {"Added daily", 365}};
+    } rows[] = {{"Added once a year", "Ajouté une fois l'an", 1},
+           {"Added monthly", "Ajouté chaque mois", 12},
+           {"Added daily", "Ajouté chaque jour", 365}};
     const double most = amount * (std::pow(1 + rate / 365, 365) - 1);
     for (int i = 0; i < 3; ++i) {
         const double interest = amount * (std::pow(1 + rate / rows[i].times, rows[i].times) - 1);
         const double g = phase(k, 0.08 + i * 0.27, 0.3 + i * 0.27);
         const double y = a.top() + 18 + i * 25;
-        c.text(QRectF(a.left(), y, a.width(), 11), QString::fromLatin1(rows[i].name), label(8.5));
+        c.text(QRectF(a.left(), y, a.width(), 11), words(rows[i].name, rows[i].french), label(8.5));
         const QRectF full(a.left(), y + 12, (a.width() - 44) * interest / most, 9);
         p.fillRect(QRectF(full.left(), full.top(), a.width() - 44, full.height()),
                    QColor(232, 236, 244));
@@ -118,7 +122,7 @@ void averaging(Canvas& c, const QRectF& a, const QList<double>& v, double k)
     QPainter& p = c.painter();
     const double amount = v[0];
     const QList<double> prices = v.mid(1);
-    c.text(QRectF(a.left(), a.top(), a.width(), 14), dollars(amount) + QStringLiteral(" a month"),
+    c.text(QRectF(a.left(), a.top(), a.width(), 14), dollars(amount) + words(" a month", " par mois"),
            label(10));
     const int n = int(prices.size());
     double most = 0, units = 0;
@@ -147,8 +151,8 @@ void averaging(Canvas& c, const QRectF& a, const QList<double>& v, double k)
     const double done = phase(k, 0.8, 0.9);
     if (done > 0)
         c.text(QRectF(a.left(), a.bottom() - 12, a.width(), 12),
-               QString::number(int(std::lround(units))) + QStringLiteral(" units, ") +
-                   cents(amount * n / units) + QStringLiteral(" each"),
+               QString::number(int(std::lround(units))) + words(" units, ", " parts à ") +
+                   cents(amount * n / units) + words(" each", ""),
                label(9).align(Qt::AlignCenter));
 }
 
@@ -158,7 +162,7 @@ void brackets(Canvas& c, const QRectF& a, const QList<double>& v, double k)
 {
     QPainter& p = c.painter();
     const double income = v[0];
-    c.text(QRectF(a.left(), a.top(), a.width(), 14), QStringLiteral("Income ") + dollars(income),
+    c.text(QRectF(a.left(), a.top(), a.width(), 14), words("Income ", "Revenu ") + dollars(income),
            label(10));
     struct Band
     {
@@ -188,7 +192,7 @@ void brackets(Canvas& c, const QRectF& a, const QList<double>& v, double k)
         if (g > 0.05) {
             // The band's rate and the tax on it, beside its middle.
             c.text(QRectF(column.right() + 4, y0 - h / 2 - 6, a.right() - column.right() - 4, 12),
-                   percent(b.rate) + QStringLiteral(": ") +
+                   percent(b.rate) + words(": ", "\u00a0: ") +
                        dollars((b.to - b.from) * b.rate / 100.0 * g),
                    label(8.5));
         }
@@ -196,7 +200,7 @@ void brackets(Canvas& c, const QRectF& a, const QList<double>& v, double k)
     const double done = phase(k, 0.82, 0.92);
     if (done > 0)
         c.text(QRectF(a.left(), a.bottom() - 12, a.width(), 12),
-               QStringLiteral("Tax ") + dollars(tax) + QStringLiteral(" = ") +
+               words("Tax ", "") + dollars(tax) + QStringLiteral(" = ") +
                    percent(std::round(tax / income * 1000) / 10),
                label(9));
 }
@@ -207,10 +211,10 @@ void inflation(Canvas& c, const QRectF& a, const QList<double>& v, double k)
     QPainter& p = c.painter();
     const double amount = v[0], rate = v[1] / 100.0;
     const int years = int(v[2]);
-    c.text(QRectF(a.left(), a.top(), a.width(), 14), dollars(amount) + QStringLiteral(" a month"),
+    c.text(QRectF(a.left(), a.top(), a.width(), 14), dollars(amount) + words(" a month", " par mois"),
            label(10));
     c.text(QRectF(a.left(), a.top() + 14, a.width(), 12),
-           QStringLiteral("Prices +") + percent(v[1]) + QStringLiteral(" a year"),
+           words("Prices +", "Prix +") + percent(v[1]) + words(" a year", " par an"),
            label(8.5).colour(kNavy.lighter(140)));
     const double t = phase(k, 0.08, 0.85) * years;
     const int year = int(std::floor(t + 1e-9));
@@ -224,11 +228,11 @@ void inflation(Canvas& c, const QRectF& a, const QList<double>& v, double k)
     const double h = full.height() * worth / amount;
     bar(p, QRectF(full.left(), full.bottom() - h, full.width(), h), kGreen);
     const double x = full.right() + 8, w = a.right() - x;
-    c.text(QRectF(x, full.top(), w, 13), QStringLiteral("Year ") + QString::number(year),
+    c.text(QRectF(x, full.top(), w, 13), words("Year ", "Année ") + QString::number(year),
            label(9.5));
-    c.text(QRectF(x, full.top() + 14, w, 11), QStringLiteral("it buys"), label(8.5));
+    c.text(QRectF(x, full.top() + 14, w, 11), words("it buys", "achète"), label(8.5));
     c.text(QRectF(x, full.top() + 25, w, 13), dollars(worth), label(10).colour(kGreen.darker(150)));
-    c.text(QRectF(x, full.top() + 38, w, 11), QStringLiteral("of today"), label(8.5));
+    c.text(QRectF(x, full.top() + 38, w, 11), words("of today", "actuels"), label(8.5));
 }
 
 struct Kind
