@@ -4,10 +4,14 @@
 #include "hypertext/search_tokenizer.h"
 #include "hypertext/sqlite_statement.h"
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <set>
+#include <sqlite3.h>
 
 namespace hypertext {
 
@@ -20,20 +24,6 @@ void putVarint(QByteArray& out, uint64_t v)
         v >>= 7;
     }
     out.append(char(v));
-}
-
-bool getVarint(const QByteArray& in, qsizetype& pos, uint64_t& v)
-{
-    v = 0;
-    for (int shift = 0; shift < 35; shift += 7) {
-        if (pos >= in.size())
-            return false;
-        const auto b = uint8_t(in[pos++]);
-        v |= uint64_t(b & 0x7F) << shift;
-        if (!(b & 0x80))
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -62,15 +52,42 @@ QByteArray encodePostings(const std::vector<TermCount>& postings)
     return out;
 }
 
+namespace {
+
+// A varint at pos, of at most 35 bits; the one-byte varint, the common one,
+// first.
+inline bool readVarint(const uint8_t* data, qsizetype size, qsizetype& pos, uint64_t& v)
+{
+    if (pos < size && !(data[pos] & 0x80)) {
+        v = data[pos++];
+        return true;
+    }
+    v = 0;
+    for (int shift = 0; shift < 35; shift += 7) {
+        if (pos >= size)
+            return false;
+        const uint8_t b = data[pos++];
+        v |= uint64_t(b & 0x7F) << shift;
+        if (!(b & 0x80))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool PostingsReader::next()
 {
+    const auto* data = reinterpret_cast<const uint8_t*>(m_bytes.constData());
+    const qsizetype size = m_bytes.size();
+    qsizetype pos = m_pos;
     uint64_t delta = 0, title = 0, text = 0, heading = 0, length = 0;
-    if (m_pos >= m_bytes.size() || !getVarint(m_bytes, m_pos, delta) ||
-        !getVarint(m_bytes, m_pos, title) || !getVarint(m_bytes, m_pos, text) ||
-        !getVarint(m_bytes, m_pos, heading) || !getVarint(m_bytes, m_pos, length) || delta == 0 ||
-        heading > text || length > uint64_t(m_bytes.size() - m_pos) ||
+    if (pos >= size || !readVarint(data, size, pos, delta) ||
+        !readVarint(data, size, pos, title) || !readVarint(data, size, pos, text) ||
+        !readVarint(data, size, pos, heading) || !readVarint(data, size, pos, length) ||
+        delta == 0 || heading > text || length > uint64_t(size - pos) ||
         m_ordinal + int64_t(delta) > UINT32_MAX) {
-        m_pos = m_bytes.size();
+        m_pos = size;
         return false;
     }
     m_ordinal += int64_t(delta);
@@ -78,8 +95,8 @@ bool PostingsReader::next()
     inTitle = uint32_t(title);
     inText = uint32_t(text);
     inHeading = uint32_t(heading);
-    positionsBegin = m_pos;
-    positionsEnd = m_pos + qsizetype(length);
+    positionsBegin = pos;
+    positionsEnd = pos + qsizetype(length);
     m_pos = positionsEnd;
     return true;
 }
@@ -167,125 +184,125 @@ int editDistance(QStringView a, QStringView b, int limit)
 
 QByteArray encodeTopicList(const std::vector<TopicRank>& topics)
 {
-    QByteArray out;
-    out.reserve(qsizetype(topics.size()) * 32);
-    int64_t previous = 0;
+    const auto n = uint32_t(topics.size());
+    QByteArray titles;
+    std::vector<uint32_t> ends;
+    ends.reserve(n);
     for (const TopicRank& t : topics) {
-        const QByteArray title = t.title.toUtf8();
-        putVarint(out, uint64_t(int64_t(t.number) - previous));
-        putVarint(out, t.titleWords);
-        putVarint(out, t.textWords);
-        putVarint(out, t.glossary ? 1 : 0);
-        putVarint(out, uint64_t(title.size()));
-        out.append(title);
-        previous = t.number;
+        titles.append(t.title.toUtf8());
+        ends.push_back(uint32_t(titles.size()) | (t.glossary ? TopicList::kGlossaryBit : 0));
     }
+    QByteArray out;
+    out.reserve(4 + qsizetype(n) * 16 + titles.size());
+    auto put = [&out](uint32_t v) {
+        const uint32_t le = qToLittleEndian(v);
+        out.append(reinterpret_cast<const char*>(&le), sizeof le);
+    };
+    put(n);
+    for (const TopicRank& t : topics)
+        put(uint32_t(t.number));
+    for (const TopicRank& t : topics)
+        put(t.titleWords);
+    for (const TopicRank& t : topics)
+        put(t.textWords);
+    for (const uint32_t e : ends)
+        put(e);
+    out.append(titles);
     return out;
 }
 
-bool SearchIndex::loadList(const QByteArray& list) const
+bool TopicList::assign(const QByteArray& bytes)
 {
-    std::vector<Entry> topics;
-    // A topic takes at least its five counts and a title of some letters.
-    topics.reserve(std::size_t(list.size() / 8));
-    qsizetype pos = 0;
-    int64_t number = 0;
-    while (pos < list.size()) {
-        uint64_t delta = 0, titleWords = 0, textWords = 0, glossary = 0, bytes = 0;
-        if (!getVarint(list, pos, delta) || !getVarint(list, pos, titleWords) ||
-            !getVarint(list, pos, textWords) || !getVarint(list, pos, glossary) ||
-            !getVarint(list, pos, bytes) || delta == 0 || glossary > 1 ||
-            bytes > uint64_t(list.size() - pos))
+    m_bytes.clear();
+    m_size = 0;
+    if (bytes.size() < 4)
+        return false;
+    uint32_t n;
+    std::memcpy(&n, bytes.constData(), sizeof n);
+    n = qFromLittleEndian(n);
+    const auto columns = 4 + uint64_t(n) * 16;
+    if (columns > uint64_t(bytes.size()))
+        return false;
+    m_bytes = bytes;
+    m_size = n;
+    // Numbers rise; each title ends where the next begins or later, and
+    // within the titles.
+    const uint64_t titles = uint64_t(bytes.size()) - columns;
+    uint32_t end = 0;
+    for (std::size_t i = 0; i < m_size; ++i) {
+        const uint32_t e = column(kEnds, i) & ~kGlossaryBit;
+        if ((i > 0 && number(i) <= number(i - 1)) || e < end || e > titles) {
+            m_bytes.clear();
+            m_size = 0;
             return false;
-        number += int64_t(delta);
-        if (number > INT32_MAX)
-            return false;
-        Entry e;
-        e.number = int32_t(number);
-        e.titleWords = uint32_t(std::min<uint64_t>(titleWords, UINT32_MAX));
-        e.textWords = uint32_t(std::min<uint64_t>(textWords, UINT32_MAX));
-        e.glossary = glossary == 1;
-        e.titleAt = uint32_t(pos);
-        e.titleBytes = uint32_t(bytes);
-        pos += qsizetype(bytes);
-        topics.push_back(e);
+        }
+        end = e;
     }
-    m_topics = std::move(topics);
-    m_titleBytes = list;
     return true;
+}
+
+QString TopicList::title(std::size_t i) const
+{
+    const uint32_t end = column(kEnds, i) & ~kGlossaryBit;
+    const uint32_t begin = i > 0 ? column(kEnds, i - 1) & ~kGlossaryBit : 0;
+    return QString::fromUtf8(m_bytes.constData() + 4 + m_size * 16 + begin,
+                             qsizetype(end - begin));
 }
 
 bool SearchIndex::loadTopics() const
 {
+    std::vector<TopicRank> topics;
     SqliteStatement q(m_db, "SELECT number, title, title_words, text_words, glossary FROM topics "
                             "ORDER BY number");
-    while (q.step()) {
-        Entry e;
-        e.number = int32_t(q.integer(0));
-        e.titleWords = uint32_t(std::max<int64_t>(0, q.integer(2)));
-        e.textWords = uint32_t(std::max<int64_t>(0, q.integer(3)));
-        e.glossary = q.integer(4) != 0;
-        m_topics.push_back(e);
-        m_titles.push_back(q.text(1));
-    }
-    if (q.failed()) {
-        m_topics.clear();
-        m_titles.clear();
-    }
-    return !m_topics.empty();
+    while (q.step())
+        topics.push_back({int32_t(q.integer(0)),
+                          uint32_t(std::clamp<int64_t>(q.integer(2), 0, UINT32_MAX)),
+                          uint32_t(std::clamp<int64_t>(q.integer(3), 0, UINT32_MAX)),
+                          q.integer(4) != 0, q.text(1)});
+    return !q.failed() && m_list.assign(encodeTopicList(topics)) && m_list.size() > 0;
 }
 
 bool SearchIndex::load() const
 {
     if (m_loaded)
-        return !m_topics.empty();
+        return m_list.size() > 0;
     m_loaded = true;
-    // Titles written before the list was kept have only their topics.
+    // Titles written before the list was kept have only their topics. The
+    // list is read straight into the bytes it is kept in, and read where
+    // it lies.
     bool listed = false;
-    {
-        SqliteStatement list(m_db, "SELECT data FROM search_topics WHERE part = 1");
-        listed = list.ok() && list.step() && loadList(list.blob(0));
+    sqlite3_blob* blob = nullptr;
+    if (sqlite3_blob_open(m_db, "main", "search_topics", "data", 1, 0, &blob) == SQLITE_OK) {
+        QByteArray list(sqlite3_blob_bytes(blob), Qt::Uninitialized);
+        listed = sqlite3_blob_read(blob, list.data(), int(list.size()), 0) == SQLITE_OK &&
+                 m_list.assign(list) && m_list.size() > 0;
     }
+    sqlite3_blob_close(blob);
     if (!listed && !loadTopics())
         return false;
-    m_titles.resize(m_topics.size());
-    // BM25's length term of each topic's text: 1 - kB + kB * length / average.
-    // A length is a whole number and topics share a few hundred of them:
-    // each is worked out once.
-    const std::size_t n = m_topics.size();
+    // BM25's length term of a topic's text, 1 - kB + kB * length / average.
+    // A length is a whole number and most topics share a few hundred of
+    // them: those below kShared are worked out here, once.
+    const std::size_t n = m_list.size();
     double total = 0;
-    for (const Entry& e : m_topics)
-        total += e.textWords;
-    const double average = std::max(1.0, total / double(n));
-    auto norm = [average](double length) { return 1 - kB + kB * (length / average); };
-    constexpr uint64_t kShared = 1 << 16;
-    std::vector<double> known(kShared, -1.0);
-    m_norm.resize(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const uint64_t length = m_topics[i].textWords;
-        if (length >= kShared) {
-            m_norm[i] = norm(double(length));
-            continue;
-        }
-        double& k = known[length];
-        if (k < 0)
-            k = norm(double(length));
-        m_norm[i] = k;
-    }
+    for (std::size_t i = 0; i < n; ++i)
+        total += m_list.textWords(i);
+    m_averageText = std::max(1.0, total / double(n));
+    m_norms.resize(kShared);
+    for (std::size_t length = 0; length < kShared; ++length)
+        m_norms[length] = lengthNorm(double(length));
     return true;
 }
 
 const QString& SearchIndex::title(uint32_t ordinal) const
 {
     static const QString none;
-    if (ordinal >= m_titles.size())
+    if (ordinal >= m_list.size())
         return none;
-    QString& t = m_titles[ordinal];
-    if (t.isNull()) {
-        const Entry& e = m_topics[ordinal];
-        t = QString::fromUtf8(m_titleBytes.constData() + e.titleAt, qsizetype(e.titleBytes));
-    }
-    return t;
+    const auto known = m_titles.find(ordinal);
+    if (known != m_titles.end())
+        return known->second;
+    return m_titles.emplace(ordinal, m_list.title(ordinal)).first->second;
 }
 
 SearchHit SearchIndex::hit(const RankedTopic& t) const
@@ -298,7 +315,7 @@ RankedTopic RankedTopics::at(std::size_t i) const
     if (i >= m_ordered)
         orderTo(i + 1);
     const Candidate& c = m_found[i];
-    return {c.number, c.ordinal, (c.group & kGlossaryBit) != 0};
+    return {m_list.number(c.ordinal), c.ordinal, (c.group & kGlossaryBit) != 0};
 }
 
 void RankedTopics::orderTo(std::size_t n) const
@@ -423,53 +440,92 @@ double inverseFrequency(double topics, double holding)
     return std::log(1.0 + (topics - holding + 0.5) / (holding + 0.5));
 }
 
-// Where a word's positions in one topic are: in which term's postings and
-// at which bytes.
-struct Place
+// The topics whose text holds a word, in topic order, from the postings
+// of its forms read side by side, and the word's positions in each.
+class WordPlaces
 {
-    uint32_t ordinal;
-    uint32_t postings;
-    qsizetype begin, end;
-    uint32_t count;
+public:
+    WordPlaces(const std::vector<QByteArray>& postings, const std::vector<uint32_t>& forms,
+               std::size_t topics)
+        : m_topics(topics)
+    {
+        m_readers.reserve(forms.size());
+        for (const uint32_t f : forms) {
+            m_readers.push_back({PostingsReader(postings[f])});
+            advance(m_readers.back());
+        }
+    }
+    // Goes to the next topic; false after the last.
+    bool next()
+    {
+        uint64_t least = UINT64_MAX;
+        for (Reader& r : m_readers) {
+            if (r.here)
+                advance(r);
+            if (r.live)
+                least = std::min<uint64_t>(least, r.postings.ordinal);
+        }
+        if (least == UINT64_MAX)
+            return false;
+        ordinal = uint32_t(least);
+        for (Reader& r : m_readers)
+            r.here = r.live && r.postings.ordinal == ordinal;
+        return true;
+    }
+    // The word's positions in the topic, in order.
+    void positions(std::vector<uint32_t>& out) const
+    {
+        out.clear();
+        int forms = 0;
+        for (const Reader& r : m_readers)
+            if (r.here) {
+                r.postings.positions(out);
+                ++forms;
+            }
+        if (forms > 1)
+            std::sort(out.begin(), out.end());
+    }
+
+    uint32_t ordinal = 0;
+
+private:
+    struct Reader
+    {
+        PostingsReader postings;
+        bool live = true;
+        bool here = false; // at the topic next() went to
+    };
+    // To the reader's next topic whose text holds the form.
+    void advance(Reader& r)
+    {
+        do
+            r.live = r.postings.next() && r.postings.ordinal < m_topics;
+        while (r.live && r.postings.inText == 0);
+        r.here = false;
+    }
+    std::size_t m_topics;
+    std::vector<Reader> m_readers;
 };
 
-// The positions of a word in one topic, from each of its places there.
-void positionsOf(const std::vector<QByteArray>& postings, const Place* first, const Place* last,
-                 std::vector<uint32_t>& out)
-{
-    out.clear();
-    for (const Place* p = first; p != last; ++p)
-        PostingsReader::readPositions(postings[p->postings], p->begin, p->end, p->count, out);
-    if (last - first > 1)
-        std::sort(out.begin(), out.end());
-}
-
-// For every topic where a word of the first places is followed, within
+// For every topic where a word of the first is followed, within
 // kPairWindow words, by a word of the second: the topic and how often.
-void countPairs(const std::vector<QByteArray>& postings, const std::vector<Place>& first,
-                const std::vector<Place>& second, std::vector<std::pair<uint32_t, uint32_t>>& out)
+void countPairs(WordPlaces& first, WordPlaces& second,
+                std::vector<std::pair<uint32_t, uint32_t>>& out, std::vector<uint32_t>& a,
+                std::vector<uint32_t>& b)
 {
     out.clear();
-    std::vector<uint32_t> a, b;
-    std::size_t i = 0, j = 0;
-    while (i < first.size() && j < second.size()) {
-        const uint32_t o = first[i].ordinal;
-        if (second[j].ordinal < o) {
-            ++j;
+    bool moreFirst = first.next(), moreSecond = second.next();
+    while (moreFirst && moreSecond) {
+        if (second.ordinal < first.ordinal) {
+            moreSecond = second.next();
             continue;
         }
-        std::size_t iEnd = i;
-        while (iEnd < first.size() && first[iEnd].ordinal == o)
-            ++iEnd;
-        if (second[j].ordinal > o) {
-            i = iEnd;
+        if (second.ordinal > first.ordinal) {
+            moreFirst = first.next();
             continue;
         }
-        std::size_t jEnd = j;
-        while (jEnd < second.size() && second[jEnd].ordinal == o)
-            ++jEnd;
-        positionsOf(postings, &first[i], &first[0] + iEnd, a);
-        positionsOf(postings, &second[j], &second[0] + jEnd, b);
+        first.positions(a);
+        second.positions(b);
         uint32_t count = 0;
         std::size_t k = 0;
         for (const uint32_t at : a) {
@@ -479,13 +535,42 @@ void countPairs(const std::vector<QByteArray>& postings, const std::vector<Place
                 ++count;
         }
         if (count)
-            out.emplace_back(o, count);
-        i = iEnd;
-        j = jEnd;
+            out.emplace_back(first.ordinal, count);
+        moreFirst = first.next();
+        moreSecond = second.next();
     }
 }
 
 } // namespace
+
+struct SearchIndex::Scratch
+{
+    struct Score
+    {
+        double score = 0;
+        uint16_t words = 0;     // words of the search the topic holds
+        uint16_t inTitle = 0;   // of them, in its title
+        uint32_t titleHits = 0; // words of its title that are words of the search
+    };
+    // A word's counts in a topic, summed over its forms; back to 0 once
+    // the word is scored.
+    struct Counts
+    {
+        uint32_t title = 0, text = 0, heading = 0;
+    };
+    std::vector<Score> acc;
+    std::vector<Counts> counts;
+    std::vector<uint32_t> touched;
+    std::vector<std::pair<uint32_t, uint32_t>> pairs;
+    std::vector<uint32_t> first, second;
+};
+
+SearchIndex::SearchIndex(sqlite3* db, const SearchTokenizer& tokenizer)
+    : m_db(db), m_tokenizer(tokenizer)
+{
+}
+
+SearchIndex::~SearchIndex() = default;
 
 std::vector<SearchHit> SearchIndex::search(const std::vector<Word>& words, bool allTerms,
                                            int limit) const
@@ -503,58 +588,46 @@ RankedTopics SearchIndex::rank(const std::vector<Word>& words, bool allTerms, in
     RankedTopics out;
     if (words.empty() || limit <= 0 || !load())
         return out;
-    const std::size_t n = m_topics.size();
+    const std::size_t n = m_list.size();
 
-    struct Score
-    {
-        double score = 0;
-        uint16_t words = 0;     // words of the search the topic holds
-        uint16_t inTitle = 0;   // of them, in its title
-        uint32_t titleHits = 0; // words of its title that are words of the search
-    };
-    std::vector<Score> acc(n);
-    // A word's counts in each topic, summed over its forms.
-    std::vector<uint32_t> titleCount(n), textCount(n), headingCount(n);
-    std::vector<uint32_t> touched;
+    if (!m_scratch)
+        m_scratch = std::make_unique<Scratch>();
+    Scratch& sc = *m_scratch;
+    std::vector<Scratch::Score>& acc = sc.acc;
+    acc.assign(n, {});
+    std::vector<Scratch::Counts>& counts = sc.counts;
+    counts.resize(n);
+    std::vector<uint32_t>& touched = sc.touched;
     std::size_t known = 0; // words that some topic holds
-    // Where each word stands, for the pairs of words written one after the
-    // other: located while counting, read only where both words of a pair
-    // stand.
-    const bool pairs = words.size() > 1;
+    // Each term's postings stay where SQLite read them, on the row of a
+    // statement of their own, until the ranking is done: the pairs of
+    // words written one after the other read them again, for where the
+    // words stand.
     std::vector<QByteArray> postings;
-    std::vector<std::vector<Place>> where(pairs ? words.size() : 0);
-    SqliteStatement q(m_db, "SELECT postings FROM search_terms WHERE term = ?");
+    std::vector<std::unique_ptr<SqliteStatement>> rows;
+    std::vector<std::vector<uint32_t>> forms(words.size()); // of each word, its postings
     for (std::size_t w = 0; w < words.size(); ++w) {
         touched.clear();
         for (const QByteArray& term : words[w].terms) {
-            q.reset();
-            q.bind(1, term);
-            if (!q.step())
+            auto q = std::make_unique<SqliteStatement>(
+                m_db, "SELECT postings FROM search_terms WHERE term = ?");
+            q->bind(1, term);
+            if (!q->step())
                 continue;
-            postings.push_back(q.blob(0));
-            const QByteArray& bytes = postings.back();
-            PostingsReader p(bytes);
-            const std::size_t before = pairs ? where[w].size() : 0;
+            forms[w].push_back(uint32_t(postings.size()));
+            postings.push_back(q->blobView(0));
+            rows.push_back(std::move(q));
+            PostingsReader p(postings.back());
             while (p.next()) {
                 if (p.ordinal >= n)
                     break;
-                if (titleCount[p.ordinal] == 0 && textCount[p.ordinal] == 0)
+                Scratch::Counts& c = counts[p.ordinal];
+                if (c.title == 0 && c.text == 0)
                     touched.push_back(p.ordinal);
-                titleCount[p.ordinal] += p.inTitle;
-                textCount[p.ordinal] += p.inText;
-                headingCount[p.ordinal] += p.inHeading;
+                c.title += p.inTitle;
+                c.text += p.inText;
+                c.heading += p.inHeading;
                 acc[p.ordinal].titleHits += p.inTitle;
-                if (pairs && p.inText > 0)
-                    where[w].push_back({p.ordinal, uint32_t(postings.size() - 1), p.positionsBegin,
-                                        p.positionsEnd, p.inText});
-            }
-            // Each form's places come in topic order; those of several forms
-            // are merged into one order.
-            if (pairs && before > 0) {
-                auto& all = where[w];
-                std::inplace_merge(
-                    all.begin(), all.begin() + std::ptrdiff_t(before), all.end(),
-                    [](const Place& a, const Place& b) { return a.ordinal < b.ordinal; });
             }
         }
         if (touched.empty())
@@ -562,47 +635,52 @@ RankedTopics SearchIndex::rank(const std::vector<Word>& words, bool allTerms, in
         ++known;
         const double idf = inverseFrequency(double(n), double(touched.size()));
         for (const uint32_t o : touched) {
-            Score& s = acc[o];
-            const double body = double(textCount[o] - headingCount[o]);
-            s.score += idf * (kTitleWeight * saturated(titleCount[o], 1) +
-                              kHeadingWeight * saturated(headingCount[o], 1) +
-                              saturated(body, m_norm[o]));
-            if (titleCount[o] > 0)
+            Scratch::Score& s = acc[o];
+            Scratch::Counts& c = counts[o];
+            // A count of 0 adds 0: most topics hold a word in neither their
+            // title nor a heading.
+            const double inTitle = c.title ? kTitleWeight * saturated(c.title, 1) : 0.0;
+            const double inHeading = c.heading ? kHeadingWeight * saturated(c.heading, 1) : 0.0;
+            const double body = double(c.text - c.heading);
+            s.score += idf * (inTitle + inHeading + saturated(body, norm(o)));
+            if (c.title > 0)
                 ++s.inTitle;
             ++s.words;
-            titleCount[o] = textCount[o] = headingCount[o] = 0;
+            c = {};
         }
     }
     if (known == 0 || (allTerms && known < words.size()))
         return out;
-    if (pairs) {
-        std::vector<std::pair<uint32_t, uint32_t>> found;
-        for (std::size_t w = 0; w + 1 < words.size(); ++w) {
-            countPairs(postings, where[w], where[w + 1], found);
-            if (found.empty())
-                continue;
-            const double idf = inverseFrequency(double(n), double(found.size()));
-            for (const auto& [o, count] : found)
-                acc[o].score += kPairWeight * idf * saturated(count, m_norm[o]);
-        }
+    std::vector<std::pair<uint32_t, uint32_t>>& found = sc.pairs;
+    for (std::size_t w = 0; w + 1 < words.size(); ++w) {
+        WordPlaces first(postings, forms[w], n), second(postings, forms[w + 1], n);
+        countPairs(first, second, found, sc.first, sc.second);
+        if (found.empty())
+            continue;
+        const double idf = inverseFrequency(double(n), double(found.size()));
+        for (const auto& [o, count] : found)
+            acc[o].score += kPairWeight * idf * saturated(count, norm(o));
     }
 
-    std::vector<RankedTopics::Candidate>& found = out.m_found;
-    found.reserve(n);
+    std::vector<RankedTopics::Candidate>& candidates = out.m_found;
+    candidates.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const Score& s = acc[i];
+        const Scratch::Score& s = acc[i];
         if (s.words == 0 || (allTerms && s.words < known))
             continue;
-        const Entry& e = m_topics[i];
         const bool wholeTitle = s.inTitle == known;
-        const uint32_t other = e.titleWords > s.titleHits ? e.titleWords - s.titleHits : 0;
+        const uint32_t titleWords = m_list.titleWords(i);
+        const uint32_t other = titleWords > s.titleHits ? titleWords - s.titleHits : 0;
         uint64_t bits;
         std::memcpy(&bits, &s.score, sizeof bits);
-        const uint64_t group = (wholeTitle ? other : RankedTopics::kNotWholeBit) |
-                               (e.glossary ? RankedTopics::kGlossaryBit : 0);
-        found.push_back({group, ~bits, uint32_t(i), e.number});
+        const uint32_t group =
+            (wholeTitle ? std::min(other, RankedTopics::kMostOtherWords)
+                        : RankedTopics::kNotWholeBit) |
+            (m_list.glossary(i) ? RankedTopics::kGlossaryBit : 0);
+        candidates.push_back({~bits, group, uint32_t(i)});
     }
-    out.m_size = std::min(found.size(), std::size_t(limit));
+    out.m_list = m_list;
+    out.m_size = std::min(candidates.size(), std::size_t(limit));
     return out;
 }
 

@@ -31,8 +31,12 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtEndian>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
@@ -64,6 +68,38 @@ struct SearchResult
     std::vector<QByteArray> matchedTerms;
 };
 
+// The topics of a title as the ranking reads them, in number order (a
+// topic's place in it is its ordinal), in fixed-width columns over the
+// bytes encodeTopicList writes: nothing is taken apart topic by topic to
+// read them. Copies share the bytes.
+class TopicList
+{
+public:
+    // Takes the bytes of a list; false (and empty) if they are not a whole
+    // one.
+    bool assign(const QByteArray& bytes);
+    std::size_t size() const { return m_size; }
+    int32_t number(std::size_t i) const { return int32_t(column(kNumbers, i)); }
+    uint32_t titleWords(std::size_t i) const { return column(kTitleWords, i); }
+    uint32_t textWords(std::size_t i) const { return column(kTextWords, i); }
+    bool glossary(std::size_t i) const { return (column(kEnds, i) & kGlossaryBit) != 0; }
+    QString title(std::size_t i) const;
+
+    // In the column of title ends, the bit that marks a glossary entry.
+    static constexpr uint32_t kGlossaryBit = uint32_t(1) << 31;
+
+private:
+    enum Column { kNumbers, kTitleWords, kTextWords, kEnds };
+    uint32_t column(Column c, std::size_t i) const
+    {
+        uint32_t v;
+        std::memcpy(&v, m_bytes.constData() + 4 + (std::size_t(c) * m_size + i) * 4, sizeof v);
+        return qFromLittleEndian(v);
+    }
+    QByteArray m_bytes;
+    std::size_t m_size = 0;
+};
+
 // A topic a search found: its number, whether it is a glossary entry, and
 // its place in number order, by which its title is asked for when wanted.
 struct RankedTopic
@@ -89,15 +125,15 @@ private:
     friend class SearchIndex;
     // The ranking's rules as integers, compared one after the other:
     // group holds the first three (a whole title, then not a glossary
-    // entry, then for a whole title the count of its other words), key the
-    // score, highest first (the inverted bits of a score, which is never
-    // negative, order as the score does), then topic order.
+    // entry, then for a whole title the count of its other words, which is
+    // below 2^30 as a title's text is below a gigabyte), key the score,
+    // highest first (the inverted bits of a score, which is never negative,
+    // order as the score does), then topic order.
     struct Candidate
     {
-        uint64_t group;
         uint64_t key;
+        uint32_t group;
         uint32_t ordinal;
-        int32_t number;
         bool operator<(const Candidate& o) const
         {
             if (group != o.group)
@@ -107,10 +143,12 @@ private:
             return ordinal < o.ordinal;
         }
     };
-    static constexpr uint64_t kGlossaryBit = uint64_t(1) << 32;
-    static constexpr uint64_t kNotWholeBit = uint64_t(1) << 33;
+    static constexpr uint32_t kNotWholeBit = uint32_t(1) << 31;
+    static constexpr uint32_t kGlossaryBit = uint32_t(1) << 30;
+    static constexpr uint32_t kMostOtherWords = kGlossaryBit - 1;
     void orderTo(std::size_t n) const;
 
+    TopicList m_list;
     mutable std::vector<Candidate> m_found;
     mutable std::size_t m_ordered = 0;
     std::size_t m_size = 0;
@@ -165,9 +203,11 @@ struct TopicRank
     QString title;
 };
 // Every topic's ranking entry in one blob, in number order, so that a
-// search reads the list in one go: per topic the distance of its number
-// from the previous one, its two word counts, 1 for a glossary entry (else
-// 0) and its title's length as varints, then the title in UTF-8.
+// search reads the list in one go, as 32-bit little-endian words: the
+// count of topics, then each topic's number, then each one's count of title
+// words, then of text words, then where each title ends in the titles
+// (with TopicList::kGlossaryBit set for a glossary entry); then the titles
+// in UTF-8, one after the other.
 QByteArray encodeTopicList(const std::vector<TopicRank>& topics);
 
 // Reads postings one topic at a time into its fields, without allocating;
@@ -213,7 +253,8 @@ public:
     // breaker; both must outlive it. The topic list is read at the first
     // search (from its blob, or from the topics themselves in a title that
     // has none), the vocabulary at the first misspelling.
-    SearchIndex(sqlite3* db, const SearchTokenizer& tokenizer) : m_db(db), m_tokenizer(tokenizer) {}
+    SearchIndex(sqlite3* db, const SearchTokenizer& tokenizer);
+    ~SearchIndex();
 
     // Topics holding any (or all) of the words of query, best first, at
     // most limit.
@@ -255,17 +296,6 @@ public:
     static constexpr double kB = 0.75;
 
 private:
-    // A topic as the ranking reads it; its title stays in the list's bytes
-    // until a search returns the topic.
-    struct Entry
-    {
-        int32_t number = 0;
-        uint32_t titleWords = 0;
-        uint32_t textWords = 0;
-        bool glossary = false;
-        uint32_t titleAt = 0;
-        uint32_t titleBytes = 0;
-    };
     struct Vocable
     {
         QString word;
@@ -273,20 +303,33 @@ private:
         int64_t count = 0;
     };
     bool load() const;
-    bool loadList(const QByteArray& list) const;
     bool loadTopics() const;
+    double lengthNorm(double length) const { return 1 - kB + kB * length / m_averageText; }
+    double norm(uint32_t ordinal) const
+    {
+        const uint32_t length = m_list.textWords(ordinal);
+        return length < kShared ? m_norms[length] : lengthNorm(double(length));
+    }
     void loadVocabulary() const;
     const QString& title(uint32_t ordinal) const;
 
     sqlite3* m_db;
     const SearchTokenizer& m_tokenizer;
     mutable bool m_loaded = false;
-    mutable std::vector<Entry> m_topics;
-    mutable std::vector<double> m_norm; // BM25's length term of each topic's text
-    mutable QByteArray m_titleBytes;
-    mutable std::vector<QString> m_titles; // made as searches return them
+    mutable TopicList m_list;
+    mutable double m_averageText = 1; // words of the text of a topic
+    static constexpr uint32_t kShared = 4096;
+    mutable std::vector<double> m_norms; // lengthNorm of the lengths below kShared
+    // The titles made as searches returned them (every title, in a title
+    // without the list).
+    mutable std::unordered_map<uint32_t, QString> m_titles;
     mutable bool m_vocabularyLoaded = false;
     mutable std::vector<Vocable> m_vocabulary;
+    // What a ranking works in, one entry a topic, kept from search to
+    // search: a large title's first search need not wait for its pages to
+    // be handed out and back.
+    struct Scratch;
+    mutable std::unique_ptr<Scratch> m_scratch;
 };
 
 } // namespace hypertext

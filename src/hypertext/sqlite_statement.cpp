@@ -91,4 +91,12 @@ QByteArray SqliteStatement::blob(int column) const
     return QByteArray(p, sqlite3_column_bytes(m_stmt, column));
 }
 
+QByteArray SqliteStatement::blobView(int column) const
+{
+    if (!m_stmt)
+        return {};
+    const auto* p = static_cast<const char*>(sqlite3_column_blob(m_stmt, column));
+    return QByteArray::fromRawData(p, sqlite3_column_bytes(m_stmt, column));
+}
+
 } // namespace hypertext

@@ -40,6 +40,9 @@ public:
     int64_t integer(int column) const;
     QString text(int column) const;
     QByteArray blob(int column) const;
+    // The column's bytes where SQLite keeps them, without a copy: valid
+    // until the statement steps, is reset or is destroyed.
+    QByteArray blobView(int column) const;
 
 private:
     sqlite3_stmt* m_stmt = nullptr;

@@ -38,6 +38,7 @@ std::unique_ptr<TitleFile> TitleFile::open(const QString& path, QString* error)
     if (sqlite3_open_v2(uri.constData(), &t->m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
                         nullptr) != SQLITE_OK)
         return fail(QStringLiteral("%1: cannot open").arg(path));
+    sqlite3_exec(t->m_db, "PRAGMA mmap_size = 1073741824", nullptr, nullptr, nullptr);
 
     SqliteStatement info(t->m_db, "SELECT key, value FROM title_info");
     QString format, version, tokenizer, language;

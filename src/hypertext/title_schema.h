@@ -8,7 +8,7 @@ namespace hypertext::schema {
 // "language" (the code of the language the title is written in) and
 // "tokenizer" (the word breaker the search index was built with).
 inline constexpr const char* kFormat = "varnelle-title";
-inline constexpr int kVersion = 4;
+inline constexpr int kVersion = 5;
 
 // Topics keep their context string as written and, for lookups without
 // regard to case, its case-folded form; the number of words of their title
@@ -19,7 +19,11 @@ inline constexpr int kVersion = 4;
 // search_terms holds, for every term, the topics that hold it with how
 // often it stands in the title, the text and the text's headings and where
 // in the text, encoded as encodePostings (search_index.h) writes them; a
-// topic's place in those lists is its position in number order.
+// topic's place in those lists is its position in number order. Its rows
+// are kept by row number and found through the index of their terms: a
+// row of a table without row numbers lies in the tree its key is searched
+// in, and every step of a search through a long list of postings would
+// read the whole list.
 // search_topics holds in its part 1 what the ranking needs of every topic,
 // and its title, in one blob (encodeTopicList), so that the first search of
 // an opened title reads one row rather than every topic; titles written
@@ -42,7 +46,7 @@ CREATE TABLE topics(
   body TEXT NOT NULL);
 CREATE INDEX topic_list ON topics(number, title, title_words, text_words, glossary);
 CREATE TABLE pictures(name TEXT PRIMARY KEY, data BLOB NOT NULL) WITHOUT ROWID;
-CREATE TABLE search_terms(term BLOB PRIMARY KEY, postings BLOB NOT NULL) WITHOUT ROWID;
+CREATE TABLE search_terms(term BLOB NOT NULL UNIQUE, postings BLOB NOT NULL);
 CREATE TABLE search_topics(part INTEGER PRIMARY KEY, data BLOB NOT NULL);
 CREATE TABLE search_words(word TEXT PRIMARY KEY, spelling TEXT NOT NULL, count INTEGER NOT NULL)
   WITHOUT ROWID;

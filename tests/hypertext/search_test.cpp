@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <numeric>
 #include <sqlite3.h>
 
 using hypertext::TitleFile;
@@ -287,7 +288,10 @@ TEST(SearchResults, ReadInAnyOrderTheyAreInTheSameOrder)
     for (uint32_t i = 0; i < kTopics; ++i) {
         topics.push_back({int32_t(2 * i + 1), 1 + i % 5, 20 + (i * 7) % 60, i % 1000 == 7,
                           QStringLiteral("Topic %1").arg(i)});
-        postings.push_back({i, i % 97 == 0 ? 1u : 0u, 1 + (i * 13) % 4});
+        const uint32_t inText = 1 + (i * 13) % 4;
+        std::vector<uint32_t> at(inText);
+        std::iota(at.begin(), at.end(), 0u);
+        postings.push_back({i, i % 97 == 0 ? 1u : 0u, inText, 0, at});
     }
     {
         hypertext::SqliteStatement list(db, "INSERT INTO search_topics(part, data) VALUES(1, ?)");
