@@ -36,6 +36,11 @@ void setWriteFault(WriteFault fault)
 
 bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error)
 {
+    return writeWholeFile(path, std::span<const QByteArray>(&bytes, 1), error);
+}
+
+bool writeWholeFile(const QString& path, std::span<const QByteArray> pieces, QString* error)
+{
     removeStaleSaveTemporaries(path);
     QSaveFile f(path);
     QString why;
@@ -57,8 +62,10 @@ bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error
         return fail(f.errorString());
     if (failsAt(WriteStep::Write))
         return fail(why);
-    if (f.write(bytes) != bytes.size())
-        return fail(f.errorString());
+    for (const QByteArray& bytes : pieces) {
+        if (f.write(bytes) != bytes.size())
+            return fail(f.errorString());
+    }
     // commit() does not look at the outcome of its own flush: a buffered
     // write that finds the disk full would be renamed into place short.
     if (failsAt(WriteStep::Flush))

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <span>
 
 namespace sheet {
 
@@ -14,6 +15,9 @@ namespace sheet {
 // whole, with the system's description of what failed in *error ("No space
 // left on device"); path is then untouched.
 bool writeWholeFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// The same for a file given in pieces, written one after the other.
+bool writeWholeFile(const QString& path, std::span<const QByteArray> pieces,
+                    QString* error = nullptr);
 
 // The steps of a write, in their order.
 enum class WriteStep { Open, Write, Flush, Sync, Replace };
