@@ -16,6 +16,12 @@ class ByteWriter
 {
 public:
     explicit ByteWriter(qsizetype reserve = 4096) { m_out.resize(reserve > 0 ? reserve : 64); }
+    // Writes into buffer from its start, its size the room to begin with.
+    explicit ByteWriter(QByteArray buffer) : m_out(std::move(buffer))
+    {
+        if (m_out.size() < 64)
+            m_out.resize(64);
+    }
 
     void u8(uint8_t v) { *room(1) = static_cast<char>(v); }
     void u16(uint16_t v)

@@ -11,7 +11,10 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <zlib.h>
 
 namespace sheet {
@@ -382,19 +385,317 @@ uint32_t NativeFile::crc32(const char* data, size_t size)
     return static_cast<uint32_t>(c);
 }
 
-QByteArray NativeFile::serialize(const Workbook& wb, uint16_t version)
+namespace {
+
+// The sheets' section of a file is each sheet in turn: its head (name,
+// sizes, view, cell count), its rows of cells and its tail (check boxes,
+// display settings). A place in it is a sheet and a unit of that sheet:
+// unit 0 is the head, 1 to R the R rows, R + 1 the tail.
+struct Mark
 {
-    version = std::clamp<uint16_t>(version, 2, kVersion);
+    int sheet;
+    size_t unit;
+};
+
+// One piece of the sheets' section, [from, to), with its bytes.
+struct Part
+{
+    Mark from, to;
+    size_t cells = 0;
+    // The distinct styles its cells meet, in the order they meet them.
+    std::vector<const CellStyle*> styles;
+    // The room to write it in, then what it holds.
+    QByteArray bytes;
+    uint32_t crc = 0;
+};
+
+// Style numbers: each distinct style numbered in the order the cells meet
+// it, so that the same workbook always gives the same bytes.
+class StyleNumbers
+{
+public:
+    uint32_t add(const CellStyle* s)
+    {
+        auto [it, fresh] = m_indexOf.try_emplace(s, static_cast<uint32_t>(m_order.size()));
+        if (fresh)
+            m_order.push_back(s);
+        return it->second;
+    }
+    // The number of a style already added.
+    uint32_t of(const CellStyle* s) const { return m_indexOf.find(s)->second; }
+    const std::vector<const CellStyle*>& order() const { return m_order; }
+
+private:
+    std::vector<const CellStyle*> m_order;
+    std::unordered_map<const CellStyle*, uint32_t> m_indexOf;
+};
+
+// Calls f(sheet, first row, end row, head, tail) for each sheet that
+// [from, to) touches: the rows are indexes into the sheet's rows, head and
+// tail whether the part holds them.
+template <class F> void forEachSheetIn(const Workbook& wb, Mark from, Mark to, F&& f)
+{
+    const int last = std::min(to.sheet, wb.sheetCount());
+    for (int n = from.sheet; n <= last; ++n) {
+        const Sheet& sh = wb.sheet(n);
+        const size_t rows = sh.cells().rows().size();
+        const size_t begin = n == from.sheet ? from.unit : 0;
+        const size_t end = n == to.sheet ? to.unit : rows + 2;
+        if (begin >= end)
+            continue;
+        f(sh, std::max<size_t>(begin, 1) - 1, std::min(end, rows + 1) - 1, begin == 0,
+          end == rows + 2);
+    }
+}
+
+void writeSheetHead(ByteWriter& w, const Sheet& sh)
+{
+    w.text(sh.name());
+    w.u32(static_cast<uint32_t>(sh.defaultColumnWidth()));
+    w.u32(static_cast<uint32_t>(sh.defaultRowHeight()));
+    w.u32(static_cast<uint32_t>(sh.columnWidths().size()));
+    for (auto [c, t] : sh.columnWidths()) {
+        w.u32(static_cast<uint32_t>(c));
+        w.u32(static_cast<uint32_t>(t));
+    }
+    w.u32(static_cast<uint32_t>(sh.rowHeights().size()));
+    for (auto [r, t] : sh.rowHeights()) {
+        w.u32(static_cast<uint32_t>(r));
+        w.u32(static_cast<uint32_t>(t));
+    }
+    const CellRange sel = sh.selection();
+    for (int v : {sh.topRow(), sh.leftColumn(), sh.activeCell().row, sh.activeCell().column,
+                  sel.first.row, sel.first.column, sel.last.row, sel.last.column})
+        w.u32(static_cast<uint32_t>(v));
+    w.u32(static_cast<uint32_t>(sh.cells().size()));
+}
+
+void writeSheetTail(ByteWriter& w, const Sheet& sh)
+{
+    w.u32(static_cast<uint32_t>(sh.checkBoxes().size()));
+    for (const CheckBox& b : sh.checkBoxes()) {
+        w.i32(b.id);
+        w.i32(b.left);
+        w.i32(b.top);
+        w.i32(b.width);
+        w.i32(b.height);
+        w.text(b.caption);
+        w.u32(static_cast<uint32_t>(b.linkedCell.row));
+        w.u32(static_cast<uint32_t>(b.linkedCell.column));
+    }
+    w.u8(sh.showGridLines() ? 1 : 0);
+}
+
+// Writes rows [begin, end) of a sheet; number(style) gives a style's number.
+template <class Number>
+void writeRows(ByteWriter& w, const std::vector<CellStore::Row>& rows, size_t begin, size_t end,
+               bool trees, Number&& number)
+{
+    const CellStyle* lastStyle = nullptr;
+    uint32_t lastIndex = 0;
+    // Rows' cells, formulas' texts and stored trees lie all over the heap,
+    // far more than the caches hold: ask for the cells some rows ahead and
+    // for what they point to some cells ahead. A tree's stored form is at
+    // the start of its block.
+    size_t aheadRow = begin, aheadCell = 0;
+    constexpr size_t kRowsAhead = 6;
+    auto prefetchRow = [&rows, end](size_t r) {
+        if (r < end) {
+            const char* cells = reinterpret_cast<const char*>(rows[r].cells.data());
+            __builtin_prefetch(cells);
+            __builtin_prefetch(cells + 64);
+            __builtin_prefetch(cells + 128);
+        }
+    };
+    for (size_t r = begin; r < begin + kRowsAhead; ++r)
+        prefetchRow(r);
+    auto prefetchNext = [&] {
+        while (aheadRow < end && aheadCell >= rows[aheadRow].cells.size()) {
+            ++aheadRow;
+            aheadCell = 0;
+            prefetchRow(aheadRow + kRowsAhead);
+        }
+        if (aheadRow >= end)
+            return;
+        const Cell& c = rows[aheadRow].cells[aheadCell++].cell;
+        if (c.expr) {
+            const char* block = static_cast<const char*>(c.expr.block());
+            __builtin_prefetch(c.formula.constData());
+            __builtin_prefetch(block);
+            __builtin_prefetch(block + 64);
+        }
+    };
+    for (int i = 0; i < 10; ++i)
+        prefetchNext();
+    for (size_t r = begin; r < end; ++r) {
+        const CellStore::Row& row = rows[r];
+        const size_t count = row.cells.size();
+        for (size_t i = 0; i < count; ++i) {
+            prefetchNext();
+            const CellStore::Entry& e = row.cells[i];
+            const Cell& c = e.cell;
+            const CellStyle* s = &c.style.get();
+            if (s != lastStyle) {
+                lastStyle = s;
+                lastIndex = number(s);
+            }
+            if (trees) {
+                // Rows, columns and style numbers are mostly small.
+                w.varint(static_cast<uint64_t>(row.row));
+                w.varint(static_cast<uint64_t>(e.column));
+                w.varint(lastIndex);
+                writeValue(w, c.value);
+                w.shortText(c.formula);
+                if (c.hasFormula()) {
+                    if (c.expr)
+                        encodeStoredExpr(c.expr, w);
+                    else
+                        encodeNoExpr(w); // a text that does not parse
+                }
+            } else {
+                w.u32(static_cast<uint32_t>(row.row));
+                w.u32(static_cast<uint32_t>(e.column));
+                w.u32(lastIndex);
+                writeValue(w, c.value);
+                w.text(c.formula);
+            }
+        }
+    }
+}
+
+// Cells take some 60 bytes each with their formulas' texts and trees: room
+// for more, so that a part's buffer is not copied as it grows (room not
+// written to costs no memory).
+qsizetype roomFor(size_t cells)
+{
+    return static_cast<qsizetype>(4096 + cells * 128);
+}
+
+template <class Number> void writePart(const Workbook& wb, Part& p, bool trees, Number&& number)
+{
+    ByteWriter w(std::move(p.bytes));
+    forEachSheetIn(wb, p.from, p.to,
+                   [&](const Sheet& sh, size_t begin, size_t end, bool head, bool tail) {
+                       if (head)
+                           writeSheetHead(w, sh);
+                       writeRows(w, sh.cells().rows(), begin, end, trees, number);
+                       if (tail)
+                           writeSheetTail(w, sh);
+                   });
+    p.bytes = w.take();
+    p.crc = NativeFile::crc32(p.bytes.constData(), static_cast<size_t>(p.bytes.size()));
+}
+
+// The distinct styles of a part's cells, in the order they meet them.
+void collectStyles(const Workbook& wb, Part& p)
+{
+    std::unordered_set<const CellStyle*> seen;
+    const CellStyle* last = nullptr;
+    forEachSheetIn(wb, p.from, p.to, [&](const Sheet& sh, size_t begin, size_t end, bool, bool) {
+        const auto& rows = sh.cells().rows();
+        for (size_t r = begin; r < end; ++r) {
+            for (const CellStore::Entry& e : rows[r].cells) {
+                const CellStyle* s = &e.cell.style.get();
+                if (s != last && seen.insert(s).second)
+                    p.styles.push_back(s);
+                last = s;
+            }
+        }
+    });
+}
+
+// Cuts the sheets' section into up to count parts of about as many cells,
+// at the starts of rows.
+std::vector<Part> cutIntoParts(const Workbook& wb, size_t cellCount, size_t count)
+{
+    std::vector<Part> parts(1);
+    parts[0].from = {1, 0};
+    size_t done = 0, start = 0;
+    for (int n = 1; n <= wb.sheetCount(); ++n) {
+        const auto& rows = wb.sheet(n).cells().rows();
+        for (size_t r = 0; r < rows.size(); ++r) {
+            if (parts.size() < count && done > start && done >= cellCount * parts.size() / count) {
+                parts.back().to = {n, r + 1};
+                parts.back().cells = done - start;
+                start = done;
+                parts.emplace_back().from = {n, r + 1};
+            }
+            done += rows[r].cells.size();
+        }
+    }
+    parts.back().to = {wb.sheetCount() + 1, 0};
+    parts.back().cells = done - start;
+    // Each part's room is taken here, not on the thread that writes it, so
+    // that it comes from and goes back to the memory of this thread.
+    for (Part& p : parts)
+        p.bytes = QByteArray(roomFor(p.cells), Qt::Uninitialized);
+    return parts;
+}
+
+// Runs job(i) for every i below count: job(0) on this thread, each other
+// on a thread of its own; a job whose thread cannot be had runs here too.
+template <class Job> void runSideBySide(size_t count, const Job& job)
+{
+    std::vector<std::thread> threads;
+    std::vector<size_t> here{0};
+    threads.reserve(count);
+    for (size_t i = 1; i < count; ++i) {
+        try {
+            threads.emplace_back([&job, i] { job(i); });
+        } catch (const std::system_error&) {
+            here.push_back(i);
+        }
+    }
+    for (size_t i : here)
+        job(i);
+    for (std::thread& t : threads)
+        t.join();
+}
+
+// Each thread writes this many cells at least, so that a workbook of fewer
+// than twice as many is written on this thread alone: for it, starting
+// threads would cost more than they save.
+constexpr size_t kCellsPerThread = 16384;
+constexpr size_t kMostThreads = 8;
+
+size_t threadsFor(size_t cellCount)
+{
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    return std::clamp<size_t>(std::min(cores, cellCount / kCellsPerThread), 1, kMostThreads);
+}
+
+// The file in pieces, in order: the header with the tables, then the
+// sheets' section in one or more parts.
+std::vector<QByteArray> writeFile(const Workbook& wb, uint16_t version, int threads)
+{
+    version = std::clamp<uint16_t>(version, 2, NativeFile::kVersion);
     const bool trees = version >= 3;
     size_t cellCount = 0;
     for (int n = 1; n <= wb.sheetCount(); ++n)
         cellCount += wb.sheet(n).cells().size();
 
-    // Cells take some 60 bytes each with their formulas' texts and trees:
-    // room for more, so that the buffer is not copied as it grows (room
-    // not written to costs no memory).
-    ByteWriter w(static_cast<qsizetype>(kHeaderSize + 4096 + cellCount * 128));
-    w.bytes(kMagic, 4);
+    std::vector<Part> parts = cutIntoParts(
+        wb, cellCount, threads > 0 ? static_cast<size_t>(threads) : threadsFor(cellCount));
+    StyleNumbers styles;
+    if (parts.size() == 1) {
+        writePart(wb, parts[0], trees, [&styles](const CellStyle* s) { return styles.add(s); });
+    } else {
+        // Each part's styles are gathered side by side, then numbered in the
+        // order of the parts, as one pass through the cells would number
+        // them; the parts are written side by side with those numbers.
+        runSideBySide(parts.size(), [&](size_t i) { collectStyles(wb, parts[i]); });
+        for (const Part& p : parts)
+            for (const CellStyle* s : p.styles)
+                styles.add(s);
+        runSideBySide(parts.size(), [&](size_t i) {
+            writePart(wb, parts[i], trees, [&styles](const CellStyle* s) { return styles.of(s); });
+        });
+    }
+
+    // The header, the palette and the tables; the tables (the styles, and
+    // the functions a stored tree names by number) come before the sheets.
+    ByteWriter w(static_cast<qsizetype>(4096 + styles.order().size() * 48));
+    w.bytes(NativeFile::kMagic, 4);
     w.u16(version);
     w.u16(0);
     w.u32(0); // size and checksum, filled in at the end
@@ -402,143 +703,48 @@ QByteArray NativeFile::serialize(const Workbook& wb, uint16_t version)
     w.u16(static_cast<uint16_t>(wb.sheetCount() ? wb.activeSheet() : 0));
     for (int i = 1; i <= Palette::kSize; ++i)
         w.u32(wb.palette().entry(i));
-
-    // The style table comes next, but which styles it holds is known once
-    // the cells are written: it is put in place afterwards. Cells share one
-    // copy of each distinct style, numbered in the order the cells meet
-    // them, so that the same workbook always gives the same bytes.
-    const qsizetype tablesAt = w.size();
-    std::vector<const CellStyle*> styles;
-    std::unordered_map<const CellStyle*, uint32_t> indexOf;
-    auto styleIndex = [&](const CellStyle* s) {
-        auto [it, fresh] = indexOf.try_emplace(s, static_cast<uint32_t>(styles.size()));
-        if (fresh)
-            styles.push_back(s);
-        return it->second;
-    };
-
-    w.u16(static_cast<uint16_t>(wb.sheetCount()));
-    for (int n = 1; n <= wb.sheetCount(); ++n) {
-        const Sheet& sh = wb.sheet(n);
-        w.text(sh.name());
-        w.u32(static_cast<uint32_t>(sh.defaultColumnWidth()));
-        w.u32(static_cast<uint32_t>(sh.defaultRowHeight()));
-        w.u32(static_cast<uint32_t>(sh.columnWidths().size()));
-        for (auto [c, t] : sh.columnWidths()) {
-            w.u32(static_cast<uint32_t>(c));
-            w.u32(static_cast<uint32_t>(t));
-        }
-        w.u32(static_cast<uint32_t>(sh.rowHeights().size()));
-        for (auto [r, t] : sh.rowHeights()) {
-            w.u32(static_cast<uint32_t>(r));
-            w.u32(static_cast<uint32_t>(t));
-        }
-        const CellRange sel = sh.selection();
-        for (int v : {sh.topRow(), sh.leftColumn(), sh.activeCell().row, sh.activeCell().column,
-                      sel.first.row, sel.first.column, sel.last.row, sel.last.column})
-            w.u32(static_cast<uint32_t>(v));
-        w.u32(static_cast<uint32_t>(sh.cells().size()));
-        const CellStyle* lastStyle = nullptr;
-        uint32_t lastIndex = 0;
-        // Rows' cells, formulas' texts and stored trees lie all over the
-        // heap, far more than the caches hold: ask for the cells some rows
-        // ahead and for what they point to some cells ahead. A tree's stored
-        // form is at the start of its block.
-        const auto& rows = sh.cells().rows();
-        size_t aheadRow = 0, aheadCell = 0;
-        constexpr size_t kRowsAhead = 6;
-        auto prefetchRow = [&rows](size_t r) {
-            if (r < rows.size()) {
-                const char* cells = reinterpret_cast<const char*>(rows[r].cells.data());
-                __builtin_prefetch(cells);
-                __builtin_prefetch(cells + 64);
-                __builtin_prefetch(cells + 128);
-            }
-        };
-        for (size_t r = 0; r < kRowsAhead; ++r)
-            prefetchRow(r);
-        auto prefetchNext = [&] {
-            while (aheadRow < rows.size() && aheadCell >= rows[aheadRow].cells.size()) {
-                ++aheadRow;
-                aheadCell = 0;
-                prefetchRow(aheadRow + kRowsAhead);
-            }
-            if (aheadRow == rows.size())
-                return;
-            const Cell& c = rows[aheadRow].cells[aheadCell++].cell;
-            if (c.expr) {
-                const char* block = static_cast<const char*>(c.expr.block());
-                __builtin_prefetch(c.formula.constData());
-                __builtin_prefetch(block);
-                __builtin_prefetch(block + 64);
-            }
-        };
-        for (int i = 0; i < 10; ++i)
-            prefetchNext();
-        for (const auto& row : rows) {
-            const size_t count = row.cells.size();
-            for (size_t i = 0; i < count; ++i) {
-                prefetchNext();
-                const CellStore::Entry& e = row.cells[i];
-                const Cell& c = e.cell;
-                const CellStyle* s = &c.style.get();
-                if (s != lastStyle) {
-                    lastStyle = s;
-                    lastIndex = styleIndex(s);
-                }
-                if (trees) {
-                    // Rows, columns and style numbers are mostly small.
-                    w.varint(static_cast<uint64_t>(row.row));
-                    w.varint(static_cast<uint64_t>(e.column));
-                    w.varint(lastIndex);
-                    writeValue(w, c.value);
-                    w.shortText(c.formula);
-                } else {
-                    w.u32(static_cast<uint32_t>(row.row));
-                    w.u32(static_cast<uint32_t>(e.column));
-                    w.u32(lastIndex);
-                    writeValue(w, c.value);
-                    w.text(c.formula);
-                }
-                if (trees && c.hasFormula()) {
-                    if (c.expr)
-                        encodeStoredExpr(c.expr, w);
-                    else
-                        encodeNoExpr(w); // a text that does not parse
-                }
-            }
-        }
-        w.u32(static_cast<uint32_t>(sh.checkBoxes().size()));
-        for (const CheckBox& b : sh.checkBoxes()) {
-            w.i32(b.id);
-            w.i32(b.left);
-            w.i32(b.top);
-            w.i32(b.width);
-            w.i32(b.height);
-            w.text(b.caption);
-            w.u32(static_cast<uint32_t>(b.linkedCell.row));
-            w.u32(static_cast<uint32_t>(b.linkedCell.column));
-        }
-        w.u8(sh.showGridLines() ? 1 : 0);
-    }
-
-    ByteWriter tables(static_cast<qsizetype>(4096 + styles.size() * 48));
-    tables.u32(static_cast<uint32_t>(styles.size()));
-    for (const CellStyle* st : styles)
-        writeStyle(tables, *st);
+    w.u32(static_cast<uint32_t>(styles.order().size()));
+    for (const CellStyle* st : styles.order())
+        writeStyle(w, *st);
     if (trees) {
-        // The functions a stored tree names by number.
         const std::span<const FunctionInfo> functions = allFunctions();
-        tables.u16(static_cast<uint16_t>(functions.size()));
+        w.u16(static_cast<uint16_t>(functions.size()));
         for (const FunctionInfo& f : functions)
-            tables.shortText(QString::fromLatin1(f.name));
+            w.shortText(QString::fromLatin1(f.name));
     }
-    w.insert(tablesAt, tables.at(0), tables.size());
+    w.u16(static_cast<uint16_t>(wb.sheetCount()));
 
-    const auto payload = static_cast<size_t>(w.size()) - kHeaderSize;
+    size_t payload = static_cast<size_t>(w.size()) - kHeaderSize;
+    uint32_t crc = NativeFile::crc32(w.at(kHeaderSize), payload);
+    for (const Part& p : parts) {
+        const auto size = static_cast<z_off_t>(p.bytes.size());
+        crc = static_cast<uint32_t>(::crc32_combine(crc, p.crc, size));
+        payload += static_cast<size_t>(p.bytes.size());
+    }
     w.patchU32(8, static_cast<uint32_t>(payload));
-    w.patchU32(12, crc32(w.at(kHeaderSize), payload));
-    return w.take();
+    w.patchU32(12, crc);
+
+    std::vector<QByteArray> pieces;
+    pieces.reserve(parts.size() + 1);
+    pieces.push_back(w.take());
+    for (Part& p : parts)
+        pieces.push_back(std::move(p.bytes));
+    return pieces;
+}
+
+} // namespace
+
+QByteArray NativeFile::serialize(const Workbook& wb, uint16_t version, int threads)
+{
+    const std::vector<QByteArray> pieces = writeFile(wb, version, threads);
+    qsizetype size = 0;
+    for (const QByteArray& p : pieces)
+        size += p.size();
+    QByteArray bytes;
+    bytes.reserve(size);
+    for (const QByteArray& p : pieces)
+        bytes.append(p);
+    return bytes;
 }
 
 std::unique_ptr<Workbook> NativeFile::parseContents(const char* data, size_t size, QString* error,
@@ -588,7 +794,7 @@ std::unique_ptr<Workbook> NativeFile::read(const QString& path, QString* error)
 
 bool NativeFile::write(const Workbook& wb, const QString& path, QString* error)
 {
-    return writeWholeFile(path, serialize(wb), error);
+    return writeWholeFile(path, writeFile(wb, kVersion, 0), error);
 }
 
 } // namespace sheet

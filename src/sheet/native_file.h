@@ -26,8 +26,11 @@ public:
     static bool looksLike(const QByteArray& bytes);
 
     // Version 2 gives the form that programs from before version 3 read
-    // (versions below 2 are written as 2).
-    static QByteArray serialize(const Workbook& wb, uint16_t version = kVersion);
+    // (versions below 2 are written as 2). threads is how many threads
+    // write the cells, each a part of them; 0 leaves it to the size of the
+    // workbook (one for all but large ones). The bytes are the same however
+    // many write them.
+    static QByteArray serialize(const Workbook& wb, uint16_t version = kVersion, int threads = 0);
     // The whole file: header, checksum and contents.
     static std::unique_ptr<Workbook> parse(const QByteArray& bytes, QString* error = nullptr);
     // The contents after the header, without the checksum test.

@@ -213,12 +213,86 @@ TEST(NativeFile, ALargeWorkbookIsLiveWhenItsGraphIsMadeBesideTheLoad)
         w->setValue(extra, 1, 1, Value::number(21));
     }
     const double sumOfRows = kRows * (kRows + 1) / 2.0;
-    EXPECT_EQ(threaded->sheet(kSheets).value(kRows, 2),
-              Value::number(kSheets * sumOfRows + 999));
+    EXPECT_EQ(threaded->sheet(kSheets).value(kRows, 2), Value::number(kSheets * sumOfRows + 999));
     EXPECT_EQ(threaded->sheet(7).value(1, 3), Value::number(42));
     for (int s = 1; s <= kSheets; ++s)
         for (int r = 1; r <= kRows; r += 97)
             ASSERT_EQ(threaded->sheet(s).value(r, 2), parsed->sheet(s).value(r, 2)) << s << r;
+}
+
+TEST(NativeFile, ALargeWorkbookWrittenInPartsSideBySideGivesTheSameBytes)
+{
+    // Enough cells (some 40,000) that a save writes them in parts on
+    // threads of their own: styles first met late in the workbook, met in
+    // one part and again in another, an empty sheet and one of a single
+    // cell where parts may start or end, texts outside ASCII, every kind
+    // of value and a formula that does not parse.
+    Workbook wb;
+    wb.setAutoRecalculate(false);
+    constexpr int kSheets = 12, kRows = 1100;
+    for (int s = 1; s <= kSheets; ++s)
+        wb.addSheet(QStringLiteral("Part %1").arg(s));
+    CellStyle bold, money, late;
+    bold.bold = true;
+    money.numberFormat = "$#,##0.00";
+    late.fontName = "Times New Roman";
+    late.fill = 9;
+    for (int s = 1; s <= kSheets; ++s) {
+        if (s == 5)
+            continue;
+        if (s == 9) {
+            wb.sheet(s).setStyle(3, 3, money);
+            continue;
+        }
+        for (int r = 1; r <= kRows; ++r) {
+            const Value v = r % 7 == 0    ? Value::text(QStringLiteral("Größe № %1").arg(r))
+                            : r % 11 == 0 ? Value::boolean(r % 2 == 0)
+                            : r % 13 == 0 ? Value::error(sheet::ErrorCode::Div0)
+                                          : Value::number(r * 1.25 + s);
+            wb.setValue(s, r, 1, v);
+            wb.setFormula(s, r, 2, QStringLiteral("=A%1*2+%2").arg(r).arg(s));
+            if (r % 97 == 0)
+                wb.loadFormula(s, r, 3, "=1+", Value::number(0));
+            else
+                wb.setFormula(s, r, 3, QStringLiteral("=SUM($B$1:B%1)").arg(r));
+            if (s == 2 || s == 11)
+                wb.sheet(s).setStyle(r, 1 + r % 3, r % 2 ? money : bold);
+            if (s == 8 && r > kRows / 2)
+                wb.sheet(s).setStyle(r, 2, late);
+        }
+    }
+    wb.sheet(5).addCheckBox(CheckBox{1, 10, 20, 900, 255, "Tout compté", {2, 2}});
+    wb.sheet(5).setShowGridLines(true);
+    wb.setAutoRecalculate(true);
+    wb.recalculateAll();
+
+    for (const uint16_t version : {NativeFile::kVersion, uint16_t{2}}) {
+        const QByteArray one = NativeFile::serialize(wb, version, 1);
+        for (const int threads : {0, 2, 3, 7})
+            ASSERT_EQ(NativeFile::serialize(wb, version, threads), one)
+                << "version " << version << ", " << threads << " threads";
+        QString error;
+        auto loaded = NativeFile::parse(one, &error);
+        ASSERT_TRUE(loaded) << error.toStdString();
+        EXPECT_EQ(NativeFile::serialize(*loaded, NativeFile::kVersion, 7),
+                  NativeFile::serialize(wb, NativeFile::kVersion, 1));
+        EXPECT_EQ(loaded->sheet(8).style(kRows, 2), late);
+        EXPECT_EQ(loaded->sheet(11).style(kRows - 1, 2), money);
+        EXPECT_EQ(loaded->sheet(3).value(1092, 1), Value::text("Größe № 1092"));
+        EXPECT_EQ(loaded->sheet(12).value(kRows, 3), wb.sheet(12).value(kRows, 3));
+        EXPECT_EQ(loaded->sheet(4).value(97, 3), Value::error(sheet::ErrorCode::Name));
+        ASSERT_TRUE(loaded->sheet(5).checkBox(1));
+        EXPECT_TRUE(loaded->sheet(5).showGridLines());
+    }
+
+    // A save writes the parts to the file as they are.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("large.vts");
+    QString error;
+    ASSERT_TRUE(NativeFile::write(wb, path, &error)) << error.toStdString();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), NativeFile::serialize(wb, NativeFile::kVersion, 1));
 }
 
 TEST(NativeFile, WritesAtomicallyAndReadsBack)
