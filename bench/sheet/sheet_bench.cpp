@@ -86,28 +86,33 @@ void BM_Save(benchmark::State& state)
 BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond);
 
 // Each round times a full recalculation, a load from the file and a save to
-// it, one after the other on the same workbook, so that the three meet the
-// same state of the machine, and a load of the same workbook from a file of
-// version 2, whose formulas are parsed from their texts. The counters are
-// the medians over the rounds (milliseconds; free_ms is the loaded
-// workbook's release, outside the load; save_ms includes the flush to the
-// disk that a save waits for) and the ratios of the load's and the save's
-// medians to the recalculation's.
+// it, one after the other, so that the three meet the same state of the
+// machine, and a load of the same workbook from a file of version 2, whose
+// formulas are parsed from their texts. The save writes a second workbook
+// built alike: a large workbook is saved on several threads, which leaves its
+// cells in the other cores' caches, and the next pass that writes them may pay
+// for that; the recalculation that the ratios divide by is of a workbook no
+// save touches, and recalc_saved_ms is the first recalculation of the saved
+// one after its save. The counters are the medians over the rounds
+// (milliseconds; free_ms is the loaded workbook's release, outside the load;
+// save_ms includes the flush to the disk that a save waits for) and the
+// ratios of the load's and the save's medians to the recalculation's.
 void BM_FileAgainstRecalculation(benchmark::State& state)
 {
     using Clock = std::chrono::steady_clock;
     auto wb = makeWorkbook(static_cast<int>(state.range(0)));
+    auto saved = makeWorkbook(static_cast<int>(state.range(0)));
     QTemporaryDir dir;
     const QString path = dir.filePath("varnelle.vts");
     const QString oldPath = dir.filePath("version2.vts");
     QFile old(oldPath);
-    if (!sheet::NativeFile::write(*wb, path) || !old.open(QIODevice::WriteOnly) ||
-        old.write(sheet::NativeFile::serialize(*wb, 2)) < 0 || !old.flush()) {
+    if (!sheet::NativeFile::write(*saved, path) || !old.open(QIODevice::WriteOnly) ||
+        old.write(sheet::NativeFile::serialize(*saved, 2)) < 0 || !old.flush()) {
         state.SkipWithError("cannot write the workbook");
         return;
     }
     old.close();
-    std::vector<double> recalc, load, release, save, loadOld;
+    std::vector<double> recalc, recalcSaved, load, release, save, loadOld;
     auto ms = [](Clock::time_point a, Clock::time_point b) {
         return std::chrono::duration<double, std::milli>(b - a).count();
     };
@@ -115,28 +120,31 @@ void BM_FileAgainstRecalculation(benchmark::State& state)
         const auto t0 = Clock::now();
         wb->recalculateAll();
         const auto t1 = Clock::now();
-        auto loaded = sheet::NativeFile::read(path);
+        saved->recalculateAll();
         const auto t2 = Clock::now();
+        auto loaded = sheet::NativeFile::read(path);
+        const auto t3 = Clock::now();
         if (!loaded) {
             state.SkipWithError("cannot read the workbook");
             return;
         }
         loaded.reset();
-        const auto t3 = Clock::now();
-        sheet::NativeFile::write(*wb, path);
         const auto t4 = Clock::now();
-        auto loadedOld = sheet::NativeFile::read(oldPath);
+        sheet::NativeFile::write(*saved, path);
         const auto t5 = Clock::now();
+        auto loadedOld = sheet::NativeFile::read(oldPath);
+        const auto t6 = Clock::now();
         if (!loadedOld) {
             state.SkipWithError("cannot read the version 2 workbook");
             return;
         }
         loadedOld.reset();
         recalc.push_back(ms(t0, t1));
-        load.push_back(ms(t1, t2));
-        release.push_back(ms(t2, t3));
-        save.push_back(ms(t3, t4));
-        loadOld.push_back(ms(t4, t5));
+        recalcSaved.push_back(ms(t1, t2));
+        load.push_back(ms(t2, t3));
+        release.push_back(ms(t3, t4));
+        save.push_back(ms(t4, t5));
+        loadOld.push_back(ms(t5, t6));
     }
     auto median = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
@@ -146,6 +154,7 @@ void BM_FileAgainstRecalculation(benchmark::State& state)
     state.counters["formulas"] = static_cast<double>(wb->lastRecalculationCount());
     state.counters["bytes"] = static_cast<double>(QFile(path).size());
     state.counters["recalc_ms"] = r;
+    state.counters["recalc_saved_ms"] = median(recalcSaved);
     state.counters["load_ms"] = l;
     state.counters["save_ms"] = s;
     state.counters["free_ms"] = median(release);
