@@ -84,27 +84,70 @@ void TitleCompiler::addSourceFile(const QString& path)
     m_sources.back().path = QFileInfo(path).absoluteFilePath();
 }
 
+void TitleCompiler::number(SourceTopic& t)
+{
+    auto problem = [&](const QString& message) {
+        m_numberingProblems.push_back({t.file, t.line, message});
+    };
+    ++m_topicCount;
+    if (t.data.number == 0) {
+        if (m_last >= kMaxTopicNumber) {
+            problem(QStringLiteral("no topic number left"));
+            return;
+        }
+        t.data.number = m_last + 1;
+    }
+    m_last = t.data.number;
+    if (auto it = m_numbers.find(t.data.number); it != m_numbers.end())
+        problem(QStringLiteral("topic number %1 is already used at %2:%3")
+                    .arg(t.data.number)
+                    .arg(it->second.file)
+                    .arg(it->second.line));
+    else
+        m_numbers[t.data.number] = {t.file, t.line};
+    const QString key = t.data.context.toCaseFolded();
+    if (auto it = m_contexts.find(key); it != m_contexts.end())
+        problem(QStringLiteral("context string %1 is already defined at %2:%3")
+                    .arg(t.data.context, it->second.file)
+                    .arg(it->second.line));
+    else {
+        m_contexts[key] = {t.file, t.line};
+        m_spelling[key] = t.data.context;
+    }
+}
+
 void TitleCompiler::addSource(const QString& fileName, const QString& text, const QString& baseDir)
 {
     TopicSource parsed = parseTopicSource(fileName, text);
     m_diagnostics.insert(m_diagnostics.end(), parsed.diagnostics.begin(), parsed.diagnostics.end());
-    std::vector<std::pair<QByteArray, QByteArray>> texts;
-    texts.reserve(parsed.topics.size());
+    std::map<std::size_t, std::pair<QByteArray, QByteArray>> refused;
     // A conversion keeps the room of the longest text it could have made.
     auto exactUtf8 = [](const QString& s) {
         QByteArray b = s.toUtf8();
         b.squeeze();
         return b;
     };
-    for (SourceTopic& t : parsed.topics) {
-        texts.emplace_back(exactUtf8(t.data.heading), exactUtf8(t.data.body));
+    // Numbers first, so that the writer takes each topic as it comes; what
+    // the checks need is kept, the rest let go of.
+    for (std::size_t i = 0; i < parsed.topics.size(); ++i) {
+        SourceTopic& t = parsed.topics[i];
+        number(t);
+        const QByteArray heading = t.data.heading.toUtf8(), body = t.data.body.toUtf8();
+        if (!m_writer.addTopic(t.data, heading, body))
+            refused[i] = {exactUtf8(t.data.heading), exactUtf8(t.data.body)};
+        t.data.title = QString();
         t.data.heading = QString();
         t.data.body = QString();
-        t.heading.plainText = QString();
-        t.body.plainText = QString();
+        for (RichText* rt : {&t.heading, &t.body}) {
+            rt->plainText = QString();
+            std::vector<RichTextSpan>().swap(rt->headings);
+            std::vector<RichTextIssue>().swap(rt->issues);
+            rt->links.shrink_to_fit();
+            rt->images.shrink_to_fit();
+        }
     }
     parsed.topics.shrink_to_fit();
-    m_sources.push_back({fileName, {}, baseDir, std::move(parsed.topics), std::move(texts)});
+    m_sources.push_back({fileName, {}, baseDir, std::move(parsed.topics), std::move(refused)});
 }
 
 void TitleCompiler::finishDiagnostics()
@@ -176,18 +219,8 @@ bool TitleCompiler::compile(const QString& outputPath)
         return false;
     }
     m_compiled = true;
-    TitleWriter writer(m_name);
-    writer.setLanguage(*m_language);
-    struct Place
-    {
-        QString file;
-        int line;
-    };
-    std::map<int32_t, Place> numbers;
-    std::map<QString, Place> contexts;
-    std::map<QString, QString> spelling; // case-folded context -> as defined
-    int32_t last = 0;
-    size_t topicCount = 0;
+    m_writer.setName(m_name);
+    m_writer.setLanguage(*m_language);
 
     // A title written over one of its own sources would lose that source.
     const QFileInfo out(outputPath);
@@ -208,39 +241,10 @@ bool TitleCompiler::compile(const QString& outputPath)
         }
     }
 
-    // Numbers and context strings first, so that hotspots may point forward.
-    for (Source& src : m_sources) {
-        for (SourceTopic& t : src.topics) {
-            ++topicCount;
-            if (t.data.number == 0) {
-                if (last >= kMaxTopicNumber) {
-                    error(t.file, t.line, QStringLiteral("no topic number left"));
-                    continue;
-                }
-                t.data.number = last + 1;
-            }
-            last = t.data.number;
-            if (auto it = numbers.find(t.data.number); it != numbers.end())
-                error(t.file, t.line,
-                      QStringLiteral("topic number %1 is already used at %2:%3")
-                          .arg(t.data.number)
-                          .arg(it->second.file)
-                          .arg(it->second.line));
-            else
-                numbers[t.data.number] = {t.file, t.line};
-            const QString key = t.data.context.toCaseFolded();
-            if (auto it = contexts.find(key); it != contexts.end())
-                error(t.file, t.line,
-                      QStringLiteral("context string %1 is already defined at %2:%3")
-                          .arg(t.data.context, it->second.file)
-                          .arg(it->second.line));
-            else {
-                contexts[key] = {t.file, t.line};
-                spelling[key] = t.data.context;
-            }
-        }
-    }
-    if (topicCount == 0)
+    m_diagnostics.insert(m_diagnostics.end(), m_numberingProblems.begin(),
+                         m_numberingProblems.end());
+    std::vector<Diagnostic>().swap(m_numberingProblems);
+    if (m_topicCount == 0)
         error(m_sources.empty() ? outputPath : m_sources.front().fileName, 0,
               m_sources.empty() ? QStringLiteral("no sources: give the topic sources to compile")
                                 : QStringLiteral("the sources hold no topic (a topic starts "
@@ -287,11 +291,11 @@ bool TitleCompiler::compile(const QString& outputPath)
                     }
                     const QString word = pane.trimmed();
                     if (word == u"master" || word == u"details" || word == u"popup") {
-                        const auto known = spelling.find(target.toCaseFolded());
-                        if (known == spelling.end() && word == u"master" &&
+                        const auto known = m_spelling.find(target.toCaseFolded());
+                        if (known == m_spelling.end() && word == u"master" &&
                             m_fallback.contains(target))
                             continue;
-                        if (known == spelling.end())
+                        if (known == m_spelling.end())
                             error(t.file, link.line,
                                   QStringLiteral("hotspot target %1 is not a topic of the title")
                                       .arg(target));
@@ -322,28 +326,33 @@ bool TitleCompiler::compile(const QString& outputPath)
                 }
             }
             if (const auto pane = m_panes.find(t.data.context.toCaseFolded());
-                pane != m_panes.end() && pane->second.width() > 0)
-                checkTopicHeight(t, src.texts[i], pane->second);
-            writer.addTopic(t.data, src.texts[i].first, src.texts[i].second);
+                pane != m_panes.end() && pane->second.width() > 0) {
+                std::pair<QByteArray, QByteArray> text;
+                if (const auto kept = src.refused.find(i); kept != src.refused.end())
+                    text = kept->second;
+                else
+                    m_writer.texts(t.data.number, &text.first, &text.second);
+                checkTopicHeight(t, text, pane->second);
+            }
         }
     }
     finishDiagnostics();
     if (!m_diagnostics.empty())
         return false;
     for (const auto& [name, entry] : pictures)
-        writer.addPicture(name, entry.first);
+        m_writer.addPicture(name, entry.first);
     // The writer holds what it needs: what the checks read is let go of, so
     // that writing a large title has the room.
-    numbers.clear();
-    contexts.clear();
-    spelling.clear();
     pictures.clear();
+    m_numbers.clear();
+    m_contexts.clear();
+    m_spelling.clear();
     for (Source& src : m_sources) {
         std::vector<SourceTopic>().swap(src.topics);
-        std::vector<std::pair<QByteArray, QByteArray>>().swap(src.texts);
+        src.refused.clear();
     }
     QString why;
-    if (!writer.write(outputPath, &why)) {
+    if (!m_writer.write(outputPath, &why)) {
         error(outputPath, 0, why);
         return false;
     }
