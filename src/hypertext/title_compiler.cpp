@@ -108,12 +108,10 @@ void TitleCompiler::number(SourceTopic& t)
     const QString key = t.data.context.toCaseFolded();
     if (auto it = m_contexts.find(key); it != m_contexts.end())
         problem(QStringLiteral("context string %1 is already defined at %2:%3")
-                    .arg(t.data.context, it->second.file)
-                    .arg(it->second.line));
-    else {
-        m_contexts[key] = {t.file, t.line};
-        m_spelling[key] = t.data.context;
-    }
+                    .arg(t.data.context, it->second.place.file)
+                    .arg(it->second.place.line));
+    else
+        m_contexts[key] = {{t.file, t.line}, t.data.context};
 }
 
 void TitleCompiler::addSource(const QString& fileName, const QString& text, const QString& baseDir)
@@ -128,26 +126,26 @@ void TitleCompiler::addSource(const QString& fileName, const QString& text, cons
         return b;
     };
     // Numbers first, so that the writer takes each topic as it comes; what
-    // the checks need is kept, the rest let go of.
+    // the checks need is kept.
+    std::vector<CheckedTopic> kept;
+    kept.reserve(parsed.topics.size());
     for (std::size_t i = 0; i < parsed.topics.size(); ++i) {
         SourceTopic& t = parsed.topics[i];
         number(t);
-        const QByteArray heading = t.data.heading.toUtf8(), body = t.data.body.toUtf8();
-        if (!m_writer.addTopic(t.data, heading, body))
+        if (!m_writer.addTopic(t.data, t.data.heading.toUtf8(), t.data.body.toUtf8()))
             refused[i] = {exactUtf8(t.data.heading), exactUtf8(t.data.body)};
-        t.data.title = QString();
-        t.data.heading = QString();
-        t.data.body = QString();
-        for (RichText* rt : {&t.heading, &t.body}) {
-            rt->plainText = QString();
-            std::vector<RichTextSpan>().swap(rt->headings);
-            std::vector<RichTextIssue>().swap(rt->issues);
-            rt->links.shrink_to_fit();
-            rt->images.shrink_to_fit();
+        kept.push_back({t.data.number,
+                        t.line,
+                        t.data.context,
+                        {{std::move(t.heading.images), std::move(t.heading.links)},
+                         {std::move(t.body.images), std::move(t.body.links)}}});
+        for (CheckedTopic::Region& r : kept.back().regions) {
+            r.images.shrink_to_fit();
+            r.links.shrink_to_fit();
         }
+        t = SourceTopic();
     }
-    parsed.topics.shrink_to_fit();
-    m_sources.push_back({fileName, {}, baseDir, std::move(parsed.topics), std::move(refused)});
+    m_sources.push_back({fileName, {}, baseDir, std::move(kept), std::move(refused)});
 }
 
 void TitleCompiler::finishDiagnostics()
@@ -187,7 +185,7 @@ void TitleCompiler::finishDiagnostics()
     m_diagnostics = std::move(kept);
 }
 
-void TitleCompiler::checkTopicHeight(const SourceTopic& t,
+void TitleCompiler::checkTopicHeight(const QString& file, const CheckedTopic& t,
                                      const std::pair<QByteArray, QByteArray>& text, QSize pane)
 {
     // As the display control lays the topic out: the heading stays above,
@@ -203,10 +201,10 @@ void TitleCompiler::checkTopicHeight(const SourceTopic& t,
     const int bodyHeight = int(std::ceil(body.height()));
     const int range = bodyHeight - (pane.height() - headingHeight);
     if (range > kMaxScroll)
-        error(t.file, t.line,
+        error(file, t.line,
               QStringLiteral("topic %1 is %2 px tall in its pane %3 px wide, more than the "
                              "pane can scroll (%4 px): its end cannot be reached; split it")
-                  .arg(t.data.context)
+                  .arg(t.context)
                   .arg(bodyHeight)
                   .arg(pane.width())
                   .arg(kMaxScroll));
@@ -253,13 +251,14 @@ bool TitleCompiler::compile(const QString& outputPath)
     std::map<QString, std::pair<QByteArray, Place>> pictures;
     for (const Source& src : m_sources) {
         for (std::size_t i = 0; i < src.topics.size(); ++i) {
-            const SourceTopic& t = src.topics[i];
-            for (const RichText* rt : {&t.heading, &t.body}) {
-                for (const RichTextImage& img : rt->images) {
+            const CheckedTopic& t = src.topics[i];
+            const QString& file = src.fileName;
+            for (const CheckedTopic::Region& rt : t.regions) {
+                for (const RichTextImage& img : rt.images) {
                     const QString path = findWithoutCase(src.baseDir, img.source);
                     QFile f(path);
                     if (path.isEmpty() || !f.open(QIODevice::ReadOnly)) {
-                        error(t.file, img.line,
+                        error(file, img.line,
                               QStringLiteral("picture %1 not found").arg(img.source));
                         continue;
                     }
@@ -268,22 +267,22 @@ bool TitleCompiler::compile(const QString& outputPath)
                     buf.setData(data);
                     QImageReader reader(&buf);
                     if (!reader.canRead()) {
-                        error(t.file, img.line,
+                        error(file, img.line,
                               QStringLiteral("picture %1 is not a readable image").arg(img.source));
                         continue;
                     }
                     auto [it, fresh] =
-                        pictures.try_emplace(img.source, data, Place{t.file, img.line});
+                        pictures.try_emplace(img.source, data, Place{file, img.line});
                     if (!fresh && it->second.first != data)
-                        error(t.file, img.line,
+                        error(file, img.line,
                               QStringLiteral("picture name %1 stands for another file at %2:%3")
                                   .arg(img.source, it->second.second.file)
                                   .arg(it->second.second.line));
                 }
-                for (const RichTextLink& link : rt->links) {
+                for (const RichTextLink& link : rt.links) {
                     QString target, pane;
                     if (!splitHotspotData(link.data, &target, &pane)) {
-                        error(t.file, link.line,
+                        error(file, link.line,
                               QStringLiteral("hotspot data \"%1\" needs a target and a pane "
                                              "word, each between single quotes")
                                   .arg(link.data));
@@ -291,48 +290,48 @@ bool TitleCompiler::compile(const QString& outputPath)
                     }
                     const QString word = pane.trimmed();
                     if (word == u"master" || word == u"details" || word == u"popup") {
-                        const auto known = m_spelling.find(target.toCaseFolded());
-                        if (known == m_spelling.end() && word == u"master" &&
+                        const auto known = m_contexts.find(target.toCaseFolded());
+                        if (known == m_contexts.end() && word == u"master" &&
                             m_fallback.contains(target))
                             continue;
-                        if (known == m_spelling.end())
-                            error(t.file, link.line,
+                        if (known == m_contexts.end())
+                            error(file, link.line,
                                   QStringLiteral("hotspot target %1 is not a topic of the title")
                                       .arg(target));
-                        else if (word == u"master" && known->second != target)
+                        else if (word == u"master" && known->second.spelling != target)
                             // The guide loads a module by the key's prefix as written.
-                            error(t.file, link.line,
+                            error(file, link.line,
                                   QStringLiteral("hotspot target %1 differs from the storyboard "
                                                  "%2 only in case: the guide goes to a "
                                                  "storyboard by its exact key")
-                                      .arg(target, known->second));
+                                      .arg(target, known->second.spelling));
                     } else if (word == u"example" || word == u"tips") {
                         const QString rel = word == u"example"
                                                 ? QStringLiteral("examples/%1.bmp").arg(target)
                                                 : QStringLiteral("Images/%1").arg(target);
                         if (!m_home.isEmpty() &&
                             (target.isEmpty() || findWithoutCase(m_home, rel).isEmpty()))
-                            error(t.file, link.line,
+                            error(file, link.line,
                                   QStringLiteral("%1 picture %2 is not in the home directory")
                                       .arg(word == u"example" ? QStringLiteral("example")
                                                               : QStringLiteral("tip"),
                                            rel));
                     } else {
-                        error(t.file, link.line,
+                        error(file, link.line,
                               QStringLiteral("unknown pane word '%1' (master, details, example, "
                                              "tips or popup)")
                                   .arg(pane));
                     }
                 }
             }
-            if (const auto pane = m_panes.find(t.data.context.toCaseFolded());
+            if (const auto pane = m_panes.find(t.context.toCaseFolded());
                 pane != m_panes.end() && pane->second.width() > 0) {
                 std::pair<QByteArray, QByteArray> text;
                 if (const auto kept = src.refused.find(i); kept != src.refused.end())
                     text = kept->second;
                 else
-                    m_writer.texts(t.data.number, &text.first, &text.second);
-                checkTopicHeight(t, text, pane->second);
+                    m_writer.texts(t.number, &text.first, &text.second);
+                checkTopicHeight(file, t, text, pane->second);
             }
         }
     }
@@ -346,9 +345,8 @@ bool TitleCompiler::compile(const QString& outputPath)
     pictures.clear();
     m_numbers.clear();
     m_contexts.clear();
-    m_spelling.clear();
     for (Source& src : m_sources) {
-        std::vector<SourceTopic>().swap(src.topics);
+        std::vector<CheckedTopic>().swap(src.topics);
         src.refused.clear();
     }
     QString why;

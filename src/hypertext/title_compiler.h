@@ -63,28 +63,46 @@ public:
     static constexpr size_t kMaxProblemsPerFile = 100;
 
 private:
+    // What the checks read of a topic that the writer holds: its texts wait
+    // in the writer, and are read back for the checks that need them.
+    struct CheckedTopic
+    {
+        int32_t number = 0;
+        int line = 0; // of the @topic line
+        QString context;
+        struct Region
+        {
+            std::vector<RichTextImage> images;
+            std::vector<RichTextLink> links;
+        };
+        Region regions[2]; // the heading's, then the body's
+    };
     struct Source
     {
         QString fileName;
         QString path; // of a source read from a file, else empty
         QString baseDir;
-        // The topics as the checks read them, without their texts and their
-        // words: each topic's texts wait in the writer, and are read back
-        // for the checks that need them. A topic the writer refused (a
-        // number or context string used twice) keeps its texts here.
-        std::vector<SourceTopic> topics;
-        std::map<std::size_t, std::pair<QByteArray, QByteArray>> refused; // by topic: heading, body
+        std::vector<CheckedTopic> topics;
+        // The texts of the topics the writer refused (a number or context
+        // string used twice), by topic: heading, body.
+        std::map<std::size_t, std::pair<QByteArray, QByteArray>> refused;
     };
     struct Place
     {
         QString file;
         int line;
     };
+    // A context string as defined first, and where.
+    struct Definition
+    {
+        Place place;
+        QString spelling;
+    };
     void error(const QString& file, int line, const QString& message);
     void number(SourceTopic& t);
     void finishDiagnostics();
-    void checkTopicHeight(const SourceTopic& t, const std::pair<QByteArray, QByteArray>& text,
-                          QSize pane);
+    void checkTopicHeight(const QString& file, const CheckedTopic& t,
+                          const std::pair<QByteArray, QByteArray>& text, QSize pane);
 
     QString m_home;
     QStringList m_fallback;
@@ -100,8 +118,7 @@ private:
     int32_t m_last = 0;
     std::size_t m_topicCount = 0;
     std::map<int32_t, Place> m_numbers;
-    std::map<QString, Place> m_contexts;
-    std::map<QString, QString> m_spelling; // case-folded context -> as defined
+    std::map<QString, Definition> m_contexts; // by case-folded context
     std::vector<Diagnostic> m_numberingProblems;
     bool m_compiled = false;
 };
