@@ -28,6 +28,24 @@ void putVarint(QByteArray& out, uint64_t v)
 
 } // namespace
 
+void appendPostings(QByteArray& out, int64_t previous, uint32_t ordinal, uint32_t inTitle,
+                    uint32_t inText, uint32_t inHeading, const uint32_t* positions,
+                    std::size_t positionCount, QByteArray& where)
+{
+    putVarint(out, uint64_t(int64_t(ordinal) - previous));
+    putVarint(out, inTitle);
+    putVarint(out, inText);
+    putVarint(out, inHeading);
+    where.resize(0);
+    int64_t before = -1;
+    for (std::size_t i = 0; i < positionCount; ++i) {
+        putVarint(where, uint64_t(int64_t(positions[i]) - before));
+        before = positions[i];
+    }
+    putVarint(out, uint64_t(where.size()));
+    out.append(where);
+}
+
 QByteArray encodePostings(const std::vector<TermCount>& postings)
 {
     QByteArray out;
@@ -35,18 +53,8 @@ QByteArray encodePostings(const std::vector<TermCount>& postings)
     QByteArray where;
     int64_t previous = -1;
     for (const TermCount& p : postings) {
-        putVarint(out, uint64_t(int64_t(p.ordinal) - previous));
-        putVarint(out, p.inTitle);
-        putVarint(out, p.inText);
-        putVarint(out, p.inHeading);
-        where.clear();
-        int64_t before = -1;
-        for (const uint32_t at : p.positions) {
-            putVarint(where, uint64_t(int64_t(at) - before));
-            before = at;
-        }
-        putVarint(out, uint64_t(where.size()));
-        out.append(where);
+        appendPostings(out, previous, p.ordinal, p.inTitle, p.inText, p.inHeading,
+                       p.positions.data(), p.positions.size(), where);
         previous = p.ordinal;
     }
     return out;

@@ -190,6 +190,13 @@ struct TermCount
 // bytes of the positions that follow, then each position's distance from
 // the one before (from -1).
 QByteArray encodePostings(const std::vector<TermCount>& postings);
+// Appends one topic's entry to a term's postings as encodePostings writes
+// it, for a writer that builds them topic by topic: previous is the ordinal
+// of the term's entry before (-1 for none), then its counts and positions;
+// where is room to work in.
+void appendPostings(QByteArray& out, int64_t previous, uint32_t ordinal, uint32_t inTitle,
+                    uint32_t inText, uint32_t inHeading, const uint32_t* positions,
+                    std::size_t positionCount, QByteArray& where);
 // Decodes what encodePostings wrote; stops at the first damaged entry.
 std::vector<TermCount> decodePostings(const QByteArray& bytes);
 

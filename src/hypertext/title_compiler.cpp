@@ -84,27 +84,68 @@ void TitleCompiler::addSourceFile(const QString& path)
     m_sources.back().path = QFileInfo(path).absoluteFilePath();
 }
 
+void TitleCompiler::number(SourceTopic& t)
+{
+    auto problem = [&](const QString& message) {
+        m_numberingProblems.push_back({t.file, t.line, message});
+    };
+    ++m_topicCount;
+    if (t.data.number == 0) {
+        if (m_last >= kMaxTopicNumber) {
+            problem(QStringLiteral("no topic number left"));
+            return;
+        }
+        t.data.number = m_last + 1;
+    }
+    m_last = t.data.number;
+    if (auto it = m_numbers.find(t.data.number); it != m_numbers.end())
+        problem(QStringLiteral("topic number %1 is already used at %2:%3")
+                    .arg(t.data.number)
+                    .arg(it->second.file)
+                    .arg(it->second.line));
+    else
+        m_numbers[t.data.number] = {t.file, t.line};
+    const QString key = t.data.context.toCaseFolded();
+    if (auto it = m_contexts.find(key); it != m_contexts.end())
+        problem(QStringLiteral("context string %1 is already defined at %2:%3")
+                    .arg(t.data.context, it->second.place.file)
+                    .arg(it->second.place.line));
+    else
+        m_contexts[key] = {{t.file, t.line}, t.data.context};
+}
+
 void TitleCompiler::addSource(const QString& fileName, const QString& text, const QString& baseDir)
 {
     TopicSource parsed = parseTopicSource(fileName, text);
     m_diagnostics.insert(m_diagnostics.end(), parsed.diagnostics.begin(), parsed.diagnostics.end());
-    std::vector<std::pair<QByteArray, QByteArray>> texts;
-    texts.reserve(parsed.topics.size());
+    std::map<std::size_t, std::pair<QByteArray, QByteArray>> refused;
     // A conversion keeps the room of the longest text it could have made.
     auto exactUtf8 = [](const QString& s) {
         QByteArray b = s.toUtf8();
         b.squeeze();
         return b;
     };
-    for (SourceTopic& t : parsed.topics) {
-        texts.emplace_back(exactUtf8(t.data.heading), exactUtf8(t.data.body));
-        t.data.heading = QString();
-        t.data.body = QString();
-        t.heading.plainText = QString();
-        t.body.plainText = QString();
+    // Numbers first, so that the writer takes each topic as it comes; what
+    // the checks need is kept.
+    std::vector<CheckedTopic> kept;
+    kept.reserve(parsed.topics.size());
+    for (std::size_t i = 0; i < parsed.topics.size(); ++i) {
+        SourceTopic& t = parsed.topics[i];
+        number(t);
+        if (!m_writer.addTopic(t.data, t.data.heading.toUtf8(), t.data.body.toUtf8()))
+            refused[i] = {exactUtf8(t.data.heading), exactUtf8(t.data.body)};
+        kept.push_back({t.data.number,
+                        t.line,
+                        t.data.context,
+                        {{std::move(t.heading.images), std::move(t.heading.links)},
+                         {std::move(t.body.images), std::move(t.body.links)}}});
+        for (CheckedTopic::Region& r : kept.back().regions) {
+            r.images.shrink_to_fit();
+            r.links.shrink_to_fit();
+        }
+        t = SourceTopic();
     }
-    parsed.topics.shrink_to_fit();
-    m_sources.push_back({fileName, {}, baseDir, std::move(parsed.topics), std::move(texts)});
+    m_sources.push_back({fileName, {}, baseDir, std::move(kept), std::move(refused)});
 }
 
 void TitleCompiler::finishDiagnostics()
@@ -144,7 +185,7 @@ void TitleCompiler::finishDiagnostics()
     m_diagnostics = std::move(kept);
 }
 
-void TitleCompiler::checkTopicHeight(const SourceTopic& t,
+void TitleCompiler::checkTopicHeight(const QString& file, const CheckedTopic& t,
                                      const std::pair<QByteArray, QByteArray>& text, QSize pane)
 {
     // As the display control lays the topic out: the heading stays above,
@@ -160,10 +201,10 @@ void TitleCompiler::checkTopicHeight(const SourceTopic& t,
     const int bodyHeight = int(std::ceil(body.height()));
     const int range = bodyHeight - (pane.height() - headingHeight);
     if (range > kMaxScroll)
-        error(t.file, t.line,
+        error(file, t.line,
               QStringLiteral("topic %1 is %2 px tall in its pane %3 px wide, more than the "
                              "pane can scroll (%4 px): its end cannot be reached; split it")
-                  .arg(t.data.context)
+                  .arg(t.context)
                   .arg(bodyHeight)
                   .arg(pane.width())
                   .arg(kMaxScroll));
@@ -176,18 +217,8 @@ bool TitleCompiler::compile(const QString& outputPath)
         return false;
     }
     m_compiled = true;
-    TitleWriter writer(m_name);
-    writer.setLanguage(*m_language);
-    struct Place
-    {
-        QString file;
-        int line;
-    };
-    std::map<int32_t, Place> numbers;
-    std::map<QString, Place> contexts;
-    std::map<QString, QString> spelling; // case-folded context -> as defined
-    int32_t last = 0;
-    size_t topicCount = 0;
+    m_writer.setName(m_name);
+    m_writer.setLanguage(*m_language);
 
     // A title written over one of its own sources would lose that source.
     const QFileInfo out(outputPath);
@@ -208,39 +239,10 @@ bool TitleCompiler::compile(const QString& outputPath)
         }
     }
 
-    // Numbers and context strings first, so that hotspots may point forward.
-    for (Source& src : m_sources) {
-        for (SourceTopic& t : src.topics) {
-            ++topicCount;
-            if (t.data.number == 0) {
-                if (last >= kMaxTopicNumber) {
-                    error(t.file, t.line, QStringLiteral("no topic number left"));
-                    continue;
-                }
-                t.data.number = last + 1;
-            }
-            last = t.data.number;
-            if (auto it = numbers.find(t.data.number); it != numbers.end())
-                error(t.file, t.line,
-                      QStringLiteral("topic number %1 is already used at %2:%3")
-                          .arg(t.data.number)
-                          .arg(it->second.file)
-                          .arg(it->second.line));
-            else
-                numbers[t.data.number] = {t.file, t.line};
-            const QString key = t.data.context.toCaseFolded();
-            if (auto it = contexts.find(key); it != contexts.end())
-                error(t.file, t.line,
-                      QStringLiteral("context string %1 is already defined at %2:%3")
-                          .arg(t.data.context, it->second.file)
-                          .arg(it->second.line));
-            else {
-                contexts[key] = {t.file, t.line};
-                spelling[key] = t.data.context;
-            }
-        }
-    }
-    if (topicCount == 0)
+    m_diagnostics.insert(m_diagnostics.end(), m_numberingProblems.begin(),
+                         m_numberingProblems.end());
+    std::vector<Diagnostic>().swap(m_numberingProblems);
+    if (m_topicCount == 0)
         error(m_sources.empty() ? outputPath : m_sources.front().fileName, 0,
               m_sources.empty() ? QStringLiteral("no sources: give the topic sources to compile")
                                 : QStringLiteral("the sources hold no topic (a topic starts "
@@ -249,13 +251,14 @@ bool TitleCompiler::compile(const QString& outputPath)
     std::map<QString, std::pair<QByteArray, Place>> pictures;
     for (const Source& src : m_sources) {
         for (std::size_t i = 0; i < src.topics.size(); ++i) {
-            const SourceTopic& t = src.topics[i];
-            for (const RichText* rt : {&t.heading, &t.body}) {
-                for (const RichTextImage& img : rt->images) {
+            const CheckedTopic& t = src.topics[i];
+            const QString& file = src.fileName;
+            for (const CheckedTopic::Region& rt : t.regions) {
+                for (const RichTextImage& img : rt.images) {
                     const QString path = findWithoutCase(src.baseDir, img.source);
                     QFile f(path);
                     if (path.isEmpty() || !f.open(QIODevice::ReadOnly)) {
-                        error(t.file, img.line,
+                        error(file, img.line,
                               QStringLiteral("picture %1 not found").arg(img.source));
                         continue;
                     }
@@ -264,22 +267,22 @@ bool TitleCompiler::compile(const QString& outputPath)
                     buf.setData(data);
                     QImageReader reader(&buf);
                     if (!reader.canRead()) {
-                        error(t.file, img.line,
+                        error(file, img.line,
                               QStringLiteral("picture %1 is not a readable image").arg(img.source));
                         continue;
                     }
                     auto [it, fresh] =
-                        pictures.try_emplace(img.source, data, Place{t.file, img.line});
+                        pictures.try_emplace(img.source, data, Place{file, img.line});
                     if (!fresh && it->second.first != data)
-                        error(t.file, img.line,
+                        error(file, img.line,
                               QStringLiteral("picture name %1 stands for another file at %2:%3")
                                   .arg(img.source, it->second.second.file)
                                   .arg(it->second.second.line));
                 }
-                for (const RichTextLink& link : rt->links) {
+                for (const RichTextLink& link : rt.links) {
                     QString target, pane;
                     if (!splitHotspotData(link.data, &target, &pane)) {
-                        error(t.file, link.line,
+                        error(file, link.line,
                               QStringLiteral("hotspot data \"%1\" needs a target and a pane "
                                              "word, each between single quotes")
                                   .arg(link.data));
@@ -287,63 +290,67 @@ bool TitleCompiler::compile(const QString& outputPath)
                     }
                     const QString word = pane.trimmed();
                     if (word == u"master" || word == u"details" || word == u"popup") {
-                        const auto known = spelling.find(target.toCaseFolded());
-                        if (known == spelling.end() && word == u"master" &&
+                        const auto known = m_contexts.find(target.toCaseFolded());
+                        if (known == m_contexts.end() && word == u"master" &&
                             m_fallback.contains(target))
                             continue;
-                        if (known == spelling.end())
-                            error(t.file, link.line,
+                        if (known == m_contexts.end())
+                            error(file, link.line,
                                   QStringLiteral("hotspot target %1 is not a topic of the title")
                                       .arg(target));
-                        else if (word == u"master" && known->second != target)
+                        else if (word == u"master" && known->second.spelling != target)
                             // The guide loads a module by the key's prefix as written.
-                            error(t.file, link.line,
+                            error(file, link.line,
                                   QStringLiteral("hotspot target %1 differs from the storyboard "
                                                  "%2 only in case: the guide goes to a "
                                                  "storyboard by its exact key")
-                                      .arg(target, known->second));
+                                      .arg(target, known->second.spelling));
                     } else if (word == u"example" || word == u"tips") {
                         const QString rel = word == u"example"
                                                 ? QStringLiteral("examples/%1.bmp").arg(target)
                                                 : QStringLiteral("Images/%1").arg(target);
                         if (!m_home.isEmpty() &&
                             (target.isEmpty() || findWithoutCase(m_home, rel).isEmpty()))
-                            error(t.file, link.line,
+                            error(file, link.line,
                                   QStringLiteral("%1 picture %2 is not in the home directory")
                                       .arg(word == u"example" ? QStringLiteral("example")
                                                               : QStringLiteral("tip"),
                                            rel));
                     } else {
-                        error(t.file, link.line,
+                        error(file, link.line,
                               QStringLiteral("unknown pane word '%1' (master, details, example, "
                                              "tips or popup)")
                                   .arg(pane));
                     }
                 }
             }
-            if (const auto pane = m_panes.find(t.data.context.toCaseFolded());
-                pane != m_panes.end() && pane->second.width() > 0)
-                checkTopicHeight(t, src.texts[i], pane->second);
-            writer.addTopic(t.data, src.texts[i].first, src.texts[i].second);
+            if (const auto pane = m_panes.find(t.context.toCaseFolded());
+                pane != m_panes.end() && pane->second.width() > 0) {
+                std::pair<QByteArray, QByteArray> text;
+                if (const auto kept = src.refused.find(i); kept != src.refused.end())
+                    text = kept->second;
+                else
+                    m_writer.texts(t.number, &text.first, &text.second);
+                checkTopicHeight(file, t, text, pane->second);
+            }
         }
     }
     finishDiagnostics();
     if (!m_diagnostics.empty())
         return false;
     for (const auto& [name, entry] : pictures)
-        writer.addPicture(name, entry.first);
+        m_writer.addPicture(name, entry.first);
     // The writer holds what it needs: what the checks read is let go of, so
     // that writing a large title has the room.
-    numbers.clear();
-    contexts.clear();
-    spelling.clear();
     pictures.clear();
+    m_numbers.clear();
+    m_contexts.clear();
     for (Source& src : m_sources) {
-        std::vector<SourceTopic>().swap(src.topics);
-        std::vector<std::pair<QByteArray, QByteArray>>().swap(src.texts);
+        std::vector<CheckedTopic>().swap(src.topics);
+        src.refused.clear();
     }
     QString why;
-    if (!writer.write(outputPath, &why)) {
+    if (!m_writer.write(outputPath, &why)) {
         error(outputPath, 0, why);
         return false;
     }

@@ -43,7 +43,8 @@ public:
     void setPaneSize(const QString& context, QSize size);
 
     // Reads and parses one source file; pictures are found relative to its
-    // folder. Sources are numbered in the order they are added.
+    // folder. Sources are numbered in the order they are added, and their
+    // topics numbered and handed to the title's writer as they are.
     void addSourceFile(const QString& path);
     // The same for a text already in memory.
     void addSource(const QString& fileName, const QString& text, const QString& baseDir);
@@ -62,22 +63,46 @@ public:
     static constexpr size_t kMaxProblemsPerFile = 100;
 
 private:
+    // What the checks read of a topic that the writer holds: its texts wait
+    // in the writer, and are read back for the checks that need them.
+    struct CheckedTopic
+    {
+        int32_t number = 0;
+        int line = 0; // of the @topic line
+        QString context;
+        struct Region
+        {
+            std::vector<RichTextImage> images;
+            std::vector<RichTextLink> links;
+        };
+        Region regions[2]; // the heading's, then the body's
+    };
     struct Source
     {
         QString fileName;
         QString path; // of a source read from a file, else empty
         QString baseDir;
-        // The topics without their texts and their words, which a title
-        // of thousands of topics holds until it is written: the texts are
-        // kept in UTF-8, in half the room, and the words are read again
-        // when the title is written.
-        std::vector<SourceTopic> topics;
-        std::vector<std::pair<QByteArray, QByteArray>> texts; // heading, body
+        std::vector<CheckedTopic> topics;
+        // The texts of the topics the writer refused (a number or context
+        // string used twice), by topic: heading, body.
+        std::map<std::size_t, std::pair<QByteArray, QByteArray>> refused;
+    };
+    struct Place
+    {
+        QString file;
+        int line;
+    };
+    // A context string as defined first, and where.
+    struct Definition
+    {
+        Place place;
+        QString spelling;
     };
     void error(const QString& file, int line, const QString& message);
+    void number(SourceTopic& t);
     void finishDiagnostics();
-    void checkTopicHeight(const SourceTopic& t, const std::pair<QByteArray, QByteArray>& text,
-                          QSize pane);
+    void checkTopicHeight(const QString& file, const CheckedTopic& t,
+                          const std::pair<QByteArray, QByteArray>& text, QSize pane);
 
     QString m_home;
     QStringList m_fallback;
@@ -86,6 +111,15 @@ private:
     const SearchLanguage* m_language = &SearchLanguage::english();
     std::vector<Source> m_sources;
     std::vector<Diagnostic> m_diagnostics;
+    // Topics are numbered, and their numbers and context strings checked,
+    // as their sources are added; the problems found are reported with the
+    // others when the title is compiled.
+    TitleWriter m_writer;
+    int32_t m_last = 0;
+    std::size_t m_topicCount = 0;
+    std::map<int32_t, Place> m_numbers;
+    std::map<QString, Definition> m_contexts; // by case-folded context
+    std::vector<Diagnostic> m_numberingProblems;
     bool m_compiled = false;
 };
 

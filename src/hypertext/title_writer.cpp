@@ -17,27 +17,132 @@ namespace hypertext {
 
 TitleWriter::TitleWriter(QString name) : m_name(std::move(name)) {}
 
-bool TitleWriter::addTopic(TopicData topic)
+namespace {
+
+bool run(sqlite3* db, const char* sql, QString* error)
 {
-    QByteArray heading = topic.heading.toUtf8(), body = topic.body.toUtf8();
-    // A conversion keeps the room of the longest text it could have made.
-    heading.squeeze();
-    body.squeeze();
-    return addTopic(std::move(topic), std::move(heading), std::move(body));
+    char* msg = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &msg) == SQLITE_OK)
+        return true;
+    if (error)
+        *error = QString::fromUtf8(msg ? msg : "unknown SQLite error");
+    sqlite3_free(msg);
+    return false;
 }
 
-bool TitleWriter::addTopic(TopicData topic, QByteArray headingUtf8, QByteArray bodyUtf8)
+} // namespace
+
+// The title is made in a scratch database in the temporary folder, not in
+// memory: a title holds every topic's text and index, and only the pages at
+// hand need be in memory. The topics wait in a table of the connection's
+// temporary database, which the title does not take in, until the title is
+// written. Nothing of it needs to survive a crash, so it keeps no journal and
+// waits for no disk.
+struct TitleWriter::Scratch
+{
+    QTemporaryFile file{QDir::temp().filePath(QStringLiteral("varnelle-title-XXXXXX.db"))};
+    sqlite3* db = nullptr;
+    std::unique_ptr<SqliteStatement> insert;
+    std::unique_ptr<SqliteStatement> select;
+
+    ~Scratch()
+    {
+        insert.reset();
+        select.reset();
+        sqlite3_close(db);
+    }
+};
+
+bool TitleWriter::openScratch()
+{
+    if (m_scratch)
+        return true;
+    if (!m_scratchError.isEmpty())
+        return false;
+    auto s = std::make_unique<Scratch>();
+    if (!s->file.open()) {
+        m_scratchError = QStringLiteral("cannot create a scratch file in %1: %2")
+                             .arg(QDir::tempPath(), s->file.errorString());
+        return false;
+    }
+    s->file.close();
+    if (sqlite3_open(s->file.fileName().toUtf8().constData(), &s->db) != SQLITE_OK) {
+        m_scratchError = QStringLiteral("cannot create the title in %1").arg(s->file.fileName());
+        return false;
+    }
+    if (!run(s->db,
+             "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA cache_size = -256; "
+             "PRAGMA temp_store = FILE",
+             &m_scratchError) ||
+        !run(s->db, schema::kCreate, &m_scratchError) ||
+        !run(s->db,
+             "CREATE TEMP TABLE waiting(number INTEGER PRIMARY KEY, context TEXT NOT NULL, "
+             "title TEXT NOT NULL, glossary INTEGER NOT NULL, heading TEXT NOT NULL, "
+             "body TEXT NOT NULL); "
+             "PRAGMA temp.journal_mode = OFF; PRAGMA temp.cache_size = -256",
+             &m_scratchError) ||
+        !run(s->db, "BEGIN", &m_scratchError))
+        return false;
+    s->insert = std::make_unique<SqliteStatement>(
+        s->db, "INSERT INTO temp.waiting(number, context, title, glossary, heading, body) "
+               "VALUES(?, ?, ?, ?, ?, ?)");
+    if (!s->insert->ok()) {
+        m_scratchError = QString::fromUtf8(sqlite3_errmsg(s->db));
+        return false;
+    }
+    m_scratch = std::move(s);
+    return true;
+}
+
+TitleWriter::~TitleWriter() = default;
+
+bool TitleWriter::addTopic(const TopicData& topic)
+{
+    return addTopic(topic, topic.heading.toUtf8(), topic.body.toUtf8());
+}
+
+bool TitleWriter::addTopic(const TopicData& topic, const QByteArray& headingUtf8,
+                           const QByteArray& bodyUtf8)
 {
     const QString key = topic.context.toCaseFolded();
-    if (topic.number <= 0 || topic.context.isEmpty() || m_topics.count(topic.number) ||
-        m_contexts.count(key))
+    if (m_written || topic.number <= 0 || topic.context.isEmpty() ||
+        m_numbers.count(topic.number) || m_contexts.count(key) || !openScratch())
         return false;
+    SqliteStatement& insert = *m_scratch->insert;
+    insert.bind(1, topic.number);
+    insert.bind(2, topic.context);
+    insert.bind(3, topic.title);
+    insert.bind(4, int64_t(topic.glossary ? 1 : 0));
+    insert.bindText(5, headingUtf8);
+    insert.bindText(6, bodyUtf8);
+    const bool stored = insert.exec();
+    insert.reset();
+    if (!stored) {
+        if (m_scratchError.isEmpty())
+            m_scratchError = QString::fromUtf8(sqlite3_errmsg(m_scratch->db));
+        return false;
+    }
     m_contexts[key] = topic.number;
-    topic.heading = QString();
-    topic.body = QString();
-    const int32_t number = topic.number;
-    m_topics[number] = {std::move(topic), std::move(headingUtf8), std::move(bodyUtf8)};
+    m_numbers.insert(topic.number);
     return true;
+}
+
+bool TitleWriter::texts(int32_t number, QByteArray* headingUtf8, QByteArray* bodyUtf8) const
+{
+    if (!m_scratch || !m_numbers.count(number))
+        return false;
+    if (!m_scratch->select)
+        m_scratch->select = std::make_unique<SqliteStatement>(
+            m_scratch->db, "SELECT heading, body FROM temp.waiting WHERE number = ?");
+    SqliteStatement& select = *m_scratch->select;
+    select.bind(1, number);
+    const bool found = select.step();
+    if (found) {
+        *headingUtf8 = select.blob(0);
+        *bodyUtf8 = select.blob(1);
+    }
+    select.reset();
+    return found;
 }
 
 void TitleWriter::addPicture(const QString& name, const QByteArray& data)
@@ -51,17 +156,6 @@ bool TitleWriter::hasContext(const QString& context) const
 }
 
 namespace {
-
-bool run(sqlite3* db, const char* sql, QString* error)
-{
-    char* msg = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &msg) == SQLITE_OK)
-        return true;
-    if (error)
-        *error = QString::fromUtf8(msg ? msg : "unknown SQLite error");
-    sqlite3_free(msg);
-    return false;
-}
 
 // A word of the title's vocabulary: how often it is used and, where it is
 // written with accents, how often in each spelling.
@@ -94,44 +188,57 @@ struct Vocable
     }
 };
 
+// A term's postings as they grow, topic after topic in number order, in the
+// bytes the title keeps them in.
+struct TermPostings
+{
+    QByteArray bytes;
+    int64_t previous = -1; // ordinal of the last topic appended
+    // Where the term stands in the entries of the topic being read (when
+    // topic is that topic's ordinal).
+    int64_t topic = -1;
+    uint32_t entry = 0;
+};
+
+// A term of one topic: its counts, and where its positions start in the
+// topic's positions put in order of their entries.
+struct TopicEntry
+{
+    uint32_t term = 0;
+    uint32_t inTitle = 0;
+    uint32_t inText = 0;
+    uint32_t inHeading = 0;
+    uint32_t next = 0;
+};
+
 } // namespace
 
-bool TitleWriter::write(const QString& path, QString* error) const
+bool TitleWriter::write(const QString& path, QString* error)
 {
-    // The title is made in a scratch database in the temporary folder, not
-    // in memory: a title holds every topic's text and index, and only the
-    // pages at hand need be in memory. Nothing of it needs to survive a
-    // crash, so it keeps no journal and waits for no disk.
-    QTemporaryFile scratch(QDir::temp().filePath(QStringLiteral("varnelle-title-XXXXXX.db")));
-    if (!scratch.open()) {
+    auto fail = [error](const QString& why) {
         if (error)
-            *error = QStringLiteral("cannot create a scratch file in %1: %2")
-                         .arg(QDir::tempPath(), scratch.errorString());
+            *error = why;
         return false;
-    }
-    scratch.close();
-    sqlite3* db = nullptr;
-    if (sqlite3_open(scratch.fileName().toUtf8().constData(), &db) != SQLITE_OK) {
-        if (error)
-            *error = QStringLiteral("cannot create the title in %1").arg(scratch.fileName());
-        sqlite3_close(db);
-        return false;
-    }
-    struct Closer
+    };
+    if (m_written)
+        return fail(QStringLiteral("the title was written already"));
+    m_written = true;
+    if (!openScratch())
+        return fail(m_scratchError);
+    if (!m_scratchError.isEmpty())
+        return fail(m_scratchError);
+    // Whatever comes of it, the scratch database goes when the title is
+    // written.
+    struct Release
     {
-        sqlite3* db;
-        ~Closer() { sqlite3_close(db); }
-    } closer{db};
-
-    if (!run(db, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA cache_size = -256", error) ||
-        !run(db, schema::kCreate, error) || !run(db, "BEGIN", error))
-        return false;
+        std::unique_ptr<Scratch>& scratch;
+        ~Release() { scratch.reset(); }
+    } release{m_scratch};
+    sqlite3* db = m_scratch->db;
+    auto failed = [&] { return fail(QString::fromUtf8(sqlite3_errmsg(db))); };
     const SearchTokenizer tokenizer(db, *m_language);
-    if (!tokenizer.ok()) {
-        if (error)
-            *error = QStringLiteral("the database has no word breaker for the search index");
-        return false;
-    }
+    if (!tokenizer.ok())
+        return fail(QStringLiteral("the database has no word breaker for the search index"));
     {
         SqliteStatement info(db, "INSERT INTO title_info(key, value) VALUES(?, ?)");
         const std::pair<QString, QString> rows[] = {
@@ -143,49 +250,73 @@ bool TitleWriter::write(const QString& path, QString* error) const
         for (const auto& [k, v] : rows) {
             info.bind(1, k);
             info.bind(2, v);
-            if (!info.exec()) {
-                if (error)
-                    *error = QString::fromUtf8(sqlite3_errmsg(db));
-                return false;
-            }
+            if (!info.exec())
+                return failed();
             info.reset();
         }
+        SqliteStatement waiting(db, "SELECT number, context, title, glossary, heading, body "
+                                    "FROM temp.waiting ORDER BY number");
         SqliteStatement topic(db, "INSERT INTO topics(number, context, context_key, title, "
                                   "title_words, text_words, glossary, heading, body) "
                                   "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        // Postings per term, in topic order (the topics' map is ordered by
-        // number).
-        // Function words are indexed too: a search made of nothing else
-        // looks for them.
-        // Looked up for every word of every topic: hashed, and put in order
-        // once, when they are written.
-        QHash<QByteArray, std::vector<TermCount>> postings;
+        // Every term with its postings, which grow as the topics are read
+        // in number order (a topic's ordinal is its place in that order),
+        // encoded as they are final. Function words are indexed too: a
+        // search made of nothing else looks for them. Looked up for every
+        // word of every topic: hashed, and put in order once, when they are
+        // written.
+        QHash<QByteArray, uint32_t> termIndex;
+        std::vector<TermPostings> terms;
         QHash<QByteArray, Vocable> vocabulary;
         std::vector<TopicRank> ranks;
-        ranks.reserve(m_topics.size());
+        ranks.reserve(m_numbers.size());
+        // What one topic collects, kept from topic to topic.
+        std::vector<TopicEntry> entries;
+        std::vector<std::pair<uint32_t, uint32_t>> occurrences; // entry, position
+        std::vector<uint32_t> positions;
+        QByteArray where;
         uint32_t ordinal = 0;
-        for (const auto& [number, stored] : m_topics) {
-            const TopicData& t = stored.topic;
-            const RichText heading = parseRichText(QString::fromUtf8(stored.heading));
-            const RichText body = parseRichText(QString::fromUtf8(stored.body));
+        while (waiting.step()) {
+            const int64_t number = waiting.integer(0);
+            const QString context = waiting.text(1);
+            const QString title = waiting.text(2);
+            const bool glossary = waiting.integer(3) != 0;
+            const QByteArray headingUtf8 = waiting.blobView(4);
+            const QByteArray bodyUtf8 = waiting.blobView(5);
+            const RichText heading = parseRichText(QString::fromUtf8(headingUtf8));
+            const RichText body = parseRichText(QString::fromUtf8(bodyUtf8));
             const QString text = heading.plainText + QLatin1Char('\n') + body.plainText;
             std::vector<RichTextSpan> headings = heading.headings;
             const int bodyStart = int(heading.plainText.size()) + 1;
             for (const RichTextSpan& h : body.headings)
                 headings.push_back({h.start + bodyStart, h.end + bodyStart});
-            const auto titleWords = tokenizer.tokens(t.title);
+            const auto titleWords = tokenizer.tokens(title);
             const auto textWords = tokenizer.tokens(text);
-            auto count = [&](const QByteArray& term) -> TermCount& {
-                std::vector<TermCount>& list = postings[term];
-                if (list.empty() || list.back().ordinal != ordinal)
-                    list.push_back({ordinal, 0, 0, 0, {}});
-                return list.back();
+            entries.clear();
+            occurrences.clear();
+            auto entryOf = [&](const QByteArray& term) -> uint32_t {
+                auto it = termIndex.constFind(term);
+                uint32_t id;
+                if (it == termIndex.cend()) {
+                    id = uint32_t(terms.size());
+                    termIndex.insert(term, id);
+                    terms.emplace_back();
+                } else {
+                    id = it.value();
+                }
+                TermPostings& p = terms[id];
+                if (p.topic != ordinal) {
+                    p.topic = ordinal;
+                    p.entry = uint32_t(entries.size());
+                    entries.push_back({id, 0, 0, 0, 0});
+                }
+                return p.entry;
             };
             int64_t titleSubject = 0, textSubject = 0;
             for (const auto& w : titleWords) {
-                ++count(w.term).inTitle;
+                ++entries[entryOf(w.term)].inTitle;
                 titleSubject += !w.function;
-                vocabulary[w.word].add(t.title, w);
+                vocabulary[w.word].add(title, w);
             }
             uint32_t position = 0;
             int previousEnd = 0;
@@ -198,40 +329,52 @@ bool TitleWriter::write(const QString& path, QString* error) const
                 previousEnd = w.end;
                 while (nextHeading != headings.cend() && nextHeading->end <= w.start)
                     ++nextHeading;
-                TermCount& c = count(w.term);
-                ++c.inText;
+                const uint32_t e = entryOf(w.term);
+                ++entries[e].inText;
                 if (nextHeading != headings.cend() && nextHeading->start <= w.start)
-                    ++c.inHeading;
-                c.positions.push_back(position++);
+                    ++entries[e].inHeading;
+                occurrences.emplace_back(e, position++);
                 textSubject += !w.function;
                 vocabulary[w.word].add(text, w);
             }
+            // Each term's positions together, in order, and its entry
+            // appended to its postings.
+            uint32_t start = 0;
+            for (TopicEntry& e : entries) {
+                e.next = start;
+                start += e.inText;
+            }
+            positions.resize(occurrences.size());
+            for (const auto& [e, at] : occurrences)
+                positions[entries[e].next++] = at;
+            for (const TopicEntry& e : entries) {
+                TermPostings& p = terms[e.term];
+                appendPostings(p.bytes, p.previous, ordinal, e.inTitle, e.inText, e.inHeading,
+                               positions.data() + (e.next - e.inText), e.inText, where);
+                p.previous = ordinal;
+            }
             topic.bind(1, number);
-            topic.bind(2, t.context);
-            topic.bind(3, t.context.toCaseFolded());
-            topic.bind(4, t.title);
+            topic.bind(2, context);
+            topic.bind(3, context.toCaseFolded());
+            topic.bind(4, title);
             topic.bind(5, titleSubject);
             topic.bind(6, textSubject);
-            topic.bind(7, int64_t(t.glossary ? 1 : 0));
-            topic.bindText(8, stored.heading);
-            topic.bindText(9, stored.body);
-            if (!topic.exec()) {
-                if (error)
-                    *error = QString::fromUtf8(sqlite3_errmsg(db));
-                return false;
-            }
+            topic.bind(7, int64_t(glossary ? 1 : 0));
+            topic.bindText(8, headingUtf8);
+            topic.bindText(9, bodyUtf8);
+            if (!topic.exec())
+                return failed();
             topic.reset();
             ranks.push_back(
-                {number, uint32_t(titleSubject), uint32_t(textSubject), t.glossary, t.title});
+                {int32_t(number), uint32_t(titleSubject), uint32_t(textSubject), glossary, title});
             ++ordinal;
         }
+        if (waiting.failed())
+            return failed();
         SqliteStatement rankList(db, "INSERT INTO search_topics(part, data) VALUES(1, ?)");
         rankList.bind(1, encodeTopicList(ranks));
-        if (!rankList.exec()) {
-            if (error)
-                *error = QString::fromUtf8(sqlite3_errmsg(db));
-            return false;
-        }
+        if (!rankList.exec())
+            return failed();
         SqliteStatement term(db, "INSERT INTO search_terms(term, postings) VALUES(?, ?)");
         auto sortedKeys = [](const auto& hash) {
             std::vector<QByteArray> keys;
@@ -241,16 +384,14 @@ bool TitleWriter::write(const QString& path, QString* error) const
             std::sort(keys.begin(), keys.end());
             return keys;
         };
-        for (const QByteArray& word : sortedKeys(postings)) {
-            const std::vector<TermCount>& list = postings[word];
+        for (const QByteArray& word : sortedKeys(termIndex)) {
+            QByteArray& postings = terms[termIndex.value(word)].bytes;
             term.bind(1, word);
-            term.bind(2, encodePostings(list));
-            if (!term.exec()) {
-                if (error)
-                    *error = QString::fromUtf8(sqlite3_errmsg(db));
-                return false;
-            }
+            term.bind(2, postings);
+            if (!term.exec())
+                return failed();
             term.reset();
+            postings = QByteArray();
         }
         SqliteStatement word(db, "INSERT INTO search_words(word, spelling, count) VALUES(?, ?, ?)");
         for (const QByteArray& w : sortedKeys(vocabulary)) {
@@ -258,22 +399,16 @@ bool TitleWriter::write(const QString& path, QString* error) const
             word.bind(1, QString::fromUtf8(w));
             word.bind(2, v.spelling(w));
             word.bind(3, v.count);
-            if (!word.exec()) {
-                if (error)
-                    *error = QString::fromUtf8(sqlite3_errmsg(db));
-                return false;
-            }
+            if (!word.exec())
+                return failed();
             word.reset();
         }
         SqliteStatement picture(db, "INSERT INTO pictures(name, data) VALUES(?, ?)");
         for (const auto& [name, data] : m_pictures) {
             picture.bind(1, name);
             picture.bind(2, data);
-            if (!picture.exec()) {
-                if (error)
-                    *error = QString::fromUtf8(sqlite3_errmsg(db));
-                return false;
-            }
+            if (!picture.exec())
+                return failed();
             picture.reset();
         }
     }

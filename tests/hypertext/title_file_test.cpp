@@ -1,5 +1,6 @@
 #include "hypertext/test_title.h"
 #include "hypertext/title_file.h"
+#include "hypertext/title_writer.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -93,6 +94,51 @@ TEST_F(TitleFileTest, QueryTextCannotChangeTheQuery)
     // As a column filter this would find topic 1; as words it finds nothing.
     EXPECT_TRUE(numbers(QStringLiteral("title:budget"), true).empty());
     EXPECT_EQ(title->topicCount(), 4);
+}
+
+TEST(TitleWriter, TopicsAddedOutOfNumberOrderAreFoundByTheirOwnWordsAndAWriterWritesOnce)
+{
+    // The writer takes topics in any order and indexes them in number
+    // order: each topic's words must lead to that topic and its title.
+    QTemporaryDir dir;
+    hypertext::TitleWriter w(QStringLiteral("Test"));
+    const struct
+    {
+        int32_t number;
+        const char* context;
+        const char* title;
+        const char* word;
+    } topics[] = {{30, "c", "Charity", "donation"},
+                  {10, "a", "Annuities", "annuity"},
+                  {20, "b", "Bonds", "coupon"}};
+    for (const auto& t : topics)
+        ASSERT_TRUE(w.addTopic({t.number, QString::fromLatin1(t.context),
+                                QString::fromLatin1(t.title), {},
+                                QStringLiteral("<p>A budget and a %1.</p>").arg(t.word)}));
+    EXPECT_FALSE(w.addTopic({5, QStringLiteral("A"), QStringLiteral("Again"), {}, {}}))
+        << "a context string already used";
+    const QString path = dir.filePath(QStringLiteral("t.m14"));
+    QString why;
+    ASSERT_TRUE(w.write(path, &why)) << why.toStdString();
+    auto title = TitleFile::open(path);
+    ASSERT_TRUE(title);
+    for (const auto& t : topics) {
+        const auto hits = title->search(QString::fromLatin1(t.word), false);
+        ASSERT_EQ(hits.size(), 1u) << t.word;
+        EXPECT_EQ(hits[0].number, t.number) << t.word;
+        EXPECT_EQ(hits[0].title, QString::fromLatin1(t.title)) << t.word;
+    }
+    EXPECT_EQ(title->search(QStringLiteral("budget annuity"), true).size(), 1u);
+    EXPECT_EQ(title->search(QStringLiteral("budget"), false).size(), 3u);
+    ASSERT_EQ(title->topics().size(), 3u);
+    EXPECT_EQ(title->topics()[0].number, 10);
+
+    // Its topics are let go of as it writes: a second title would be empty.
+    QFile::remove(path);
+    EXPECT_FALSE(w.addTopic({40, QStringLiteral("d"), QStringLiteral("D"), {}, {}}));
+    EXPECT_FALSE(w.write(path, &why));
+    EXPECT_EQ(why, QStringLiteral("the title was written already"));
+    EXPECT_FALSE(QFile::exists(path));
 }
 
 struct BadFile
