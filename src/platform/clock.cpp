@@ -42,6 +42,12 @@ class SystemClock : public Clock
 {
 public:
     SystemClock() : m_offset(msSinceProcessStart()) { m_started.start(); }
+    // What is still scheduled when the program ends goes with the clock.
+    ~SystemClock() override
+    {
+        for (auto& [id, timer] : m_timers)
+            delete timer;
+    }
 
     uint32_t now() const override { return static_cast<uint32_t>(m_offset + m_started.elapsed()); }
 
