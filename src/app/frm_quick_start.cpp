@@ -78,7 +78,12 @@ frmQuickStart::frmQuickStart() : Form(QString::fromLatin1(kName))
 void frmQuickStart::Form_Load()
 {
     using namespace app;
-    setPicture(app::LocalizedPath(strHomePath + QStringLiteral("\\program\\qstart.bmp")));
+    // What the guide covers and what each button does are words on the
+    // picture: the window's description gives them to a screen reader.
+    const QString picture =
+        app::LocalizedPath(strHomePath + QStringLiteral("\\program\\qstart.bmp"));
+    if (setPicture(picture))
+        platform::setAccessibleWords(*this, picture, QString());
     CentreWindow(*this);
     if (bPlaySounds)
         PlayBackgroundSound(strHomePath + QStringLiteral("\\audio\\short.wav"));

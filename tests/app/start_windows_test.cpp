@@ -346,6 +346,28 @@ TEST_F(StartWindowsTest, TheCreditsWindowGivesTheWordsOfItsPictureToAScreenReade
     credits.imgDone_Click();
 }
 
+TEST_F(StartWindowsTest, TheQuickStartGivesWhatTheGuideCoversToAScreenReader)
+{
+    // The sample title's quick start picture and the words the build wrote
+    // beside it: the modules and what each button does are on the picture.
+    for (const char* file : {"qstart.bmp", "qstart.txt"}) {
+        const QString built = QStringLiteral(VARNELLE_BUILD) + "/home/program/" + file;
+        ASSERT_TRUE(QFile::exists(built)) << "build the sample home first";
+        QFile::remove(home + "/program/" + file);
+        ASSERT_TRUE(QFile::copy(built, home + "/program/" + file));
+    }
+    frmQuickStart& qs = shown<frmQuickStart>();
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&qs);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->text(QAccessible::Name), qs.Caption());
+    const QString description = a->text(QAccessible::Description);
+    for (const char* line : {"What the guide covers.",
+                             "Retirement: How much you will need, and how to save it.",
+                             "Credits: Who made this guide, and how it was made."})
+        EXPECT_TRUE(description.split(u'\n').contains(QLatin1String(line)))
+            << line << " missing from: " << description.toStdString();
+}
+
 TEST_F(StartWindowsTest, TheDisclaimerIsReadByTheWordsOfItsPicture)
 {
     QImage picture(424, 295, QImage::Format_RGB32);

@@ -86,3 +86,33 @@ TEST(SampleTitleBuild, EveryMediaFileIsAnOutputOfItsStep)
     EXPECT_TRUE(extra.isEmpty()) << "outputs no list names: "
                                  << extra.join(QStringLiteral(", ")).toStdString();
 }
+
+TEST(SampleTitleBuild, TheWindowsPicturesWithWordsHaveThemInEachLanguage)
+{
+    // The quick start, the credits and the disclaimer are words on a
+    // picture: each picture has its words beside it, in English and in
+    // French, made by a build step (so that a missing one is made again).
+    if (QStringLiteral(VARNELLE_GENERATOR) != QLatin1String("Ninja"))
+        GTEST_SKIP() << "the build's outputs are read from Ninja";
+    QProcess ninja;
+    ninja.start(QStringLiteral(VARNELLE_MAKE_PROGRAM),
+                {QStringLiteral("-C"), QStringLiteral(VARNELLE_BUILD), QStringLiteral("-t"),
+                 QStringLiteral("targets"), QStringLiteral("all")});
+    ASSERT_TRUE(ninja.waitForFinished(60000));
+    QSet<QString> targets;
+    for (const QByteArray& line : ninja.readAllStandardOutput().split('\n'))
+        targets.insert(QString::fromUtf8(line.left(line.lastIndexOf(':'))));
+    auto words = [](const QString& file) {
+        QFile f(QStringLiteral(VARNELLE_BUILD "/") + file);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    for (const char* name : {"qstart", "credits", "disclaim"}) {
+        const QString english = QStringLiteral("home/program/%1.txt").arg(QLatin1String(name));
+        const QString french = QStringLiteral("home/program/fr/%1.txt").arg(QLatin1String(name));
+        for (const QString& file : {english, french}) {
+            EXPECT_TRUE(targets.contains(file)) << "no build step makes " << file.toStdString();
+            EXPECT_GE(words(file).count(u'\n'), 2) << file.toStdString() << " has no words";
+        }
+        EXPECT_NE(words(english), words(french)) << name << ": the French words are English";
+    }
+}

@@ -1,5 +1,7 @@
 #include "reading.h"
 
+#include "language.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -35,7 +37,10 @@ QString readingPart(const QString& heading, const QString& text)
         return h;
     if (h.isEmpty())
         return t;
-    return h + (endsSentence(h) ? QStringLiteral(" ") : QStringLiteral(": ")) + t;
+    if (endsSentence(h))
+        return h + u' ' + t;
+    // French puts a space before the colon.
+    return h + (language() == Language::French ? QStringLiteral(" : ") : QStringLiteral(": ")) + t;
 }
 
 QString readingFile(const QString& picturePath)

@@ -17,8 +17,9 @@ namespace mediagen {
 // a full stop ends it unless it ends with punctuation of its own.
 QString readingSentence(const QString& part);
 
-// A heading and what it heads as one part ("Take stock: what you own"); the
-// heading alone when TEXT is empty.
+// A heading and what it heads as one part ("Take stock: what you own", in
+// French with a space before the colon); the heading alone when TEXT is
+// empty.
 QString readingPart(const QString& heading, const QString& text);
 
 // The text file of a picture: its path with the extension ".txt".

@@ -84,12 +84,15 @@ void paintQuickStart(Canvas& c, const Records& r)
     QPainter& p = c.painter();
     paintPanel(p, c.rect(), kBlue, kNavy);
     heading(c, r.first("title").value(0), r.first("subtitle").value(0));
+    c.readTitle(r.first("title").value(0));
+    c.read(r.first("subtitle").value(0));
 
     // What the guide covers: the seven modules in two columns.
     const QRectF box(24, 102, 590, 196);
     card(p, box);
     c.text(QRectF(box.left() + 16, box.top() + 10, box.width() - 32, 22),
            r.first("modules").value(0), TextStyle(15).bold().lines(1).colour(kInk));
+    c.read(r.first("modules").value(0));
     const QList<QStringList> modules = r.all("module");
     const double colW = (box.width() - 48) / 2;
     for (qsizetype i = 0; i < modules.size(); ++i) {
@@ -103,6 +106,7 @@ void paintQuickStart(Canvas& c, const Records& r)
                TextStyle(12.5).bold().lines(1).colour(kInk));
         c.text(QRectF(x + 16, y + 16, colW - 16, 18), modules[i].value(1),
                TextStyle(10.5).lines(1).colour(QColor(60, 70, 100)));
+        c.read(readingPart(modules[i].value(0), modules[i].value(1)));
     }
 
     // Above each button, what it does.
@@ -115,6 +119,7 @@ void paintQuickStart(Canvas& c, const Records& r)
         c.text(cap, buttons[i].value(0), TextStyle(13).bold().lines(1).centred().colour(kYellow));
         c.text(QRectF(lefts[i], 348, 145, 58), buttons[i].value(1),
                TextStyle(10.5).colour(kWhite).align(Qt::AlignHCenter | Qt::AlignTop));
+        c.read(readingPart(buttons[i].value(0), buttons[i].value(1)));
     }
 }
 
