@@ -13,7 +13,8 @@ puts it:
 2. presses Guide: the demonstration is unloaded, no disclaimer shows;
 3. a new user types a first name, keeps "I Agree.", keeps the hard disk
    (with --single there is no sign-in);
-4. Varnelle on the quick start enters the guide: the main window shows;
+4. the quick start tells a screen reader what the guide covers, and
+   Varnelle on it enters the guide: the main window shows;
 5. Exit and Yes leave.
 
 Each step is checked against the program's trace. Exit status 0 when every
@@ -206,6 +207,8 @@ def main():
         if not check(quick is not None, "the quick start window shows"):
             return
         fixed_size("Varnelle QuickStart")
+        check("Retirement: How much you will need" in (quick.description or ""),
+              "a screen reader hears what the guide covers")
         click(find("push button", "Varnelle", quick))
         main_window = wait_for(lambda: find("frame", "Varnelle: Table of Contents"), 30)
         if not check(main_window is not None, "Varnelle opens the guide at the contents"):
