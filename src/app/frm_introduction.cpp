@@ -95,8 +95,15 @@ void frmIntroduction::Form_Load()
         Move(platform::PixelsToTwips(client.x()), platform::PixelsToTwips(client.y()));
     }
     m_videos = !(bNetwork || !bWaveDevice);
+    // The stage's words (or, without the videos, the whole introduction's)
+    // are on the picture: the window's description gives them to a screen
+    // reader.
+    const auto showPicture = [this](const QString& picture) {
+        if (setPicture(picture))
+            platform::setAccessibleWords(*this, picture, QString());
+    };
     if (!m_videos) {
-        setPicture(app::LocalizedPath(strHomePath + QStringLiteral("\\program\\netintro.bmp")));
+        showPicture(app::LocalizedPath(strHomePath + QStringLiteral("\\program\\netintro.bmp")));
     } else {
         // The stage and the three presenters speak one language: the one
         // spoken where the home has all of them in it, English otherwise.
@@ -110,7 +117,7 @@ void frmIntroduction::Form_Load()
         const auto file = [&](int i) {
             return spoken ? PathInLanguage(files[i], CurrentLanguage()) : files[i];
         };
-        setPicture(file(0));
+        showPicture(file(0));
         SegmentTable = Segments();
         OpenVideo(2, file(1));
         OpenVideo(0, file(2));

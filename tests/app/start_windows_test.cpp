@@ -13,6 +13,7 @@
 #include <QAccessible>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <set>
 
 using namespace app;
@@ -346,26 +347,37 @@ TEST_F(StartWindowsTest, TheCreditsWindowGivesTheWordsOfItsPictureToAScreenReade
     credits.imgDone_Click();
 }
 
-TEST_F(StartWindowsTest, TheQuickStartGivesWhatTheGuideCoversToAScreenReader)
+TEST_F(StartWindowsTest, TheQuickStartAndTheIntroductionGiveTheWordsOfTheirPictures)
 {
-    // The sample title's quick start picture and the words the build wrote
-    // beside it: the modules and what each button does are on the picture.
-    for (const char* file : {"qstart.bmp", "qstart.txt"}) {
+    // The sample title's pictures and the words the build wrote beside them:
+    // the quick start's modules and what each button does; the introduction
+    // shown without its videos, as one picture of what the presenters say.
+    for (const char* file : {"qstart.bmp", "qstart.txt", "netintro.bmp", "netintro.txt"}) {
         const QString built = QStringLiteral(VARNELLE_BUILD) + "/home/program/" + file;
         ASSERT_TRUE(QFile::exists(built)) << "build the sample home first";
         QFile::remove(home + "/program/" + file);
         ASSERT_TRUE(QFile::copy(built, home + "/program/" + file));
     }
+    app::bWaveDevice = false;
+    const auto description = [](QWidget& w) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&w);
+        return a ? a->text(QAccessible::Description).split(u'\n') : QStringList();
+    };
     frmQuickStart& qs = shown<frmQuickStart>();
-    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&qs);
-    ASSERT_NE(a, nullptr);
-    EXPECT_EQ(a->text(QAccessible::Name), qs.Caption());
-    const QString description = a->text(QAccessible::Description);
     for (const char* line : {"What the guide covers.",
                              "Retirement: How much you will need, and how to save it.",
                              "Credits: Who made this guide, and how it was made."})
-        EXPECT_TRUE(description.split(u'\n').contains(QLatin1String(line)))
-            << line << " missing from: " << description.toStdString();
+        EXPECT_TRUE(description(qs).contains(QLatin1String(line))) << line;
+    frmIntroduction& intro = shown<frmIntroduction>();
+    const QStringList said = description(intro);
+    for (const char* start : {"Carla: Varnelle is made of seven modules", "Anna: Each module",
+                              "Ben: Calculators work with your own figures"})
+        EXPECT_EQ(said.filter(QRegularExpression(u'^' + QRegularExpression::escape(
+                                                     QLatin1String(start))))
+                      .size(),
+                  1)
+            << start << " in " << said.join(u'|').toStdString();
+    intro.imgExit_Click();
 }
 
 TEST_F(StartWindowsTest, TheDisclaimerIsReadByTheWordsOfItsPicture)

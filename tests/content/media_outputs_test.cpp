@@ -89,8 +89,9 @@ TEST(SampleTitleBuild, EveryMediaFileIsAnOutputOfItsStep)
 
 TEST(SampleTitleBuild, TheWindowsPicturesWithWordsHaveThemInEachLanguage)
 {
-    // The quick start, the credits and the disclaimer are words on a
-    // picture: each picture has its words beside it, in English and in
+    // The quick start, the introduction (its stage, and the one picture
+    // shown without its videos), the credits and the disclaimer are words
+    // on a picture: each picture has its words beside it, in English and in
     // French, made by a build step (so that a missing one is made again).
     if (QStringLiteral(VARNELLE_GENERATOR) != QLatin1String("Ninja"))
         GTEST_SKIP() << "the build's outputs are read from Ninja";
@@ -106,7 +107,7 @@ TEST(SampleTitleBuild, TheWindowsPicturesWithWordsHaveThemInEachLanguage)
         QFile f(QStringLiteral(VARNELLE_BUILD "/") + file);
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     };
-    for (const char* name : {"qstart", "credits", "disclaim"}) {
+    for (const char* name : {"qstart", "intro", "netintro", "credits", "disclaim"}) {
         const QString english = QStringLiteral("home/program/%1.txt").arg(QLatin1String(name));
         const QString french = QStringLiteral("home/program/fr/%1.txt").arg(QLatin1String(name));
         for (const QString& file : {english, french}) {

@@ -144,9 +144,11 @@ void paintIntroStage(Canvas& c, const QString& title, const QStringList& roles)
 {
     QPainter& p = c.painter();
     paintPanel(p, c.rect(), kBlue, kNavy);
-    heading(c, title,
-            words("Anna, Ben and Carla show you around the guide.",
-                  "Anna, Ben et Carla vous font visiter le guide."));
+    const QString subtitle = words("Anna, Ben and Carla show you around the guide.",
+                                   "Anna, Ben et Carla vous font visiter le guide.");
+    heading(c, title, subtitle);
+    c.readTitle(title);
+    c.read(subtitle);
     // A floor for the stage.
     QLinearGradient floor(0, 330, 0, 456);
     floor.setColorAt(0, QColor(30, 40, 90, 0));
@@ -157,12 +159,17 @@ void paintIntroStage(Canvas& c, const QString& title, const QStringList& roles)
         c.text(QRectF(kVideo[i].left() - 10, kVideo[i].bottom() + 9, kVideo[i].width() + 20, 18),
                roles[i], TextStyle(12).bold().lines(1).centred().colour(kYellow));
     }
-    c.text(QRectF(28, 372, 480, 44),
-           words("The introduction plays by itself and takes about three minutes. "
-                 "Exit takes you back to the quick start.",
-                 "L'introduction se déroule d'elle-même et dure environ trois minutes. "
-                 "Quitter vous ramène au démarrage rapide."),
-           TextStyle(12).shrinkTo(10).colour(kWhite));
+    // Read from left to right, as the frames stand, each role with the
+    // presenter whose video plays above it (the video shows the name).
+    const char* names[3] = {"Ben", "Carla", "Anna"};
+    for (int i = 2; i >= 0; --i)
+        c.read(readingPart(QString::fromLatin1(names[i]), roles[i]));
+    const QString note = words("The introduction plays by itself and takes about three minutes. "
+                               "Exit takes you back to the quick start.",
+                               "L'introduction se déroule d'elle-même et dure environ trois "
+                               "minutes. Quitter vous ramène au démarrage rapide.");
+    c.text(QRectF(28, 372, 480, 44), note, TextStyle(12).shrinkTo(10).colour(kWhite));
+    c.read(note);
 }
 
 // 638 x 456: what the presenters would say, with their faces.
@@ -171,6 +178,8 @@ void paintNetIntro(Canvas& c, const Records& r)
     QPainter& p = c.painter();
     paintPanel(p, c.rect(), kBlue, kNavy);
     heading(c, r.first("title").value(0), r.first("note").value(0));
+    c.readTitle(r.first("title").value(0));
+    c.read(r.first("note").value(0));
     double y = 102;
     for (const char* key : {"carla", "anna", "ben"}) {
         const QStringList f = r.first(QString::fromLatin1(key));
@@ -186,10 +195,12 @@ void paintNetIntro(Canvas& c, const Records& r)
                TextStyle(13).bold().lines(1).colour(kInk));
         c.text(QRectF(box.left() + 90, box.top() + 24, 488, 50), f.value(1),
                TextStyle(11.5).shrinkTo(10).colour(QColor(50, 60, 90)));
+        c.read(readingPart(f.value(0), f.value(1)));
         y += 88;
     }
     c.text(QRectF(28, 372, 480, 40), r.first("closing").value(0),
            TextStyle(13).bold().shrinkTo(11).colour(kYellow));
+    c.read(r.first("closing").value(0));
 }
 
 // 638 x 478 (Done at 551, 440).
