@@ -309,6 +309,15 @@ void Workbook::loadFormula(int sheet, int row, int column, const CellStyleRef& s
     attach(sheet, row, column, c);
 }
 
+void Workbook::dropLoadedFormula(int sheet, int row, int column, Cell& c)
+{
+    if (!c.hasFormula())
+        return;
+    c.formula.clear();
+    c.expr.reset();
+    m_graph.remove(DependencyGraph::key(sheet, row, column));
+}
+
 void Workbook::loadCell(int sheet, int row, int column, const CellStyleRef& style, Value value)
 {
     Sheet* s = findSheet(sheet);
@@ -319,11 +328,7 @@ void Workbook::loadCell(int sheet, int row, int column, const CellStyleRef& styl
         return;
     }
     Cell& c = s->cellForEdit(row, column);
-    if (c.hasFormula()) {
-        c.formula.clear();
-        c.expr.reset();
-        m_graph.remove(DependencyGraph::key(sheet, row, column));
-    }
+    dropLoadedFormula(sheet, row, column, c);
     c.style = style;
     c.value = std::move(value);
 }
@@ -334,11 +339,7 @@ void Workbook::loadValue(int sheet, int row, int column, const Value& value)
     if (!s || !validAddress(row, column))
         return;
     Cell& c = s->cellForEdit(row, column);
-    if (c.hasFormula()) {
-        c.formula.clear();
-        c.expr.reset();
-        m_graph.remove(DependencyGraph::key(sheet, row, column));
-    }
+    dropLoadedFormula(sheet, row, column, c);
     c.value = value;
     s->dropIfBlank(row, column);
 }

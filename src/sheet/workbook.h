@@ -104,6 +104,8 @@ private:
     struct Loading;
     ExprTree parse(const QString& formula, QString* error) const;
     void attach(int sheet, int row, int column, Cell& cell);
+    // A loaded constant takes the place of the cell's formula, if it has one.
+    void dropLoadedFormula(int sheet, int row, int column, Cell& cell);
     // Records what the formula at key reads; true when it names a sheet
     // that is missing.
     bool link(uint64_t key, int sheet, const Expr* expr, Collected& scratch);
