@@ -5,21 +5,15 @@
 // answers while the module's screens are in English, the screen once they
 // are in French.
 #include "guide.h"
+#include "reader_questions.h"
 #include "hypertext/search_language.h"
 
 #include <QStringList>
-#include <algorithm>
-#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Question
-{
-    const char* text;
-    // Storyboards that answer it: one of them must be among the first three.
-    std::vector<const char*> answers;
-};
+using guide::Question;
 
 const Question kQuestions[] = {
     // Whole questions: their little words (c'est, quoi, un, mon) do not count.
@@ -113,36 +107,7 @@ TEST(FrenchSearch, ReadersQuestionsFindAnAnswerAmongTheFirstThree)
     ASSERT_TRUE(french) << why.toStdString();
     ASSERT_EQ(french->language().code(), QStringLiteral("fr"));
     EXPECT_GE(std::size(kQuestions), 20u);
-    int inFirstThree = 0, rankSum = 0;
-    for (const Question& q : kQuestions) {
-        SCOPED_TRACE(q.text);
-        const auto hits = french->search(QString::fromUtf8(q.text), false);
-        QStringList firstThree;
-        // Where the first answer stands; after the whole list when none is in it.
-        std::size_t rank = hits.size() + 1;
-        for (std::size_t i = 0; i < hits.size(); ++i) {
-            const auto t = french->topic(hits[i].number);
-            ASSERT_TRUE(t.has_value());
-            if (i < 3)
-                firstThree << t->context + u' ' + t->title;
-            const bool answer = std::any_of(q.answers.begin(), q.answers.end(), [&](const char* a) {
-                return t->context == QLatin1String(a);
-            });
-            if (answer) {
-                rank = i + 1;
-                break;
-            }
-        }
-        inFirstThree += rank <= 3;
-        rankSum += int(rank);
-        EXPECT_LE(rank, 3u) << "first three: "
-                            << firstThree.join(QStringLiteral(" | ")).toStdString();
-    }
-    // The figures that say how well the search answers a French reader.
-    std::printf("%d of %zu French questions answered in the first three; mean place of the "
-                "first answer %.2f\n",
-                inFirstThree, std::size(kQuestions),
-                double(rankSum) / double(std::size(kQuestions)));
+    guide::expectAnswersInFirstThree(*french, kQuestions, "French questions");
 }
 
 TEST(FrenchSearch, AGlossaryLineSaysSoInFrench)

@@ -2,6 +2,7 @@
 // topic the title's search must rank first, as the search dialog runs it
 // (any of the words).
 #include "guide.h"
+#include "reader_questions.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -104,12 +105,7 @@ TEST(GuideSearch, EachQueryFindsItsTopicFirst)
 
 namespace {
 
-struct Question
-{
-    const char* text;
-    // Storyboards that answer it: one of them must be among the first three.
-    std::vector<const char*> answers;
-};
+using guide::Question;
 
 // Questions as readers type them: whole questions, two-word phrases,
 // misspellings, other forms of a word, possessives and French accents.
@@ -274,37 +270,9 @@ TEST(GuideSearch, ReadersQuestionsFindAnAnswerAmongTheFirstThree)
 {
     const guide::Guide& g = guide::Guide::get();
     ASSERT_TRUE(g.error.isEmpty()) << g.error.toStdString();
-    int inFirstThree = 0, rankSum = 0;
-    for (const Question& q : kQuestions) {
-        SCOPED_TRACE(q.text);
-        const auto hits = g.title->search(QString::fromUtf8(q.text), false);
-        QStringList firstThree;
-        // Where the first answer stands; after the whole list when none is in it.
-        std::size_t rank = hits.size() + 1;
-        for (std::size_t i = 0; i < hits.size(); ++i) {
-            const auto t = g.title->topic(hits[i].number);
-            ASSERT_TRUE(t.has_value());
-            if (i < 3)
-                firstThree << t->context + u' ' + t->title;
-            const bool answer = std::any_of(q.answers.begin(), q.answers.end(), [&](const char* a) {
-                return t->context == QLatin1String(a);
-            });
-            if (answer) {
-                rank = i + 1;
-                break;
-            }
-        }
-        inFirstThree += rank <= 3;
-        rankSum += int(rank);
-        EXPECT_LE(rank, 3u) << "first three: "
-                            << firstThree.join(QStringLiteral(" | ")).toStdString();
-    }
-    // The figures that say how well the search answers, for whoever changes
-    // the ranking or the guide's text.
-    std::printf("%d of %zu questions answered in the first three; mean place of the first "
-                "answer %.2f\n",
-                inFirstThree, std::size(kQuestions),
-                double(rankSum) / double(std::size(kQuestions)));
+    // The figures it prints are for whoever changes the ranking or the
+    // guide's text.
+    guide::expectAnswersInFirstThree(*g.title, kQuestions, "questions");
 }
 
 TEST(GuideSearch, AGlossaryLineSaysSoAndComesAfterTheStoryboardOfItsSubject)
