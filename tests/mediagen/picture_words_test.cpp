@@ -2,31 +2,14 @@
 // readers: small sources of every kind of guide picture, worked example,
 // tip card and demonstration picture, and the text each gets, title first,
 // then its parts in reading order.
-#include <QCoreApplication>
+#include "mediagen_run.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-struct ToolRun
-{
-    int code;
-    QString err;
-};
-
-ToolRun mediagen(const QStringList& args)
-{
-    QString build = qEnvironmentVariable("VARNELLE_BUILD");
-    if (build.isEmpty())
-        build = QCoreApplication::applicationDirPath() + QStringLiteral("/../..");
-    QProcess p;
-    p.start(build + QStringLiteral("/bin/mediagen"), args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
-}
 
 struct Sources
 {

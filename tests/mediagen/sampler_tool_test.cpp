@@ -1,32 +1,15 @@
 // The sampler subcommand end to end on small sources: pictures that are
 // painted, and pictures it refuses (text that does not fit, figures that do
 // not add up as shown) with the reason, writing nothing for them.
-#include <QCoreApplication>
+#include "mediagen_run.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-struct ToolRun
-{
-    int code;
-    QString err;
-};
-
-ToolRun mediagen(const QStringList& args)
-{
-    QString build = qEnvironmentVariable("VARNELLE_BUILD");
-    if (build.isEmpty())
-        build = QCoreApplication::applicationDirPath() + QStringLiteral("/../..");
-    QProcess p;
-    p.start(build + QStringLiteral("/bin/mediagen"), args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardError())};
-}
 
 struct SamplerSources
 {
