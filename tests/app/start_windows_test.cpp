@@ -65,6 +65,16 @@ struct StartWindowsTest : ProgramTest
         platform::setMediaBackend(nullptr);
         platform::setClock(nullptr);
     }
+    // The sample title's own files of program\ in place of the fixture's.
+    void useBuilt(std::initializer_list<const char*> files)
+    {
+        for (const char* file : files) {
+            const QString built = QStringLiteral(VARNELLE_BUILD) + "/home/program/" + file;
+            ASSERT_TRUE(QFile::exists(built)) << "build the sample home first";
+            QFile::remove(home + "/program/" + file);
+            ASSERT_TRUE(QFile::copy(built, home + "/program/" + file));
+        }
+    }
     void writeVideo(const char* name, uint32_t frames)
     {
         ASSERT_TRUE(testmedia::writeAvi(home + "/Video/" + name + ".avi", frames, 15));
@@ -327,12 +337,7 @@ TEST_F(StartWindowsTest, TheCreditsEmblemNeverLandsOnTheWords)
 TEST_F(StartWindowsTest, TheCreditsWindowGivesTheWordsOfItsPictureToAScreenReader)
 {
     // The sample title's credits and the words the build wrote beside them.
-    for (const char* file : {"credits.bmp", "credits.txt"}) {
-        const QString built = QStringLiteral(VARNELLE_BUILD) + "/home/program/" + file;
-        ASSERT_TRUE(QFile::exists(built)) << "build the sample home first";
-        QFile::remove(home + "/program/" + file);
-        ASSERT_TRUE(QFile::copy(built, home + "/program/" + file));
-    }
+    ASSERT_NO_FATAL_FAILURE(useBuilt({"credits.bmp", "credits.txt"}));
     QFile words(home + "/program/credits.txt");
     ASSERT_TRUE(words.open(QIODevice::ReadOnly));
     QStringList lines = QString::fromUtf8(words.readAll()).split(u'\n', Qt::SkipEmptyParts);
@@ -352,12 +357,7 @@ TEST_F(StartWindowsTest, TheQuickStartAndTheIntroductionGiveTheWordsOfTheirPictu
     // The sample title's pictures and the words the build wrote beside them:
     // the quick start's modules and what each button does; the introduction
     // shown without its videos, as one picture of what the presenters say.
-    for (const char* file : {"qstart.bmp", "qstart.txt", "netintro.bmp", "netintro.txt"}) {
-        const QString built = QStringLiteral(VARNELLE_BUILD) + "/home/program/" + file;
-        ASSERT_TRUE(QFile::exists(built)) << "build the sample home first";
-        QFile::remove(home + "/program/" + file);
-        ASSERT_TRUE(QFile::copy(built, home + "/program/" + file));
-    }
+    ASSERT_NO_FATAL_FAILURE(useBuilt({"qstart.bmp", "qstart.txt", "netintro.bmp", "netintro.txt"}));
     app::bWaveDevice = false;
     const auto description = [](QWidget& w) {
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&w);

@@ -33,20 +33,31 @@ QStringList names(const QString& list, const QString& blockWord = {})
     return out;
 }
 
+// Every file a step of the build makes, as Ninja names them (relative to
+// the build folder); empty when Ninja cannot say.
+QSet<QString> buildTargets()
+{
+    QProcess ninja;
+    ninja.start(QStringLiteral(VARNELLE_MAKE_PROGRAM),
+                {QStringLiteral("-C"), QStringLiteral(VARNELLE_BUILD), QStringLiteral("-t"),
+                 QStringLiteral("targets"), QStringLiteral("all")});
+    QSet<QString> targets;
+    if (!ninja.waitForFinished(60000) || ninja.exitCode() != 0)
+        return targets;
+    for (const QByteArray& line : ninja.readAllStandardOutput().split('\n'))
+        if (line.contains(':'))
+            targets.insert(QString::fromUtf8(line.left(line.lastIndexOf(':'))));
+    return targets;
+}
+
 } // namespace
 
 TEST(SampleTitleBuild, EveryMediaFileIsAnOutputOfItsStep)
 {
     if (QStringLiteral(VARNELLE_GENERATOR) != QLatin1String("Ninja"))
         GTEST_SKIP() << "the build's outputs are read from Ninja";
-    QProcess ninja;
-    ninja.start(QStringLiteral(VARNELLE_MAKE_PROGRAM),
-                {QStringLiteral("-C"), QStringLiteral(VARNELLE_BUILD), QStringLiteral("-t"),
-                 QStringLiteral("targets"), QStringLiteral("all")});
-    ASSERT_TRUE(ninja.waitForFinished(60000));
-    QSet<QString> targets;
-    for (const QByteArray& line : ninja.readAllStandardOutput().split('\n'))
-        targets.insert(QString::fromUtf8(line.left(line.lastIndexOf(':'))));
+    const QSet<QString> targets = buildTargets();
+    ASSERT_FALSE(targets.isEmpty());
 
     QStringList expected{
         QStringLiteral("home/program/present.bmp"),  QStringLiteral("home/program/disclaim.bmp"),
@@ -95,14 +106,8 @@ TEST(SampleTitleBuild, TheWindowsPicturesWithWordsHaveThemInEachLanguage)
     // French, made by a build step (so that a missing one is made again).
     if (QStringLiteral(VARNELLE_GENERATOR) != QLatin1String("Ninja"))
         GTEST_SKIP() << "the build's outputs are read from Ninja";
-    QProcess ninja;
-    ninja.start(QStringLiteral(VARNELLE_MAKE_PROGRAM),
-                {QStringLiteral("-C"), QStringLiteral(VARNELLE_BUILD), QStringLiteral("-t"),
-                 QStringLiteral("targets"), QStringLiteral("all")});
-    ASSERT_TRUE(ninja.waitForFinished(60000));
-    QSet<QString> targets;
-    for (const QByteArray& line : ninja.readAllStandardOutput().split('\n'))
-        targets.insert(QString::fromUtf8(line.left(line.lastIndexOf(':'))));
+    const QSet<QString> targets = buildTargets();
+    ASSERT_FALSE(targets.isEmpty());
     auto words = [](const QString& file) {
         QFile f(QStringLiteral(VARNELLE_BUILD "/") + file);
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
