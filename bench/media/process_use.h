@@ -4,6 +4,8 @@
 // the CD drive, and the event loop run for a time.
 #pragma once
 
+#include "app/globals.h"
+#include "fixtures/home_as_cd.h"
 #include "platform/dos.h"
 
 #include <QDir>
@@ -15,6 +17,8 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
@@ -69,14 +73,7 @@ inline void shoot(const QString& name)
 // there. Returns false when the table cannot be written.
 inline bool useHomeAsCd(const QTemporaryDir& windows, const char* home)
 {
-    QFile ini(windows.filePath(QStringLiteral("platform.ini")));
-    if (!ini.open(QIODevice::WriteOnly))
-        return false;
-    ini.write(QByteArray("[drives]\nD=cdrom,") + home + "\n");
-    ini.close();
-    qputenv("VARNELLE_WINDOWS", windows.path().toLocal8Bit());
-    platform::dos::reset();
-    return true;
+    return ::useHomeAsCd(windows.path(), QString::fromLocal8Bit(home));
 }
 
 // Before the application object: the memory arenas the program uses, and
@@ -113,6 +110,28 @@ inline void runFor(int ms)
         QTimer::singleShot(std::max<qint64>(1, ms - t.elapsed()), &loop, &QEventLoop::quit);
         loop.exec();
     }
+}
+
+// The sample home as the CD drive D: (in a Windows directory that lasts
+// the run), with the single user working on the title's empty workbook, at
+// STORYBOARD, tips off (a tip would wait for the viewer).
+inline void useSampleHome(const char* storyboard)
+{
+    static QTemporaryDir windows;
+    qputenv("VARNELLE_PROGRAM", windows.filePath(QStringLiteral("program")).toLocal8Bit());
+    useHomeAsCd(windows, VARNELLE_HOME_DIR);
+    app::strHomePath = QStringLiteral("D:");
+    app::strUserName = QStringLiteral("ADMIN");
+    app::strDataFile = QStringLiteral("D:\\Admin\\varnelle.vts");
+    app::strStoryboard = QString::fromLatin1(storyboard);
+    app::bShowTips = false;
+}
+
+// Waits (half a second at most) until the shown window is on the screen.
+inline void waitExposed(QWidget& w)
+{
+    for (int i = 0; i < 50 && !(w.windowHandle() && w.windowHandle()->isExposed()); ++i)
+        runFor(10);
 }
 
 } // namespace bench

@@ -47,25 +47,13 @@ using bench::runFor;
 // (a tip would wait for the viewer).
 frmMain& window()
 {
-    static QTemporaryDir* windows = [] {
-        auto* d = new QTemporaryDir;
-        qputenv("VARNELLE_PROGRAM", d->filePath(QStringLiteral("program")).toLocal8Bit());
-        bench::useHomeAsCd(*d, VARNELLE_HOME_DIR);
-        return d;
-    }();
     static frmMain* w = [] {
-        (void)windows;
-        app::strHomePath = QStringLiteral("D:");
-        app::strUserName = QStringLiteral("ADMIN");
-        app::strDataFile = QStringLiteral("D:\\Admin\\varnelle.vts");
-        app::strStoryboard = QStringLiteral("m0_sb000");
+        bench::useSampleHome("m0_sb000");
         app::bWaveDevice = true;
         app::bPlaySounds = true;
-        app::bShowTips = false;
         frmMain& f = platform::Forms::get<frmMain>();
         f.Show();
-        for (int i = 0; i < 50 && !f.windowHandle()->isExposed(); ++i)
-            runFor(10);
+        bench::waitExposed(f);
         return &f;
     }();
     return *w;

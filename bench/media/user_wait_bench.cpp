@@ -120,22 +120,10 @@ int mappedMediaPlugins()
     return int(seen.size());
 }
 
-void useSampleHome()
-{
-    static QTemporaryDir windows;
-    qputenv("VARNELLE_PROGRAM", windows.filePath(QStringLiteral("program")).toLocal8Bit());
-    bench::useHomeAsCd(windows, VARNELLE_HOME_DIR);
-    app::strHomePath = QStringLiteral("D:");
-    app::strUserName = QStringLiteral("ADMIN");
-    app::strDataFile = QStringLiteral("D:\\Admin\\varnelle.vts");
-    app::strStoryboard = QStringLiteral("m0_sb000");
-    app::bShowTips = false;
-}
-
 // One entry, in a program of its own: prints "entry MS PLUGINS".
 int enterTheGuideOnce()
 {
-    useSampleHome();
+    bench::useSampleHome("m0_sb000");
     app::bWaveDevice = app::HasWaveDevice();
     app::bPlaySounds = app::bWaveDevice;
     frmQuickStart& start = platform::Forms::get<frmQuickStart>();
@@ -210,7 +198,7 @@ const char* const kVideoStoryboards[] = {"m1_sb380", "m2_sb186", "m4_sb493", "m5
 
 void BM_LeaveAVideoStoryboard(benchmark::State& state)
 {
-    useSampleHome();
+    bench::useSampleHome("m0_sb000");
     app::bWaveDevice = true;
     app::bPlaySounds = true;
     frmMain& w = platform::Forms::get<frmMain>();

@@ -8,6 +8,7 @@
 //   LANG=fr_CA.UTF-8 storyboard_sheet HOME OUTDIR KEY...
 // shows the title's screens in French where the home has them.
 #include "app/globals.h"
+#include "fixtures/home_as_cd.h"
 #include "app/language.h"
 #include "platform/dos.h"
 #include "storyboard/col_stbd.h"
@@ -44,14 +45,9 @@ int main(int argc, char** argv)
     const QString out = QString::fromLocal8Bit(argv[2]);
     QDir().mkpath(out);
     QTemporaryDir windows;
-    qputenv("VARNELLE_WINDOWS", windows.path().toUtf8());
     qputenv("VARNELLE_PROGRAM", windows.filePath(QStringLiteral("program")).toUtf8());
-    QFile table(windows.filePath(QStringLiteral("platform.ini")));
-    if (!table.open(QIODevice::WriteOnly))
+    if (!useHomeAsCd(windows.path(), home))
         return 1;
-    table.write("[drives]\nD=cdrom," + home.toUtf8() + "\n");
-    table.close();
-    platform::dos::reset();
     app::strHomePath = QStringLiteral("D:");
     app::strUserName = QStringLiteral("ADMIN");
     app::strDataFile = QStringLiteral("D:\\Admin\\varnelle.vts");

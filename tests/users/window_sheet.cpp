@@ -11,6 +11,7 @@
 #include "app/frm_introduction.h"
 #include "app/frm_quick_start.h"
 #include "app/globals.h"
+#include "fixtures/home_as_cd.h"
 #include "controls/frm_gr_msg_box.h"
 #include "platform/dos.h"
 #include "platform/media_backend.h"
@@ -90,14 +91,9 @@ int main(int argc, char** argv)
     const QString out = QString::fromLocal8Bit(argv[2]);
     QDir().mkpath(out);
     QTemporaryDir windows;
-    qputenv("VARNELLE_WINDOWS", windows.path().toUtf8());
     qputenv("VARNELLE_PROGRAM", windows.filePath(QStringLiteral("program")).toUtf8());
-    QFile table(windows.filePath(QStringLiteral("platform.ini")));
-    if (!table.open(QIODevice::WriteOnly))
+    if (!useHomeAsCd(windows.path(), home))
         return 1;
-    table.write("[drives]\nD=cdrom," + home.toUtf8() + "\n");
-    table.close();
-    platform::dos::reset();
     app::strHomePath = QStringLiteral("D:");
     app::bWaveDevice = true;
     bool ok = true;
@@ -175,6 +171,7 @@ int main(int argc, char** argv)
     // The floppy was out at the start and is back at the save.
     users::ApplySaveMode(users::kSaveFloppy);
     const QString floppy = windows.filePath(QStringLiteral("floppy"));
+    QFile table(windows.filePath(QStringLiteral("platform.ini")));
     table.open(QIODevice::Append);
     table.write("A=removable," + floppy.toUtf8() + "\n");
     table.close();
