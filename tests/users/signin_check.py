@@ -22,50 +22,16 @@ status 0 when every check holds; each failure is printed.
 """
 import configparser
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 import time
 
-args = [a for a in sys.argv[1:]]
-WATCH = "--watch" in args
-SHOTS = None
-if "--shots" in args:
-    SHOTS = os.path.abspath(args[args.index("--shots") + 1])
-    os.makedirs(SHOTS, exist_ok=True)
-positional = [a for i, a in enumerate(args)
-              if not a.startswith("--") and (i == 0 or args[i - 1] != "--shots")]
-BUILD = os.path.abspath(positional[0] if positional else "build")
-# The accessibility tree gives places in the program's own pixels; with
-# QT_SCALE_FACTOR the screen's are that many times as many.
-SCALE = float(os.environ.get("QT_SCALE_FACTOR", "1") or 1)
-failures = []
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures"))
+from desktop_journey import Desktop, Tally, arguments, wait_for  # noqa: E402
 
-
-def check(ok, what):
-    print(("ok   " if ok else "FAIL ") + what, flush=True)
-    if not ok:
-        failures.append(what)
-    return ok
-
-
-def wait_for(pred, timeout=20.0, step=0.1):
-    end = time.time() + timeout
-    while time.time() < end:
-        value = pred()
-        if value:
-            return value
-        time.sleep(step)
-    return pred()
-
-
-def trace_lines(path):
-    try:
-        with open(path, encoding="utf-8") as f:
-            return [l.rsplit(" @", 1)[0] for l in f.read().splitlines()]
-    except OSError:
-        return []
+BUILD, SHOTS, FLAGS = arguments({"--watch"})
+WATCH = "--watch" in FLAGS
+tally = Tally()
+check = tally.check
 
 
 def settings(windows):
@@ -76,79 +42,16 @@ def settings(windows):
 
 
 def main():
-    tmp = tempfile.mkdtemp(prefix="varnelle-signin-")
-    procs = []
-    try:
-        if not os.environ.get("DISPLAY"):
-            r, w = os.pipe()
-            procs.append(subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0",
-                                           "1024x768x24", "-nolisten", "tcp"],
-                                          pass_fds=(w,), stderr=subprocess.DEVNULL))
-            os.close(w)
-            os.environ["DISPLAY"] = ":" + os.read(r, 16).decode().strip()
-            os.close(r)
-        procs.append(subprocess.Popen(["/usr/libexec/at-spi-bus-launcher",
-                                       "--launch-immediately"], stderr=subprocess.DEVNULL))
-        time.sleep(0.5)
-        import pyatspi  # needs the accessibility bus, so only now
-
-        windows, program = os.path.join(tmp, "windows"), os.path.join(tmp, "program")
-        subprocess.run([os.path.join(BUILD, "bin", "varnelle-setup"), "--windows", windows,
-                        "--program", program, "--home", os.path.join(BUILD, "home"),
-                        "--cd", "D", "--multiuser"], check=True, stdout=subprocess.DEVNULL)
-        trace = os.path.join(tmp, "trace.log")
-        env = dict(os.environ, VARNELLE_WINDOWS=windows, VARNELLE_PROGRAM=program,
-                   VARNELLE_TRACE=trace, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-                   QT_XCB_GL_INTEGRATION="none")
-        desktop = pyatspi.Registry.getDesktop(0)
-        shot_number = [0]
-
-        def start():
-            p = subprocess.Popen([os.path.join(BUILD, "bin", "varnelle"), "--guide"], env=env,
-                                 stderr=subprocess.DEVNULL)
-            procs.append(p)
-            return p
-
-        def find_app():
-            for a in desktop:
-                if a is not None and a.name.lower() == "varnelle":
-                    return a
-            return None
-
-        def find(role, name=None, root=None):
-            base = root or find_app()
-            if base is None:
-                return None
-            return pyatspi.findDescendant(
-                base, lambda n: n is not None and n.getRoleName() == role and
-                (name is None or n.name == name) and n.getState().contains(pyatspi.STATE_SHOWING))
-
-        def screen(ext):
-            return [int(round(v * SCALE)) for v in (ext.x, ext.y, ext.width, ext.height)]
-
-        def click(node):
-            x, y, w, h = screen(node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS))
-            subprocess.run(["xdotool", "mousemove", str(x + w // 2), str(y + h // 2),
-                            "click", "1"], check=True)
-
-        def key(*names):
-            subprocess.run(["xdotool", "key", "--delay", "80"] + list(names), check=True)
-
-        def shot(name, window):
-            if not SHOTS or window is None:
-                return
-            shot_number[0] += 1
-            x, y, w, h = screen(window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS))
-            out = os.path.join(SHOTS, "%02d-%s.png" % (shot_number[0], name))
-            time.sleep(0.4)
-            subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (w, h, x, y),
-                            out], check=False)
+    with Desktop("varnelle-signin-", BUILD, SHOTS) as d:
+        windows, program = d.install(multiuser=True)
+        pyatspi = d.pyatspi
+        find, click, key, shot = d.find, d.click, d.key, d.shot
 
         def checked(node):
             return node is not None and node.getState().contains(pyatspi.STATE_CHECKED)
 
         # --- A new user ------------------------------------------------------
-        proc = start()
+        proc = d.launch(["--guide"])
         login = wait_for(lambda: find("dialog", "Welcome to Varnelle"), 30)
         if not check(login is not None, "the login window shows"):
             return
@@ -161,7 +64,7 @@ def main():
         if not check(field is not None, "the name field is named by its label"):
             return
         click(field)
-        subprocess.run(["xdotool", "type", "--delay", "60", "Mary Jo"], check=True)
+        d.type("Mary Jo")
         shot("login", login)
         check(wait_for(lambda: find("push button", "OK", login).getState()
                        .contains(pyatspi.STATE_ENABLED)), "a typed name enables OK")
@@ -203,9 +106,9 @@ def main():
         intro = wait_for(lambda: find("dialog", "Varnelle Introduction"))
         if not check(intro is not None, "the introduction opens"):
             return
-        plays = lambda: [l for l in trace_lines(trace)
+        plays = lambda: [l for l in d.trace()
                          if l.startswith("media play") and "host" in l]
-        video = "netintro" not in " ".join(trace_lines(trace))
+        video = "netintro" not in " ".join(d.trace())
         if WATCH:
             check(wait_for(lambda: len(plays()) >= 9, 260, 0.5),
                   "all nine segments play, one after the other")
@@ -235,7 +138,7 @@ def main():
             return
         links[0].queryAction().doAction(0)
         main = wait_for(lambda: pyatspi.findDescendant(
-            find_app(), lambda n: n is not None and n.getRoleName() == "frame" and
+            d.find_app(), lambda n: n is not None and n.getRoleName() == "frame" and
             n.name.startswith("Varnelle: ") and n.name != "Varnelle: Table of Contents"))
         check(main is not None, "a link leads into a module")
         nxt = find("push button", "Next", main)
@@ -243,7 +146,7 @@ def main():
             click(nxt)
             time.sleep(1)
         shot("main", main)
-        jumps = [l.split(" ", 1)[1] for l in trace_lines(trace) if l.startswith("jump ")]
+        jumps = [l.split(" ", 1)[1] for l in d.trace() if l.startswith("jump ")]
         left_at = jumps[-1]
         print("     left the guide at", left_at, flush=True)
         click(find("push button", "Exit", main))
@@ -256,14 +159,14 @@ def main():
         check(ini.get("MARY JO", "Storyboard", fallback="") == left_at,
               "the storyboard on screen is saved (%s)" % ini.get("MARY JO", "Storyboard",
                                                                   fallback="none"))
-        lines = trace_lines(trace)
+        lines = d.trace()
         check("setting MARY JO Storyboard" in lines and
               "save C:\\VARNELLE\\MaryJo\\varnelle.vts" in lines,
               "the trace shows the resume point and the workbook written")
 
         # --- The same user again --------------------------------------------
-        open(trace, "w").close()
-        proc = start()
+        d.clear_trace()
+        proc = d.launch(["--guide"])
         login = wait_for(lambda: find("dialog", "Welcome to Varnelle"), 30)
         if not check(login is not None, "the login window shows again"):
             return
@@ -289,32 +192,20 @@ def main():
             return
         shot("resume-question", question)
         check(any(l.startswith("msgbox Would you like to start from where you last left off")
-                  for l in trace_lines(trace)), "the resume question")
+                  for l in d.trace()), "the resume question")
         click(find("push button", "Yes", question))
         main = wait_for(lambda: pyatspi.findDescendant(
-            find_app(), lambda n: n is not None and n.getRoleName() == "frame" and
+            d.find_app(), lambda n: n is not None and n.getRoleName() == "frame" and
             n.name.startswith("Varnelle: ")), 30)
-        jumps = [l.split(" ", 1)[1] for l in trace_lines(trace) if l.startswith("jump ")]
+        jumps = [l.split(" ", 1)[1] for l in d.trace() if l.startswith("jump ")]
         check(bool(jumps) and jumps[0] == left_at,
               "Yes opens the guide at the same storyboard (%s)" % (jumps[0] if jumps else "none"))
         click(find("push button", "Exit", main))
         click(wait_for(lambda: find("push button", "Yes")))
         check(wait_for(lambda: proc.poll() is not None, 20), "Yes ends the program again")
-        print("trace:", ", ".join(l for l in trace_lines(trace)
+        print("trace:", ", ".join(l for l in d.trace()
                                   if not l.startswith("media")), flush=True)
-    finally:
-        for p in reversed(procs):
-            if p.poll() is None:
-                p.terminate()
-                try:
-                    p.wait(5)
-                except subprocess.TimeoutExpired:
-                    p.kill()
-        shutil.rmtree(tmp, ignore_errors=True)
-    if failures:
-        print("%d check(s) failed" % len(failures))
-        sys.exit(1)
-    print("all checks passed")
 
 
 main()
+tally.finish()
