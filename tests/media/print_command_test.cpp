@@ -164,10 +164,7 @@ struct CalculatorPrint : PrintCommandTest
         PrintCommandTest::SetUp();
         if (HasFatalFailure())
             return;
-        const QString shipped = QStringLiteral(VARNELLE_BUILD) + "/home/Admin/varnelle.vts";
-        const QString data = home + QStringLiteral("/Admin/varnelle.vts");
-        QFile::remove(data);
-        ASSERT_TRUE(QFile::copy(shipped, data)) << shipped.toStdString();
+        ASSERT_NO_FATAL_FAILURE(useShippedWorkbook());
         LayoutBook book;
         fillLayout(book);
         book.calculator(1, QStringLiteral("m1_sb100"), QStringLiteral("3"), 290, 60, 240, 260);

@@ -26,11 +26,7 @@ struct CalculatorWindow : MainWindowTest
         MainWindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        const QString shipped = QStringLiteral(VARNELLE_BUILD) + "/home/Admin/varnelle.vts";
-        ASSERT_TRUE(QFile::exists(shipped)) << "build the sample home first (target sample_home)";
-        const QString data = home + QStringLiteral("/Admin/varnelle.vts");
-        QFile::remove(data);
-        ASSERT_TRUE(QFile::copy(shipped, data));
+        ASSERT_NO_FATAL_FAILURE(useShippedWorkbook());
         LayoutBook book;
         fillLayout(book);
         book.calculator(1, QStringLiteral("m1_sb100"), QStringLiteral("3"), 290, 60, 240, 260);
@@ -48,15 +44,6 @@ struct CalculatorWindow : MainWindowTest
     {
         return place(b.ppicGSArrowUpLt()) + u' ' + place(b.pslGSTrack()) + u' ' +
                place(b.ppicGSArrowDnRt());
-    }
-    static void typeInto(frmMain& w, int row, int column, const QString& text)
-    {
-        QTest::mouseClick(w.ssObjectView->viewport(), Qt::LeftButton, {},
-                          w.ssObjectView->cellRect(row, column).center());
-        QTest::keyClick(w.ssObjectView, text.at(0).toLatin1());
-        auto* edit = w.ssObjectView->findChildren<QLineEdit*>().constLast();
-        QTest::keyClicks(edit, text.mid(1));
-        QTest::keyClick(edit, Qt::Key_Return);
     }
 };
 

@@ -13,6 +13,7 @@
 #include "storyboard/frm_main.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
@@ -165,6 +166,29 @@ struct MainWindowTest : ProgramTest
             return nullptr;
         QTest::keyClicks(edit, text.mid(1));
         return edit;
+    }
+
+    // Clicks a cell, types text into the grid's editor and presses Enter
+    // there, whichever widget has the keyboard.
+    static void typeInto(frmMain& w, int row, int column, const QString& text)
+    {
+        QTest::mouseClick(w.ssObjectView->viewport(), Qt::LeftButton, {},
+                          w.ssObjectView->cellRect(row, column).center());
+        QTest::keyClick(w.ssObjectView, text.at(0).toLatin1());
+        auto* edit = w.ssObjectView->findChildren<QLineEdit*>().constLast();
+        QTest::keyClicks(edit, text.mid(1));
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+
+    // The sample title's empty workbook as the user's data workbook, so
+    // that its calculators have their sheets.
+    void useShippedWorkbook()
+    {
+        const QString shipped = QStringLiteral(VARNELLE_BUILD) + "/home/Admin/varnelle.vts";
+        ASSERT_TRUE(QFile::exists(shipped)) << "build the sample home first (target sample_home)";
+        const QString data = home + QStringLiteral("/Admin/varnelle.vts");
+        QFile::remove(data);
+        ASSERT_TRUE(QFile::copy(shipped, data));
     }
 
     // The geometry of a control as "left,top,width,height".

@@ -78,15 +78,6 @@ struct MainWindowLanguage : MainWindowTest
         w.imgBtnOptions_Click();
         ASSERT_TRUE(script.done());
     }
-    static void typeInto(frmMain& w, int row, int column, const QString& text)
-    {
-        QTest::mouseClick(w.ssObjectView->viewport(), Qt::LeftButton, {},
-                          w.ssObjectView->cellRect(row, column).center());
-        QTest::keyClick(w.ssObjectView, text.at(0).toLatin1());
-        auto* edit = w.ssObjectView->findChildren<QLineEdit*>().constLast();
-        QTest::keyClicks(edit, text.mid(1));
-        QTest::keyClick(edit, Qt::Key_Return);
-    }
 };
 
 } // namespace

@@ -30,10 +30,7 @@ struct UnconfirmedEntry : MainWindowTest
         MainWindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        const QString shipped = QStringLiteral(VARNELLE_BUILD) + "/home/Admin/varnelle.vts";
-        ASSERT_TRUE(QFile::exists(shipped)) << "build the sample home first (target sample_home)";
-        QFile::remove(home + QStringLiteral("/Admin/varnelle.vts"));
-        ASSERT_TRUE(QFile::copy(shipped, home + QStringLiteral("/Admin/varnelle.vts")));
+        ASSERT_NO_FATAL_FAILURE(useShippedWorkbook());
         // The mortgage on the first two storyboards of module 1, the asset
         // mix after them and its chart at the start of module 2.
         LayoutBook book;
@@ -48,7 +45,7 @@ struct UnconfirmedEntry : MainWindowTest
         // Anna keeps her figures on the hard disk.
         annaBook = program + QStringLiteral("/Anna/varnelle.vts");
         QDir().mkpath(program + QStringLiteral("/Anna"));
-        ASSERT_TRUE(QFile::copy(shipped, annaBook));
+        ASSERT_TRUE(QFile::copy(home + QStringLiteral("/Admin/varnelle.vts"), annaBook));
         app::strUserName = QStringLiteral("ANNA");
         app::WriteSetting("ANNA", "Path", "C:\\VARNELLE\\Anna");
         app::WriteSetting("ANNA", "File", "C:\\VARNELLE\\Anna\\varnelle.vts");
