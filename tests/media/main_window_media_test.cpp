@@ -90,6 +90,17 @@ struct MainWindowMedia : MainWindowTest
         return w;
     }
 
+    // Options, "Video and Music: Don't Play", then OK.
+    void switchSoundsOff(frmMain& w)
+    {
+        duringModals([&] { w.imgBtnOptions_Click(); },
+                     [&](platform::Form& dialog) {
+                         auto& options = static_cast<frmSaveOpt&>(dialog);
+                         options.setPlaySounds(false);
+                         options.ExitDialog(1);
+                     });
+    }
+
     // Runs fn; each modal window that opens meanwhile (other than the main
     // window) is named in `modals` and handed to `inside`, which must close
     // it; by default it is hidden, as a dialog's Cancel does.
@@ -319,13 +330,7 @@ TEST_F(MainWindowMedia, VideoAndMusicSwitchedOffLeaveTheVideoPausedBehindItsStil
     frmMain& w = openAt("m1_sb110");
     ASSERT_TRUE(w.vidAnimation->IsPlaying());
     media.clear();
-    // "Video and Music: Don't Play", then OK.
-    duringModals([&] { w.imgBtnOptions_Click(); },
-                 [&](platform::Form& dialog) {
-                     auto& options = static_cast<frmSaveOpt&>(dialog);
-                     options.setPlaySounds(false);
-                     options.ExitDialog(1);
-                 });
+    switchSoundsOff(w);
     ASSERT_FALSE(app::bPlaySounds);
     EXPECT_FALSE(media.contains(QStringLiteral("play m1_v1.avi")))
         << media.join(u',').toStdString();
@@ -458,12 +463,7 @@ TEST_F(MainWindowMedia, SoundsSwitchedOffSilenceASpeakingReminderAndLeaveNothing
     frmMain& w = openAt("m1_sb100");
     ASSERT_TRUE(w.sndSound->IsPlaying());
     media.clear();
-    duringModals([&] { w.imgBtnOptions_Click(); },
-                 [&](platform::Form& dialog) {
-                     auto& options = static_cast<frmSaveOpt&>(dialog);
-                     options.setPlaySounds(false);
-                     options.ExitDialog(1);
-                 });
+    switchSoundsOff(w);
     ASSERT_FALSE(app::bPlaySounds);
     EXPECT_FALSE(w.sndSound->IsPlaying());
     EXPECT_TRUE(media.contains(QStringLiteral("close m1_s1.wav")))
