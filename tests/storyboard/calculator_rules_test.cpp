@@ -16,6 +16,7 @@
 #include <QGraphicsTextItem>
 #include <QGraphicsView>
 #include <gtest/gtest.h>
+#include <span>
 
 using platform::Spreadsheet;
 
@@ -108,18 +109,33 @@ struct RulesFixture : ::testing::Test
         ss.setActiveCell(row, column);
         return ss.finishEdit(text);
     }
-};
 
-TEST_F(RulesFixture, EntryRulesByNumberFormat)
-{
-    ASSERT_TRUE(ss.setSheet(21));
-    const struct
+    // A figure typed into column 3 of a row, whether it is taken, and the
+    // value the cell holds afterwards.
+    struct Entry
     {
         int row;
         const char* typed;
         bool taken;
         double stored;
-    } cases[] = {
+    };
+    // Types each entry in turn; a refused one beeps.
+    void expectEntries(std::span<const Entry> cases)
+    {
+        int beeps = fx.beeps;
+        for (const Entry& c : cases) {
+            EXPECT_EQ(type(c.row, 3, QString::fromUtf8(c.typed)), c.taken) << c.typed;
+            beeps += c.taken ? 0 : 1;
+            EXPECT_EQ(fx.beeps, beeps) << c.typed;
+            EXPECT_DOUBLE_EQ(ss.number(c.row, 3), c.stored) << c.typed;
+        }
+    }
+};
+
+TEST_F(RulesFixture, EntryRulesByNumberFormat)
+{
+    ASSERT_TRUE(ss.setSheet(21));
+    const Entry cases[] = {
         {4, "12", true, 12},      // ###0
         {4, "twelve", false, 12}, // ###0 keeps the old value
         {2, "99,999,999.99", true, 99999999.99},
@@ -134,13 +150,7 @@ TEST_F(RulesFixture, EntryRulesByNumberFormat)
         {5, "5%%", false, 0.0525},
         {5, "abc", false, 0.0525},
     };
-    int beeps = 0;
-    for (const auto& c : cases) {
-        EXPECT_EQ(type(c.row, 3, QString::fromUtf8(c.typed)), c.taken) << c.typed;
-        beeps += c.taken ? 0 : 1;
-        EXPECT_EQ(fx.beeps, beeps) << c.typed;
-        EXPECT_DOUBLE_EQ(ss.number(c.row, 3), c.stored) << c.typed;
-    }
+    expectEntries(cases);
 
     // "abc" into #,##0 beeps and keeps the old value; General takes anything.
     ASSERT_TRUE(ss.setSheet(1));
@@ -166,13 +176,7 @@ TEST_F(RulesFixture, FiguresAreTypedAsTheFrenchCellsShowThem)
     // taken, the value stored being the same number as in English.
     sheet::setNumberStyle(sheet::NumberStyle::FrenchCanadian);
     ASSERT_TRUE(ss.setSheet(21));
-    const struct
-    {
-        int row;
-        const char* typed;
-        bool taken;
-        double stored;
-    } cases[] = {
+    const Entry cases[] = {
         {2, "1234,56", true, 1234.56},
         {2, "1 234,56 $", true, 1234.56},
         {2, "250\u00a0000", true, 250000},
@@ -185,10 +189,7 @@ TEST_F(RulesFixture, FiguresAreTypedAsTheFrenchCellsShowThem)
         {4, "12", true, 12},
         {4, "douze", false, 12},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(type(c.row, 3, QString::fromUtf8(c.typed)), c.taken) << c.typed;
-        EXPECT_DOUBLE_EQ(ss.number(c.row, 3), c.stored) << c.typed;
-    }
+    expectEntries(cases);
     sheet::setNumberStyle(sheet::NumberStyle::English);
     // The English entry is as it was: a comma groups thousands.
     EXPECT_TRUE(type(2, 3, "1,234"));
